@@ -1,4 +1,5 @@
 #include <HolterEvents/DlgHRTrendWave.h>
+#include <HolterWidgets/ViewDataProvider.h>
 
 #include "ChartDrawing.h"
 
@@ -81,7 +82,7 @@ void CDlgHRTrendWave::SetBackGroundColor(const COLORREF& colour)
 
 void CDlgHRTrendWave::InitData()
 {
-    m_pMinHR = CHolterDataManager::GetInstance()->GetMinHRInfo();
+    m_pMinHR = ViewDataOrEngine(m_pData)->GetMinHRInfo();
 }
 
 int CDlgHRTrendWave::RecordCount() const
@@ -228,8 +229,11 @@ void CDlgHRTrendWave::DrawInfoWnd(CDC* dc, RECT rc)
     if (m_nSelMinute < 0 || m_nSelMinute >= RecordCount())
         return;
     const QString time = BeginTimePlus(static_cast<int64_t>(m_nSelMinute) * 60000, "%H:%M");
-    SHRInfo m;
-    CHolterDataGetSingleton::GetInstance()->GetHR(m, m_nSelMinute);
+    SHRInfo m;  // all zero outside the table
+    SHRInfo* record = nullptr;
+    if (CHolterVectorData<SHRInfo>* minutes = ViewDataOrEngine(m_pData)->GetMinHRInfo();
+        minutes != nullptr && minutes->GetAt(m_nSelMinute, nullptr, &record) && record != nullptr)
+        m = *record;
     if (!HasValues(m))
         return;
     RECT box{m_nReleaseX - 150, rc.top, m_nReleaseX, rc.top + 20};
@@ -316,7 +320,7 @@ void CDlgHRTrendWave::PrintCoordinate(CDC* dc, RECT& rc)
 
 void CDlgHRTrendWave::PrintWave(CDC* dc, RECT& rc)
 {
-    CHolterVectorData<SHRInfo>* records = CHolterDataManager::GetInstance()->GetMinHRInfo();
+    CHolterVectorData<SHRInfo>* records = ViewDataOrEngine(m_pData)->GetMinHRInfo();
     if (records == nullptr || records->IsEmpty())
         return;
     const int span = m_nYMax != m_nYMin ? m_nYMax - m_nYMin : 1;

@@ -80,6 +80,13 @@ CDlgQrs::CDlgQrs(QWidget* parent) : CVelmoraBaseWnd(IDD_QRS_PANEL, parent)
     m_playTimer = new QTimer(this);
 }
 
+void CDlgQrs::SetDataProvider(IHolterViewData* data)
+{
+    m_pData = data;
+    if (m_pWave != nullptr)
+        m_pWave->SetDataProvider(data);
+}
+
 CDlgQrs::~CDlgQrs()
 {
     if (m_pTimeDlg != nullptr)
@@ -160,6 +167,8 @@ void CDlgQrs::OnInitDialog()
 
     // 4. The wave.
     m_pWave = new CDlgShowQrs(this);
+    if (m_pData != nullptr)
+        m_pWave->SetDataProvider(m_pData);
     if (m_nMode == 2) {
         m_pWave->SetDrawPace(true);
         m_pWave->Painter().SetDrawPace(true);

@@ -1,4 +1,5 @@
 // The QRS browser wave: navigation, geometry, caliper, selection and painting.
+#include <HolterWidgets/ViewDataProvider.h>
 #include <HolterEvents/DlgShowQrs.h>
 #include <HolterWidgets/UiText.h>
 
@@ -108,6 +109,12 @@ CDlgShowQrs::CDlgShowQrs(QWidget* parent) : CVelmoraBaseWnd(IDD_SHOW_QRS, parent
     }
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
+}
+
+void CDlgShowQrs::SetDataProvider(IHolterViewData* data)
+{
+    m_pData = data;
+    m_painter.SetDataProvider(data);
 }
 
 CDlgShowQrs::~CDlgShowQrs() = default;
@@ -580,7 +587,7 @@ void CDlgShowQrs::OnPlayTimer()
         return;
     m_previousBeat = m_hit.BeatFlag != 0 ? m_hit.BeatPos : -1;
     tagDecResult next;
-    CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
+    IHolterViewData* engine = ViewDataOrEngine(m_pData);
     const bool found = m_hit.BeatFlag != 0 && (m_playDirection > 0 ? engine->GetNextResult(next, m_hit.BeatPos, false)
                                                                    : engine->GetPreResult(next, m_hit.BeatPos, false));
     if (!found) {
@@ -629,7 +636,7 @@ void CDlgShowQrs::JumpToNearestBeat(int position, bool snap, int direction)
         JumpToPos(position, false);
         return;
     }
-    CHolterDataGetSingleton* engine = CHolterDataGetSingleton::GetInstance();
+    IHolterViewData* engine = ViewDataOrEngine(m_pData);
     int c = engine->GetNearestRPos(position);
     if (snap) {
         tagDecResult other;

@@ -1,6 +1,7 @@
 #include <HolterTemplates/DlgSTTIBList.h>
+#include <HolterWidgets/ViewDataProvider.h>
 
-#include "StViewButtons.h"
+#include <HolterTemplates/StViewButtons.h>
 
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>
@@ -89,14 +90,14 @@ void CDlgSTTIBList::FillList()
     const int rate = wave.SampleRate;
     const int hours = error ? 0 : HourRows(bytes, rate, wave.LeadType);
 
-    CHolterVectorData<STIBHourInfo>* records = CHolterDataManager::GetInstance()->GetTIBHourInfo();
+    CHolterVectorData<STIBHourInfo>* records = ViewDataOrEngine(m_pData)->GetTIBHourInfo();
     const int count = records != nullptr ? records->GetSize() : 0;
     const auto record = [&](int i) -> const STIBHourInfo* {
         STIBHourInfo* out = nullptr;
         return i >= 0 && i < count && records->GetAt(i, nullptr, &out) ? out : nullptr;
     };
     int firstR = 0;
-    if (CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst()) {
+    if (CHolterMapData<tagDecResult>* beats = ViewDataOrEngine(m_pData)->GetQrsRst()) {
         tagDecResult* beat = nullptr;
         if (beats->GetAt(0, nullptr, &beat) && beat != nullptr)
             firstR = beat->R;

@@ -36,6 +36,23 @@ constexpr int kHRTrendHeight = 120;
 
 }  // namespace
 
+void ConnectStLeadScroll(QScrollBar* bar, QObject* context, std::function<void(int code, int position)> onScroll)
+{
+    if (bar == nullptr)
+        return;
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, context, [onScroll](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: onScroll(ST_SB_LINEUP, 0); break;
+        case QAbstractSlider::SliderSingleStepAdd: onScroll(ST_SB_LINEDOWN, 0); break;
+        case QAbstractSlider::SliderPageStepSub: onScroll(ST_SB_PAGEUP, 0); break;
+        case QAbstractSlider::SliderPageStepAdd: onScroll(ST_SB_PAGEDOWN, 0); break;
+        default: break;
+        }
+    });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, context,
+                     [bar, onScroll] { onScroll(ST_SB_THUMBPOSITION, bar->sliderPosition()); });
+}
+
 CDlgStMain::CDlgStMain(QWidget* parent) : CVelmoraBaseWnd(IDD_ST_PAGE, parent)
 {
     m_scroll = platform::ui::FindChildById<QScrollBar>(this, IDC_ST_LEAD_SCROLL);
@@ -85,17 +102,7 @@ void CDlgStMain::OnInitDialog()
         m_scroll->setPageStep(1);
         // All leads visible: the bar stays hidden and disabled.
         m_scroll->setEnabled(LeadCount() > m_nVisible);
-        connect(m_scroll, &QAbstractSlider::actionTriggered, this, [this](int action) {
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepSub: OnVScroll(ST_SB_LINEUP, 0); break;
-            case QAbstractSlider::SliderSingleStepAdd: OnVScroll(ST_SB_LINEDOWN, 0); break;
-            case QAbstractSlider::SliderPageStepSub: OnVScroll(ST_SB_PAGEUP, 0); break;
-            case QAbstractSlider::SliderPageStepAdd: OnVScroll(ST_SB_PAGEDOWN, 0); break;
-            default: break;
-            }
-        });
-        connect(m_scroll, &QAbstractSlider::sliderReleased, this,
-                [this] { OnVScroll(ST_SB_THUMBPOSITION, m_scroll->sliderPosition()); });
+        ConnectStLeadScroll(m_scroll, this, [this](int code, int position) { OnVScroll(code, position); });
     }
 }
 

@@ -1,7 +1,7 @@
 // The T-wave alternans page.
 #include <HolterTemplates/DlgTwa.h>
 
-#include "StViewButtons.h"
+#include <HolterTemplates/StViewButtons.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/VelmoraDateTime.h>

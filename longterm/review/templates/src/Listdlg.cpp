@@ -1,10 +1,11 @@
 #include <HolterTemplates/Listdlg.h>
+#include <HolterWidgets/ViewDataProvider.h>
 
 #include <HolterTemplates/STEpisode.h>
 
 #include <HolterEvents/ReviewCommon.h>
 #include <HolterReport/PrintFrame.h>
-#include "StViewButtons.h"
+#include <HolterTemplates/StViewButtons.h>
 
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -177,7 +178,7 @@ void CListdlg::FillList()
     m_nCurRow = -1;
     m_nTotal = 0;
     m_chain.clear();
-    HolterSTEventMap* episodes = CHolterDataManager::GetInstance()->GetSTEventRst();
+    HolterSTEventMap* episodes = ViewDataOrEngine(m_pData)->GetSTEventRst();
     if (episodes == nullptr || episodes->IsEmpty())
         return;
     BuildEventChain(episodes);
@@ -305,7 +306,7 @@ void CListdlg::ShowEpisode(int row)
     DrawFrontalPlot(minute);
     DrawHorizontalPlot(minute);
     tagDecResult* beat = nullptr;
-    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    CHolterMapData<tagDecResult>* beats = ViewDataOrEngine(m_pData)->GetQrsRst();
     if (beats != nullptr && beats->FindKey(event.Begin, &beat) && beat != nullptr && onShowEpisode)
         onShowEpisode(minute, beat->R);
 }
@@ -402,7 +403,7 @@ void CListdlg::OnDelete()
     std::vector<std::pair<int, int>> keys;
     for (int row : rows)
         keys.emplace_back(m_chain[static_cast<size_t>(row)]->Channel, m_chain[static_cast<size_t>(row)]->Begin);
-    HolterSTEventMap* episodes = CHolterDataManager::GetInstance()->GetSTEventRst();
+    HolterSTEventMap* episodes = ViewDataOrEngine(m_pData)->GetSTEventRst();
     for (const auto& [channel, begin] : keys) {
         CHolterMapData<SSTEvent>* lead = nullptr;
         SSTEvent* stored = nullptr;
@@ -442,8 +443,8 @@ void CListdlg::DrawHorizontalPlot(int minute)
 
 bool CListdlg::MinuteLevels(int minute, int16_t (&levels)[kHolterMaxLeads]) const
 {
-    CHolterVectorData<SHRInfo>* minutes = CHolterDataManager::GetInstance()->GetMinHRInfo();
-    CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
+    CHolterVectorData<SHRInfo>* minutes = ViewDataOrEngine(m_pData)->GetMinHRInfo();
+    CHolterMapData<tagDecResult>* beats = ViewDataOrEngine(m_pData)->GetQrsRst();
     if (minutes == nullptr || beats == nullptr || minute < 0 || minute >= minutes->GetSize())
         return false;
     SHRInfo* record = nullptr;

@@ -1,6 +1,6 @@
 #include <HolterTemplates/STEpisode.h>
 
-#include "StViewButtons.h"
+#include <HolterTemplates/StViewButtons.h>
 
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>

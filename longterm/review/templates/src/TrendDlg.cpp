@@ -1,4 +1,5 @@
 #include <HolterTemplates/TrendDlg.h>
+#include <HolterWidgets/ViewDataProvider.h>
 
 #include <HolterWidgets/UiText.h>
 
@@ -59,7 +60,7 @@ void CTrendDlg::OnInitDialog()
 
 void CTrendDlg::Init()
 {
-    m_pMinHR = CHolterDataManager::GetInstance()->GetMinHRInfo();
+    m_pMinHR = ViewDataOrEngine(m_pData)->GetMinHRInfo();
     if (m_pMinHR == nullptr)
         return;
     m_nMinutes = m_pMinHR->GetSize();

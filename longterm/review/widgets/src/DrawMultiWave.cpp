@@ -1,4 +1,5 @@
 #include <HolterWidgets/DrawMultiWave.h>
+#include <HolterWidgets/ViewDataProvider.h>
 #include <HolterWidgets/UiText.h>
 
 #include "WavePaint.h"
@@ -40,6 +41,14 @@ CDrawMultiWave::CDrawMultiWave(const ONEWAVETYPE& mode) : m_mode(mode)
 
 CDrawMultiWave::CDrawMultiWave() : CDrawMultiWave(ONEWAVE_PER_LEAD) {}
 
+void CDrawMultiWave::SetDataProvider(IHolterViewData* data)
+{
+    m_pData = data;
+    m_pQrsRst = ViewDataOrEngine(data)->GetQrsRst();
+    for (const std::unique_ptr<CDrawOneWave>& painter : m_leadPainters)
+        painter->SetDataProvider(data);
+}
+
 CDrawMultiWave::~CDrawMultiWave() = default;
 
 void CDrawMultiWave::SetMultiWaveCount(const std::vector<EWaveType>& leads) { m_showLeads = leads; }
@@ -79,6 +88,8 @@ void CDrawMultiWave::UpdateWavePtr()
         SWaveInfo own = m_waveInfo;
         own.WaveReserved = i;
         painter->SetWaveInfo(own);
+        if (m_pData != nullptr)
+            painter->SetDataProvider(m_pData);
         m_leadPainters.push_back(std::move(painter));
     }
 }
@@ -208,10 +219,9 @@ void CDrawMultiWave::LoadWaveDataFromFile(int& beginSample, double position, con
 
     if (m_drawPace) {
         m_paceMarks.clear();
-        if (CHolterDataGetSingleton* data = CHolterDataGetSingleton::GetInstance())
-            data->CalcPacePos(m_paceMarks, m_beginSample,
-                              static_cast<int>(static_cast<float>(m_totalPoints) * m_samplesPerPixel +
-                                               static_cast<float>(m_beginSample)));
+        ViewDataOrEngine(m_pData)->CalcPacePos(m_paceMarks, m_beginSample,
+                                               static_cast<int>(static_cast<float>(m_totalPoints) * m_samplesPerPixel +
+                                                                static_cast<float>(m_beginSample)));
         const float spp = m_samplesPerPixel > 0.0f ? m_samplesPerPixel : 1.0f;
         for (int& mark : m_paceMarks)
             mark = static_cast<int>(static_cast<float>(mark - m_beginSample) * m_pixelStep / spp + 0.5f);

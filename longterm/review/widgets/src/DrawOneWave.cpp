@@ -1,4 +1,5 @@
 #include <HolterWidgets/DrawOneWave.h>
+#include <HolterWidgets/ViewDataProvider.h>
 
 #include "WavePaint.h"
 
@@ -39,6 +40,12 @@ CHolterMapData<tagDecResult>* BeatResults()
 CDrawOneWave::CDrawOneWave() : m_pQrsRst(BeatResults()), m_face(wave_paint::DefaultFace())
 {
     m_points.reserve(1000);
+}
+
+void CDrawOneWave::SetDataProvider(IHolterViewData* data)
+{
+    m_pData = data;
+    m_pQrsRst = ViewDataOrEngine(data)->GetQrsRst();
 }
 
 CDrawOneWave::CDrawOneWave(CDrawMultiWave* owner) : m_pQrsRst(BeatResults()), m_owner(owner)
@@ -230,7 +237,7 @@ void CDrawOneWave::DrawTemplateInfo(CDC* dc, EEventType eventType, int show, int
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const float spp = m_samplesPerPixel > 0.0f ? m_samplesPerPixel : 1.0f;
     const int rate = m_waveInfo.SampleRate;
-    CHolterDataGetSingleton* data = CHolterDataGetSingleton::GetInstance();
+    IHolterViewData* data = ViewDataOrEngine(m_pData);
 
     if (IsDiaryEvent(eventType) && data != nullptr)
         DrawDiaryEvents(dc, eventType, beginSample);
@@ -299,7 +306,7 @@ void CDrawOneWave::DrawDiaryEvents(CDC* dc, EEventType eventType, int beginSampl
         return;
     const int t = static_cast<int>(std::ceil((m_bound.right - m_bound.left) * static_cast<double>(rate) / pixelsPerSecond));
     std::vector<SEvent*> events;
-    CHolterDataGetSingleton::GetInstance()->GetEvent(events, eventType);
+    ViewDataOrEngine(m_pData)->GetEvent(events, eventType);
     const auto inside = [&](int position) { return position > beginSample && position < beginSample + t; };
     const auto xOf = [&](int offset) {
         return m_rrBound.left + static_cast<int>(static_cast<float>(offset) / spp * m_pixelStep);

@@ -18,10 +18,15 @@ class DeviceContext;
 
 inline constexpr unsigned IDD_HR_TREND = 12505;
 
+class IHolterViewData;
+
 class HOLTERVIEW_EXPORT CDlgHRTrendWave : public CVelmoraBaseWnd {
     Q_OBJECT
 
 public:
+    // Where the view reads the case's results (null: the engine); the view reads them anew at
+    // its next load.
+    void SetDataProvider(IHolterViewData* data) { m_pData = data; }
     using CDC = platform::ui::DeviceContext;
 
     explicit CDlgHRTrendWave(QWidget* parent = nullptr);
@@ -101,4 +106,5 @@ private:
     bool m_bHasMenu = false;
     int m_nSelMinute = -1;
     COLORREF m_bkColour = 0;
+    IHolterViewData* m_pData = nullptr;
 };

@@ -124,6 +124,8 @@ public:
 
     // ---- read back ----
     CDlgShowQrs* Wave() const { return m_pWave; }
+    // Where the browser wave and its painters read the case's results (null: the engine).
+    void SetDataProvider(IHolterViewData* data);
     bool IsPlaying() const { return m_bPlaying; }
     int PlayDirection() const { return m_nPlayDirection; }
     bool IsEnlarged() const { return m_bEnlarged; }
@@ -167,6 +169,7 @@ private:
     void EndHost(bool ok);
 
     CDlgShowQrs* m_pWave = nullptr;
+    IHolterViewData* m_pData = nullptr;
     QLineEdit* m_time = nullptr;
     QComboBox* m_speed = nullptr;
     QComboBox* m_gain = nullptr;

@@ -51,12 +51,16 @@ using QrsTimeCallback = void (*)(SQrsTimeInfo*);
 // The scroll bar actions of OnHScroll / OnVScroll.
 enum class QrsScroll { LineBack, LineForward, PageBack, PageForward, Thumb, Top, Bottom };
 
+class IHolterViewData;
+
 class HOLTERVIEW_EXPORT CDlgShowQrs : public CVelmoraBaseWnd {
     Q_OBJECT
 
 public:
     explicit CDlgShowQrs(QWidget* parent = nullptr);
     ~CDlgShowQrs() override;
+    // Where the browser and its painters read beats, events and pacing (null: the engine).
+    void SetDataProvider(IHolterViewData* data);
 
     // Reads the case (wave description, pixels per millimetre, speed and gain, configured
     // leads), lays the painter out on the client rectangle and loads the first window.
@@ -183,6 +187,7 @@ private:
     void InsertWithSegment(int type, int a, int b);
 
     CDrawMultiWave m_painter;
+    IHolterViewData* m_pData = nullptr;
     double m_fraction = 0.0;
     SWaveInfo m_waveInfo;
     tagWaveData m_hit;

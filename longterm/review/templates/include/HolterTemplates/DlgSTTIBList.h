@@ -15,10 +15,15 @@ inline constexpr int IDC_TIB_LIST = 11566;
 inline constexpr int IDC_TIB_PRINT = 11567;
 inline constexpr int IDC_TIB_CANCEL = 11568;
 
+class IHolterViewData;
+
 class HOLTERVIEW_EXPORT CDlgSTTIBList : public CVelmoraBaseWnd {
     Q_OBJECT
 
 public:
+    // Where the view reads the case's results (null: the engine); the view reads them anew at
+    // its next load.
+    void SetDataProvider(IHolterViewData* data) { m_pData = data; }
     explicit CDlgSTTIBList(QWidget* parent = nullptr);
     ~CDlgSTTIBList() override;
 
@@ -40,4 +45,5 @@ protected:
 private:
     QTableWidget* m_list = nullptr;
     QSize m_lastSize;
+    IHolterViewData* m_pData = nullptr;
 };

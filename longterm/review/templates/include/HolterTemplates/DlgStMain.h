@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CDlgHRTrendWave;
@@ -41,6 +42,11 @@ enum EStScroll : int {
     ST_SB_THUMBPOSITION = 4,
     ST_SB_THUMBTRACK = 5,
 };
+
+// Hands a lead scroll bar's line and page steps and its thumb release to `onScroll` as the codes
+// above (the position is the thumb's for ST_SB_THUMBPOSITION, else 0), while `context` lives.
+HOLTERVIEW_EXPORT void ConnectStLeadScroll(QScrollBar* bar, QObject* context,
+                                           std::function<void(int code, int position)> onScroll);
 
 class HOLTERVIEW_EXPORT CDlgStMain : public CVelmoraBaseWnd {
     Q_OBJECT

@@ -51,10 +51,15 @@ struct SStPolarFigure {
     QPolygon star;  // the thresholds
 };
 
+class IHolterViewData;
+
 class HOLTERVIEW_EXPORT CListdlg : public CVelmoraBaseWnd {
     Q_OBJECT
 
 public:
+    // Where the view reads the case's results (null: the engine); the view reads them anew at
+    // its next load.
+    void SetDataProvider(IHolterViewData* data) { m_pData = data; }
     explicit CListdlg(QWidget* parent = nullptr);
     ~CListdlg() override;
 
@@ -121,4 +126,5 @@ private:
     int m_nCurRow = -1;
     int m_nPlotMinute = 0;
     std::vector<SSTEvent*> m_chain;
+    IHolterViewData* m_pData = nullptr;
 };

@@ -21,10 +21,15 @@ class QPainter;
 inline constexpr unsigned IDD_ST_TREND = 11019;
 inline constexpr uint32_t WM_HOLTER_ST_TREND_SELECT = 1159;
 
+class IHolterViewData;
+
 class HOLTERVIEW_EXPORT CTrendDlg : public CVelmoraBaseWnd {
     Q_OBJECT
 
 public:
+    // Where the view reads the case's results (null: the engine); the view reads them anew at
+    // its next load.
+    void SetDataProvider(IHolterViewData* data) { m_pData = data; }
     explicit CTrendDlg(QWidget* parent = nullptr);
     ~CTrendDlg() override;
 
@@ -86,4 +91,5 @@ private:
     CHolterVectorData<SHRInfo>* m_pMinHR = nullptr;
     int m_nMinutes = 0;
     std::vector<int16_t> m_values;
+    IHolterViewData* m_pData = nullptr;
 };

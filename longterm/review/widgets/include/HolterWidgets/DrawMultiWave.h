@@ -33,6 +33,8 @@ enum ONEWAVETYPE : int {
     ONEWAVE_PER_LEAD = 0,
 };
 
+class IHolterViewData;
+
 class HOLTERWIDGETS_EXPORT CDrawMultiWave : public CDrawWaveBase {
 public:
     static constexpr int kLabelBandHeight = 25;
@@ -44,6 +46,8 @@ public:
     ~CDrawMultiWave() override;
     CDrawMultiWave(const CDrawMultiWave&) = delete;
     CDrawMultiWave& operator=(const CDrawMultiWave&) = delete;
+    // Where the painter and its lead painters read beats, events and pacing (null: the engine).
+    void SetDataProvider(IHolterViewData* data);
 
     // ---- set-up ----
     // The shown leads, in grid order (row by row).
@@ -177,6 +181,7 @@ private:
     const tagWaveData* SelectedBeatPoint() const;
 
     CHolterMapData<tagDecResult>* m_pQrsRst = nullptr;
+    IHolterViewData* m_pData = nullptr;
     SWaveInfo m_waveInfo;
     int m_columns = 0;
     int m_rows = 0;

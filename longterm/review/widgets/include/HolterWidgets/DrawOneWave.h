@@ -24,6 +24,7 @@ struct SEvent;
 template <typename T>
 class CHolterMapData;
 class CDrawMultiWave;
+class IHolterViewData;
 
 namespace platform::ui {
 class DeviceContext;
@@ -78,6 +79,8 @@ public:
     void SetDrawRWave(bool draw) { m_drawBeats = draw; }
     const QString& GetFaceName() const { return m_face; }
     CDrawMultiWave* GetOwner() const { return m_owner; }
+    // Where the painter reads beats, events and pacing (null: the engine).
+    void SetDataProvider(IHolterViewData* data);
 
     // x of point i and y of amplitude v on this strip.
     int PointX(int i) const;
@@ -109,6 +112,7 @@ protected:
     RECT m_rrBound{0, 0, 0, 0};
     RECT m_bound{0, 0, 0, 0};
     CDrawMultiWave* m_owner = nullptr;
+    IHolterViewData* m_pData = nullptr;
     SWaveInfo m_waveInfo;
     SWaveData m_points;
     int m_max = 0;

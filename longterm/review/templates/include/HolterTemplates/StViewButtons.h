@@ -1,5 +1,6 @@
-// The standard push button of the ST views: style 2, caps (4, 4), a 10-point weight-600 caption
-// in the module's face and the four state pictures "button_0.bmp" ... "button_3.bmp".
+// The standard push button of the ST views of both builds: style 2, caps (4, 4), a 10-point
+// weight-600 caption in the module's face and the four state pictures "button_0.bmp" ...
+// "button_3.bmp".
 #pragma once
 
 #include <HolterWidgets/UiText.h>

@@ -1,0 +1,39 @@
+// CClassicViewData: the older data controller's results in the engine's records, for the review
+// views of the newer build that the older pages embed (IHolterViewData). Reload converts, under
+// the controller's locks, its beats (with each beat's measured ST levels), its per-minute heart
+// rates and ST means, its ST episodes and its hourly ST burden table; the views then read the
+// copies in place. Pacing pulses come from the controller itself. The controller keeps no event
+// under a beat for the views yet: the provider answers none.
+#pragma once
+
+#include <VelmoraEcgLab/VelmoraEcgLabExport.h>
+
+#include <HolterWidgets/ViewDataProvider.h>
+
+class VELMORAECGLAB_EXPORT CClassicViewData final : public IHolterViewData {
+public:
+    CClassicViewData();
+    ~CClassicViewData() override;
+
+    // Reads the controller's results anew (the containers keep their addresses).
+    void Reload();
+    // Minutes converted: as many as the longer of the heart-rate and the ST tables.
+    int MinuteCount() { return m_minutes.GetSize(); }
+
+    CHolterMapData<tagDecResult>* GetQrsRst() override { return &m_beats; }
+    CHolterVectorData<SHRInfo>* GetMinHRInfo() override { return &m_minutes; }
+    HolterSTEventMap* GetSTEventRst() override { return &m_episodes; }
+    CHolterVectorData<STIBHourInfo>* GetTIBHourInfo() override { return &m_tib; }
+    bool GetPreResult(tagDecResult& out, int r, bool sameType) override;
+    bool GetNextResult(tagDecResult& out, int r, bool sameType) override;
+    int GetNearestRPos(int position) override;
+    void CalcPacePos(std::vector<int>& out, int from, int to) override;
+    bool GetQRSEventInfo(SEvent& out, int position, EEventType type) override;
+    bool GetEvent(std::vector<SEvent*>& out, EEventType type) override;
+
+private:
+    CHolterMapData<tagDecResult> m_beats;
+    CHolterVectorData<SHRInfo> m_minutes;
+    HolterSTEventMap m_episodes;
+    CHolterVectorData<STIBHourInfo> m_tib;
+};

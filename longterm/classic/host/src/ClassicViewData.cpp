@@ -1,0 +1,124 @@
+#include <VelmoraEcgLab/ClassicViewData.h>
+
+#include <VelmoraDrawWave/ClassicConvert.h>
+#include <VelmoraDrawWave/FileCtrlEx.h>
+
+#include <HolterBase/Globe.h>
+#include <HolterEngine/BeatLookups.h>
+
+#include <algorithm>
+#include <cstring>
+
+CClassicViewData::CClassicViewData() = default;
+
+CClassicViewData::~CClassicViewData() = default;
+
+void CClassicViewData::Reload()
+{
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    SWaveInfo wave;
+    controller->GetWaveInfo(wave);
+    const int rate = wave.SampleRate > 0 ? wave.SampleRate : 256;
+
+    m_beats.Clear();
+    {
+        CAutoLock beatsLock(controller->GetDecResultLock());
+        CAutoLock stLock(controller->GetSTResultLock());
+        const classic::STResultMap& levels = controller->GetMapSTCalcRst();
+        for (const auto& [r, older] : controller->GetMapDecResult()) {
+            tagDecResult beat = classic::ToEngineBeat(older);
+            if (const auto measured = levels.find(r); measured != levels.end())
+                std::copy(std::begin(measured->second.sLevel), std::end(measured->second.sLevel), beat.STLevel);
+            m_beats.AddKey(r, beat);
+        }
+    }
+
+    // A minute: the heart rates of the heart-rate table and the ST means of the ST table.
+    m_minutes.Clear();
+    {
+        const std::vector<classic::SHRInfo>& rates = controller->GetHR();
+        const std::vector<classic::SSTResult>& st = controller->GetSTRst();
+        const size_t count = std::max(rates.size(), st.size());
+        for (size_t i = 0; i < count; ++i) {
+            SHRInfo minute;
+            if (i < rates.size()) {
+                minute.Position = rates[i].nRPos;
+                minute.MeanHR = rates[i].nMeanHR;
+                minute.MinHR = rates[i].nMinHR;
+                minute.MaxHR = rates[i].nMaxHR;
+                minute.Beats = rates[i].nCount;
+            }
+            if (i < st.size()) {
+                if (i >= rates.size())
+                    minute.Position = st[i].nRPos;
+                std::copy(std::begin(st[i].sLevel), std::end(st[i].sLevel), minute.STLevel);
+            }
+            m_minutes.Add(minute);
+        }
+    }
+
+    m_episodes.Clear();
+    for (const auto& [channel, episodes] : controller->GetSTEvent()) {
+        m_episodes.AddKey(channel, CHolterMapData<SSTEvent>());
+        CHolterMapData<SSTEvent>* target = nullptr;
+        if (!m_episodes.FindKey(channel, &target) || target == nullptr)
+            continue;
+        for (const auto& [begin, older] : episodes) {
+            SSTEvent event;
+            event.Type = older.Type;
+            event.Begin = older.Begin;
+            event.End = older.End;
+            event.HeartRate = older.nHeartRate;
+            event.STLevel = older.STLevel;
+            event.STBurden = older.nSTBurden;
+            event.Channel = older.Channel;
+            target->AddKey(begin, event);
+        }
+    }
+
+    // Hour rows at a position inside their hour (from the first beat), then the mean and total.
+    m_tib.Clear();
+    int hours = 0, rows = 0, columns = 0;
+    const int* table = controller->GetTIBList(hours, rows, columns);
+    if (table != nullptr && hours > 0 && rows >= 2 && columns > 0) {
+        int firstR = 0;
+        m_beats.GetAt(0, &firstR, nullptr);
+        const int hourRows = std::min(hours, rows - 2);
+        const auto row = [&](int index, int position) {
+            STIBHourInfo info;
+            info.Position = position;
+            for (int c = 0; c < std::min(columns, kHolterMaxLeads); ++c)
+                info.Burden[c] = table[static_cast<size_t>(index) * static_cast<size_t>(columns) + c];
+            m_tib.Add(info);
+        };
+        for (int h = 0; h < hourRows; ++h)
+            row(h, static_cast<int>(std::min<int64_t>(INT32_MAX, firstR + int64_t{h} * 3600 * rate)));
+        row(rows - 2, 0);
+        row(rows - 1, 0);
+    }
+}
+
+bool CClassicViewData::GetPreResult(tagDecResult& out, int r, bool sameType)
+{
+    return holter_engine::NeighbourBeat(m_beats, out, r, sameType, false);
+}
+
+bool CClassicViewData::GetNextResult(tagDecResult& out, int r, bool sameType)
+{
+    return holter_engine::NeighbourBeat(m_beats, out, r, sameType, true);
+}
+
+int CClassicViewData::GetNearestRPos(int position) { return holter_engine::NearestRPos(m_beats, position, true); }
+
+void CClassicViewData::CalcPacePos(std::vector<int>& out, int from, int to)
+{
+    CFileCtrlEx::GetInstance()->CalcPacePos(out, from, to);
+}
+
+bool CClassicViewData::GetQRSEventInfo(SEvent&, int, EEventType) { return false; }
+
+bool CClassicViewData::GetEvent(std::vector<SEvent*>& out, EEventType)
+{
+    out.clear();
+    return false;
+}
