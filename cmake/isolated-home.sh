@@ -1,7 +1,7 @@
 #!/bin/sh
-# Runs one test program with a private, empty home of its own (data, configuration and home
-# folders and temporary folder), so that test cases running side by side never share files and no test reaches the
-# real home folder. Usage: isolated-home.sh <folder for homes> <program> [arguments...]
+# Runs one test program with a private, empty home of its own (data, configuration, home and
+# temporary folders), so that test cases running side by side never share files and no test
+# reaches the real home folder. Usage: isolated-home.sh <folder for homes> <program> [arguments...]
 base="$1"
 shift
 mkdir -p "$base" || exit 1
@@ -9,12 +9,12 @@ dir=$(mktemp -d "$base/run.XXXXXX") || exit 1
 XDG_DATA_HOME="$dir/data"
 XDG_CONFIG_HOME="$dir/config"
 HOME="$dir"
-# Temporary files too: what a test leaves in its temporary folder goes with the home below.
-TMPDIR="$dir/tmp"
-mkdir -p "$TMPDIR" || exit 1
+# A temporary folder of its own too, removed with the home: what a test leaves there goes. It
+# stays short (under /tmp), as record fields and socket names that hold a temporary path expect.
+TMPDIR=$(mktemp -d /tmp/quenta-test.XXXXXX) || exit 1
 QT_QPA_PLATFORM=offscreen
 export XDG_DATA_HOME XDG_CONFIG_HOME HOME TMPDIR QT_QPA_PLATFORM
 "$@"
 status=$?
-rm -rf "$dir"
+rm -rf "$dir" "$TMPDIR"
 exit $status
