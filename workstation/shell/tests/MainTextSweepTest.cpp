@@ -62,16 +62,27 @@ namespace {
 
 namespace ui = platform::ui;
 
+// The sweep's home lies directly under /tmp, whatever the temporary folder, so the data folder
+// the settings page shows is about as long as a user's ("/home/<name>/.local/share/TavrinNET/");
+// it is removed when the program ends.
 std::filesystem::path FreshHome()
 {
-    static const std::filesystem::path home = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sweep-home-XXXXXX").string();
+    struct Home {
+        std::filesystem::path path;
+        ~Home()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Home home = [] {
+        std::string pattern = "/tmp/sweep-home-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
-        return std::filesystem::path(pattern);
+        return Home{std::filesystem::path(pattern)};
     }();
-    return home;
+    return home.path;
 }
 
 bool HasChinese(const QString& text)
