@@ -82,6 +82,7 @@ protected:
         info.Record.DataFilePath = recording.string();
         info.Record.RstFilePath = resultFile.string();
         info.Record.PaceSwitch = 1;
+        info.Record.BeginRecordTime = (int64_t{45000} << 32) + 10 * 3600000LL;  // 10:00:00, one hour record
         CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
         CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
         SWaveInfo wave;
@@ -89,6 +90,7 @@ protected:
         wave.LeadType = 3;
         controller->SetWaveInfo(wave);
         controller->SetWavePath(recording.string());
+        controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
         controller->SetAnalDataFlag(false);  // a case opened anew: its first save makes RstOrg
         CEnvSingleton::Instance()->SetSoftwareType(SOFTWARE_REVIEW);
         SetPacing(1);
