@@ -701,7 +701,8 @@ public:
     // does not run.
     void BeginAnalysisData();
     // The job: AnalysisAll; after a complete run the result file is written and (11, 100)
-    // reported, else (11, -1) and nothing is written. Returns 0.
+    // reported ((11, -1) when it could not be written whole), else (11, -1) and nothing is
+    // written. Returns 0.
     static long AnsThreadProc(void* controller);
     // The whole analysis of the open case under the recording lock, in this order: detection and
     // classification (the streaming detection and ClassTemplate when the library exports the
