@@ -325,8 +325,11 @@ int classic::CDataManager::GetNearestRPos(int position)
     return PrintController()->GetNearestRPos(position);
 }
 
-long classic::CDataManager::GetRRInterval(std::map<int, std::vector<int>>&, int, int, int&)
+long classic::CDataManager::GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest)
 {
+    PrintController()->CalcRR(out, offset, width);
+    for (const auto& [column, intervals] : out)
+        largest = std::max(largest, static_cast<int>(intervals.size()));
     return 0;
 }
 
@@ -334,7 +337,15 @@ long classic::CDataManager::GetAnalyseRet(std::vector<std::string>& texts)
 {
     CFileCtrlEx* controller = PrintController();
     const SOverViewInfo overview = controller->GetSOverviewInfo();
-    print_data::AnalyseRetTexts(overview, PrintSampleRate(), nullptr, nullptr,
+    // The selected slowest and fastest heart-rate events; a list without a selection gives a
+    // record of zeros, printed as no event rather than as one at the recording's begin.
+    SEvent slowest{};
+    SEvent fastest{};
+    controller->GetMinHR(slowest);
+    controller->GetMaxHR(fastest);
+    auto selected = [](const SEvent& event) { return event.nSelected != 0; };
+    print_data::AnalyseRetTexts(overview, PrintSampleRate(), selected(slowest) ? &slowest : nullptr,
+                                selected(fastest) ? &fastest : nullptr,
                                 [controller](int position) {
                                     std::string text;
                                     controller->Point2Time(text, position, "%H:%M:%S");
