@@ -325,6 +325,59 @@ int classic::CDataManager::GetNearestRPos(int position)
     return PrintController()->GetNearestRPos(position);
 }
 
+std::string classic::CDataManager::GetTimeStr(int position)
+{
+    std::string text;
+    PrintController()->Point2Time(text, position, "%H:%M:%S");
+    return text;
+}
+
+std::string classic::CDataManager::GetHourStr(int position)
+{
+    return GetTimeStr(position).substr(0, 2);
+}
+
+std::string classic::CDataManager::GetMinStr(int position)
+{
+    const std::string time = GetTimeStr(position);
+    return time.size() >= 5 ? time.substr(3, 2) : std::string();
+}
+
+long classic::CDataManager::GetAnalyseTime(int& hours, int& minutes, int& seconds)
+{
+    const int length = PrintCaseInfo().Record.TimeLenth;
+    hours = length / 3600;
+    minutes = length / 60 % 60;
+    seconds = length % 60;
+    return length;
+}
+
+long classic::CDataManager::GetSTConfig(::SCfgST& config)
+{
+    CEnvSingleton::Instance()->GetCfgST(config);
+    return 0;
+}
+
+long classic::CDataManager::GetHRVConfig(SCfgHRV& config)
+{
+    CEnvSingleton::Instance()->GetCfgHRV(config);
+    return 0;
+}
+
+// The strips are the open case's recording, which both builds read alike.
+long classic::CDataManager::GetPrintData(std::vector<tagWaveData*>& strips, std::vector<int16_t>& maxima,
+                                         std::vector<int16_t>& minima, const std::vector<EWaveType>& leads,
+                                         int start, int count)
+{
+    return ::CDataManager::GetInstance()->GetPrintData(strips, maxima, minima, leads, start, count);
+}
+
+long classic::CDataManager::GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start,
+                                         int* count)
+{
+    return ::CDataManager::GetInstance()->GetPrintData(strip, maximum, minimum, lead, start, count);
+}
+
 long classic::CDataManager::GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest)
 {
     PrintController()->CalcRR(out, offset, width);

@@ -400,6 +400,42 @@ TEST(PrintAccessor, SummaryTextNamesTheSelectedHeartRateEvents)
     EXPECT_EQ(texts[1].rfind("0\n0/00:00:00\n0/00:00:00\n", 0), 0u) << texts[1];
 }
 
+// The clock texts the chart and table pages put under their axes are the controller's times of
+// its positions, and the analysed length is the open case's.
+TEST(PrintAccessor, ClockTextsOfTheControllersPositionsAndTheAnalysedLength)
+{
+    PrintFolder folder;
+    constexpr int rate = 250;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 1000, 3, rate, 1, TimeOfDay(8, 0));
+    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    SDiagnosisInfo info;
+    open->GetDiagnosisInfo(info);
+    info.Record.TimeLenth = 3725;
+    // The case record names another begin than the controller's: the times are the controller's.
+    info.Record.BeginRecordTime = TimeOfDay(7, 30);
+    open->SetDiagnosisInfo(info);
+    const struct {
+        int position;
+        const char* time;
+        const char* hour;
+        const char* minute;
+    } clocks[] = {
+        {0, "08:00:00", "08", "00"},
+        {rate * 3725, "09:02:05", "09", "02"},
+        {rate * (16 * 3600 + 59 * 60 + 59), "00:59:59", "00", "59"},
+    };
+    for (const auto& c : clocks) {
+        EXPECT_EQ(Pages()->GetTimeStr(c.position), c.time);
+        EXPECT_EQ(Pages()->GetHourStr(c.position), c.hour);
+        EXPECT_EQ(Pages()->GetMinStr(c.position), c.minute);
+    }
+    int hours = -1, minutes = -1, seconds = -1;
+    EXPECT_EQ(Pages()->GetAnalyseTime(hours, minutes, seconds), 3725);
+    EXPECT_EQ(hours, 1);
+    EXPECT_EQ(minutes, 2);
+    EXPECT_EQ(seconds, 5);
+}
+
 // The RR-interval columns of the beat chart: the controller's beats by RR ms, the longest list.
 TEST(PrintAccessor, RrIntervalColumnsOfTheControllersBeats)
 {
