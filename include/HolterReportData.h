@@ -10,9 +10,12 @@
 #include <HolterBase/Kinds.h>
 #include <HolterEngine/HolterHRVDataManager.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+struct tagWaveData;
 
 class IHolterReportData {
 public:
@@ -45,6 +48,24 @@ public:
     // RR intervals per column of `width` samples from `offset`; raises `largest` to the longest
     // list. 0.
     virtual long GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest) = 0;
+
+    // --- clock texts, names, settings and wave of the pages ---
+    virtual std::string GetTimeStr(int position) = 0;  // "%H:%M:%S"
+    virtual std::string GetHourStr(int position) = 0;  // "HH"
+    virtual std::string GetMinStr(int position) = 0;   // "MM"
+    // The recording's length split into hours, minutes and seconds; returns it in seconds.
+    virtual long GetAnalyseTime(int& hours, int& minutes, int& seconds) = 0;
+    virtual std::string GetEventName(EEventType type) = 0;
+    virtual long GetSTConfig(SCfgST& config) = 0;
+    virtual long GetHRVConfig(SCfgHRV& config) = 0;
+    // Strip samples of the open case's recording (several leads from `start`, `count` points per
+    // lead with their extremes appended; one lead at about 64 points a second, *count frames in
+    // and points out). 0.
+    virtual long GetPrintData(std::vector<tagWaveData*>& strips, std::vector<int16_t>& maxima,
+                              std::vector<int16_t>& minima, const std::vector<EWaveType>& leads, int start,
+                              int count) = 0;
+    virtual long GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start,
+                              int* count) = 0;
 
     // --- texts and tables ---
     virtual long GetAnalyseRet(std::vector<std::string>& texts) = 0;

@@ -81,7 +81,7 @@ ChartAxes AFMinuteAxes(unsigned xTitle, int& minute)
 std::string AFConclusionText(int afSeconds, int afEvents)
 {
     int hours = 0, minutes = 0, seconds = 0;
-    const long analysed = CDataManager::GetInstance()->GetAnalyseTime(hours, minutes, seconds);
+    const long analysed = report_data::Accessor()->GetAnalyseTime(hours, minutes, seconds);
     CDataManager* store = CDataManager::GetInstance();
     const SOverViewInfo* overview = store != nullptr ? store->GetOverViewInfo() : nullptr;
     const double burden =
@@ -169,7 +169,7 @@ void DrawAFBody(CReportPainterPlus& painter, const QRectF& B, const CPrintInfo* 
         return;
     const float s = painter.m_scale;
     const double u = (B.height() - 60 * s) / 10;
-    const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+    const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
     int weights[1] = {1};
     int gridLines[1] = {6};
     int ranges[2] = {0, 210};
@@ -206,7 +206,7 @@ long CReportPainter::DrawAFBody(const CPrintInfo* pInfo, const RECT& B, const st
     // Three blocks 3 mm apart in ten row units: heart-rate band 3.5, minute chart 3.5, conclusion 3.
     const float s = m_scale;
     const float u = (static_cast<float>(B.bottom - B.top) - 60 * s) / 10;
-    const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+    const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
     RECT band{B.left, B.top, B.right, B.top + static_cast<int>(3.5f * u)};
     int weights[1] = {1};
     int gridLines[1] = {6};

@@ -80,7 +80,7 @@ std::string HrtPrintf(const char* format, double value)
 // The hour records' start (a page without them draws no DC band and hands back no chart area).
 std::string HourStartText(const std::vector<SHourHRInfo*>& hours)
 {
-    return CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+    return report_data::Accessor()->GetTimeStr(hours.front()->Position);
 }
 
 std::vector<EWaveType> StripLeads()

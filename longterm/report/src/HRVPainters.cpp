@@ -110,7 +110,7 @@ long CReportPainter::DrawSpectrumCurve(const RECT& plot, const float* freq, cons
     if (freq == nullptr || power == nullptr || count <= 1 || m_pDC == nullptr) return 0;
     CDC* dc = m_pDC;
     SCfgHRV bands;
-    CDataManager::GetInstance()->GetHRVConfig(bands);
+    report_data::Accessor()->GetHRVConfig(bands);
     const int bandWidth = PenWidth(1.5);
     auto point = [&](int i) {
         const float x = static_cast<float>(plot.left) + freq[i] * sx;

@@ -93,7 +93,7 @@ long CHolterReportGDI::PrintHeartBeat(CDC* pDC, CPrintInfo* pInfo)
 
     const std::vector<SHourHRInfo*> hours = HourRecords();
     if (!hours.empty()) {
-        const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+        const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
         painter.DrawTrendChart(&chart, &layout, &chartFonts, titles, start.c_str(), kChartHeartBeat, -1);
     }
     return 0;
@@ -127,7 +127,7 @@ long CHolterReportGDI::Print24HGraph(CDC* pDC, CPrintInfo* pInfo)
         PageFont title(pDC, 4, false);
         PageFont scale(pDC, 1, false);
         const TrendChartFonts chartFonts{title.Get(), scale.Get(), 37};
-        const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+        const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
         painter.DrawTrendChart(&chart, &layout, &chartFonts, titles, start.c_str(), kChart24HGraph, -1);
     }
 

@@ -193,7 +193,7 @@ long CHolterReportGDI::PrintQTReport(CDC* pDC, CPrintInfo* pInfo)
     PageFont title(pDC, 5, true);
     PageFont scale(pDC, 3, false);
     const TrendChartFonts chartFonts{title.Get(), scale.Get(), 37};
-    const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+    const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
     painter.DrawTrendChart(&chart, &layout, &chartFonts, titles, start.c_str(), kChartQT, -1);
     return 0;
 }
@@ -229,7 +229,7 @@ void DrawQTBody(CReportPainterPlus& painter, const QRectF& body, const CPrintInf
     int ranges[8] = {0, 210, 0, 600, 0, 600, 0, 100};
     const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 4, gridLines, ranges,
                                   ReportDrawsInColour(pInfo)};
-    const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+    const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, true), QTBandTitles(), start.c_str(), kChartQT);
 }
 

@@ -212,7 +212,7 @@ void DrawSpectrumCurve(CReportPainterPlus& painter, const QRectF& plot, const fl
     if (g == nullptr || freq == nullptr || power == nullptr || count <= 1)
         return;
     SCfgHRV bands;
-    CDataManager::GetInstance()->GetHRVConfig(bands);
+    report_data::Accessor()->GetHRVConfig(bands);
     const QColor colours[4] = {QColor(0xFF, 0, 0), QColor(0xFF, 0xFF, 0), QColor(0, 0, 0xFF), QColor(0, 0x80, 0)};
     auto point = [&](int i) {
         return QPointF(plot.left() + freq[i] * sx, std::max(plot.bottom() - power[i] * sy, plot.top()));

@@ -59,7 +59,7 @@ void DrawHeartBeatBody(CReportPainterPlus& painter, const QRectF& body, const CP
     int ranges[2] = {0, 270};
     const TrendChartLayout layout{static_cast<int>(200 * s), static_cast<int>(80 * s), weights, 1, gridLines, ranges,
                                   ReportDrawsInColour(pInfo)};
-    const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+    const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, false), {JoinBandTitle(Rc(kHeartRateBandTitle))},
                            start.c_str(), kChartHeartBeat);
 }
@@ -81,7 +81,7 @@ void Draw24HGraphBody(CReportPainterPlus& painter, const QRectF& body, const CPr
     const std::vector<std::string> titles = GraphBandTitles();
     const int barGridLines[2] = {gridLines[1], gridLines[2]};
     data->GetHistogram(ranges + 2, barGridLines);
-    const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+    const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, false), titles, start.c_str(), kChart24HGraph);
 
     const QRectF table = chart.translated(0, H / 2);

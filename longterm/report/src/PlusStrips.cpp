@@ -158,7 +158,7 @@ float CReportPainterPlus::DrawContextStrip(const QRectF& area, int start, int wi
     const double perSample = area.width() / minute;
     std::vector<tagWaveData> points(static_cast<size_t>(minute));
     int maximum = 0, minimum = 0, count = minute;
-    data->GetPrintData(points.data(), &maximum, &minimum, channel, minuteStart, &count);
+    report_data::Accessor()->GetPrintData(points.data(), &maximum, &minimum, channel, minuteStart, &count);
     count = std::clamp(count, 0, minute);
     const float yScale = report_strip::PixelsPerUnit(std::max(gain / 4, 2.5f), m_scale, data->GetADGain());
     const double waveHeight = (maximum - minimum) * static_cast<double>(yScale);
@@ -191,7 +191,7 @@ long CReportPainterPlus::DrawSmallSegment(const QRectF& cell, const CPrintInfo* 
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
     const int window = xStep > 0 ? static_cast<int>(cell.width() / xStep) : 0;
     const float block = DrawPatientBlock(cell, {data->GetPointTime(segment.Begin),
-                                                data->GetEventName(static_cast<EEventType>(segment.Type)),
+                                                report_data::Accessor()->GetEventName(static_cast<EEventType>(segment.Type)),
                                                 StripRateText(segment.Begin, window, wave.SampleRate)});
     std::vector<EWaveType> leads;
     data->GetSTLead(false, leads);
@@ -212,7 +212,7 @@ long CReportPainterPlus::DrawBigSegment(const QRectF& band, const CPrintInfo* pI
     const int window = xStep > 0 ? static_cast<int>(band.width() / xStep) : 0;
     const float block = DrawPatientBlock(
         band, {data->GetPointTime(segment.Begin) + report_strip::SpeedAndGain("  %.1fmm/s  %.1fmm/mV", speed, gain),
-               data->GetEventName(static_cast<EEventType>(segment.Type)),
+               report_data::Accessor()->GetEventName(static_cast<EEventType>(segment.Type)),
                StripRateText(segment.Begin, window, wave.SampleRate)});
     const float context = DrawContextStrip(band, segment.Begin, window, report_strip::ContextChannel(wave.LeadType),
                                            wave.SampleRate, gain);
@@ -363,7 +363,7 @@ long CPrintManager::PrintLeadSegment(CDC* pDC, CPrintInfo* pInfo, int page)
         const int window = xStep > 0 ? static_cast<int>(body.width() / xStep) : 0;
         const int rate = report_strip::StripHeartRate(segment.Begin, segment.Begin + window, sampleRate);
         painter.DrawSegmentStrip(body, pInfo, segment.Begin,
-                                 CDataManager::GetInstance()->GetEventName(static_cast<EEventType>(segment.Type)),
+                                 report_data::Accessor()->GetEventName(static_cast<EEventType>(segment.Type)),
                                  25.0f, 10.0f, rate);
     });
 }

@@ -306,7 +306,7 @@ long CReportPainter::DrawHRTrend(const RECT* band, int minimum, int maximum, CHo
         int h = -1, m = -1;
         if (hours->GetSize() > 0 && hours->GetAt(0, nullptr, &first) && first != nullptr && when.size() >= 16 &&
             std::sscanf(when.c_str() + 11, "%d:%d", &h, &m) == 2) {
-            const int h0 = std::atoi(CDataManager::GetInstance()->GetHourStr(first->Position).c_str());
+            const int h0 = std::atoi(report_data::Accessor()->GetHourStr(first->Position).c_str());
             int K = m + (h - h0) * 60;
             if (K < 0)
                 K += 1440;

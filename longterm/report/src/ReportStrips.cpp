@@ -249,7 +249,7 @@ long CReportPainter::DrawContextStrip(const RECT& area, int start, int window, E
     const float perSample = static_cast<float>(area.right - area.left) / static_cast<float>(minute);
     std::vector<tagWaveData> points(static_cast<size_t>(minute));
     int maximum = 0, minimum = 0, count = minute;
-    data->GetPrintData(points.data(), &maximum, &minimum, channel, minuteStart, &count);
+    report_data::Accessor()->GetPrintData(points.data(), &maximum, &minimum, channel, minuteStart, &count);
     count = std::clamp(count, 0, minute);
     const float step = count > 0 ? static_cast<float>(area.right - area.left) / static_cast<float>(count) : 0.0f;
     const float yScale = report_strip::PixelsPerUnit(std::max(gain / 4, 2.5f), m_scale, data->GetADGain());

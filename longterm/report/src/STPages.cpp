@@ -125,7 +125,7 @@ long CReportPainter::DrawSTCriteriaBox(const RECT& box, const std::string& title
     const int h = static_cast<int>(DrawTitleBar(box, title));
 
     SCfgST config;  // the settings' defaults when they cannot be read
-    CDataManager::GetInstance()->GetSTConfig(config);
+    report_data::Accessor()->GetSTConfig(config);
     PageFont font(dc, 5, false);
     const LogFont oldFont = dc->SelectFont(*font.Get());
     constexpr uint32_t kFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
@@ -217,7 +217,7 @@ long CHolterReportGDI::PrintSTReport(CDC* pDC, CPrintInfo* pInfo, int mode)
     const std::vector<SHourHRInfo*> hours = HourRecords();
     if (hours.empty())
         return 0;
-    const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+    const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
 
     RECT chart = B;
     if (mode != 0)
@@ -267,7 +267,7 @@ long CReportPainterPlus::DrawSTCriteriaBox(const QRectF& box, const std::string&
     }
     const float h = DrawTitleBar(box, title);
     SCfgST config;
-    CDataManager::GetInstance()->GetSTConfig(config);
+    report_data::Accessor()->GetSTConfig(config);
     QFont font(platform::ui::GenericSansSerifFace());
     font.setPointSizeF(25 * s);
     const int centred = static_cast<int>(Qt::AlignCenter | Qt::TextWordWrap);
@@ -334,7 +334,7 @@ void DrawSTReportBody(CReportPainterPlus& painter, const QRectF& body, int mode,
     QRectF chart = body;
     if (mode != 0)
         chart.setHeight(0.85 * H);
-    const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+    const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
     painter.DrawTrendChart(chart, layout, TextStyle(25 * s, 15 * s, false), titles, start.c_str(), kChartST);
     if (mode != 0)
         painter.DrawSTParameterBox(QRectF(body.x(), chart.bottom() + 20 * s, body.width(), 0.15 * H - 20 * s));

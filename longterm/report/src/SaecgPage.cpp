@@ -138,7 +138,7 @@ long CHolterReportGDI::PrintSAECGReport(CDC* pDC, CPrintInfo* pInfo, RECT& band,
         PageFont title(pDC, 6, true);
         PageFont scale(pDC, 5, false);
         const TrendChartFonts fonts{title.Get(), scale.Get(), DT_CENTER | DT_SINGLELINE};
-        const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+        const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
         painter.DrawTrendChart(&chart, &layout, &fonts, {JoinBandTitle(Rc(kHeartRateBandTitle))}, start.c_str(),
                                kChartSAECG, -1);
     }
@@ -220,7 +220,7 @@ long CPrintManager::PrintSAECGReport(CDC* pDC, CPrintInfo* pInfo, RECT& band, co
             static_cast<int>(200 * s), static_cast<int>(50 * s), weights, 1, gridLines, ranges,
             ReportDrawsInColour(pInfo)};
         // The hour axis is left out ("-1:MM"); the minute still places the trend in its hour.
-        const std::string start = "-1:" + CDataManager::GetInstance()->GetMinStr(hours.front()->Position);
+        const std::string start = "-1:" + report_data::Accessor()->GetMinStr(hours.front()->Position);
         painter.DrawTrendChart(QRectF(P.left(), P.top(), P.width(), 200 * s), layout, TextStyle(25 * s, 15 * s, false),
                                {JoinBandTitle(Rc(kHeartRateBandTitle))}, start.c_str(), kChartSAECG);
         const double y1 = P.top() + 220 * s;

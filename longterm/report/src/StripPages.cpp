@@ -129,7 +129,7 @@ StripSamples ReadStrip(const std::vector<EWaveType>& asked, const SWaveInfo& wav
     std::vector<tagWaveData*> buffers;
     for (auto& points : strip.Points)
         buffers.push_back(points.data());
-    CDataManager::GetInstance()->GetPrintData(buffers, strip.Maxima, strip.Minima, strip.Leads, start, count);
+    report_data::Accessor()->GetPrintData(buffers, strip.Maxima, strip.Minima, strip.Leads, start, count);
     strip.Maxima.resize(strip.Leads.size(), 0);
     strip.Minima.resize(strip.Leads.size(), 0);
     return strip;
@@ -143,7 +143,7 @@ int ReadFullViewMinute(std::vector<tagWaveData>& points, EWaveType channel, long
         return 0;
     std::fill(points.begin(), points.end(), tagWaveData{});
     int minimum = 0, count = perMinute;
-    CDataManager::GetInstance()->GetPrintData(points.data(), &maximum, &minimum, channel,
+    report_data::Accessor()->GetPrintData(points.data(), &maximum, &minimum, channel,
                                               static_cast<int>(minute * perMinute), &count);
     return std::clamp(count, 0, perMinute);
 }
@@ -205,7 +205,7 @@ long CReportPainter::DrawSmallSegment(const RECT& cell, const CPrintInfo* pInfo,
     const int start = report_strip::AlignedStart(segment, width, xStep, wave.SampleRate);
     const int end = start + (xStep > 0 ? static_cast<int>(width / xStep) : 0);
     const int block = static_cast<int>(
-        DrawPatientBlock(cell, {data->GetPointTime(segment.Begin), data->GetEventName(static_cast<EEventType>(segment.Type)),
+        DrawPatientBlock(cell, {data->GetPointTime(segment.Begin), report_data::Accessor()->GetEventName(static_cast<EEventType>(segment.Type)),
                                 RateText(report_strip::StripHeartRate(start, end, wave.SampleRate))}));
     std::vector<EWaveType> leads;
     data->GetSTLead(false, leads);
@@ -235,7 +235,7 @@ long CReportPainter::DrawBigSegment(const RECT& band, const CPrintInfo* pInfo, c
     const int start = report_strip::AlignedStart(segment, width, xStep, wave.SampleRate);
     const int window = xStep > 0 ? static_cast<int>(width / xStep) : 0;
     const int block = static_cast<int>(DrawPatientBlock(
-        band, {first, data->GetEventName(static_cast<EEventType>(segment.Type)),
+        band, {first, report_data::Accessor()->GetEventName(static_cast<EEventType>(segment.Type)),
                RateText(report_strip::StripHeartRate(start, start + window, wave.SampleRate))}));
     const int context = static_cast<int>(DrawContextStrip(band, start, window, report_strip::ContextChannel(wave.LeadType),
                                                           wave.SampleRate, gain));
@@ -390,7 +390,7 @@ long CHolterReportGDI::PrintLeadSegment(CDC* pDC, CPrintInfo* pInfo, int page)
     const int start =
         report_strip::AlignedStart(segment, static_cast<float>(body.right - body.left), xStep, wave.SampleRate);
     const int end = start + (xStep > 0 ? static_cast<int>(static_cast<float>(body.right - body.left) / xStep) : 0);
-    painter.DrawSegmentStrip(body, pInfo, start, data->GetEventName(static_cast<EEventType>(segment.Type)), speed,
+    painter.DrawSegmentStrip(body, pInfo, start, report_data::Accessor()->GetEventName(static_cast<EEventType>(segment.Type)), speed,
                              gain, report_strip::StripHeartRate(start, end, wave.SampleRate), false);
     return 0;
 }

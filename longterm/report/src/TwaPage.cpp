@@ -397,7 +397,7 @@ long CHolterReportGDI::PrintTWAReport(CDC* pDC, CPrintInfo* pInfo, const out_twa
         PageFont title(pDC, 6, false);
         PageFont scale(pDC, 4, false);
         const TrendChartFonts fonts{title.Get(), scale.Get(), 37};
-        const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+        const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
         painter.DrawTrendChart(&band, &layout, &fonts, {JoinBandTitle(Rc(kHeartRateBandTitle))}, start.c_str(),
                                kChartTWA, -1);
     }
@@ -668,7 +668,7 @@ long CPrintManager::PrintTWAReport(CDC* pDC, CPrintInfo* pInfo, const out_twa_re
         const TrendChartLayout layout{
             static_cast<int>(200 * s), static_cast<int>(50 * s), weights, 1, gridLines, ranges,
             ReportDrawsInColour(pInfo)};
-        const std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position);
+        const std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position);
         painter.DrawTrendChart(QRectF(B.left(), B.top(), B.width(), 0.15 * H), layout, TextStyle(25 * s, 15 * s, false),
                                {JoinBandTitle(Rc(kHeartRateBandTitle))}, start.c_str(), kChartTWA);
         QRectF middle;

@@ -325,8 +325,64 @@ int classic::CDataManager::GetNearestRPos(int position)
     return PrintController()->GetNearestRPos(position);
 }
 
-long classic::CDataManager::GetRRInterval(std::map<int, std::vector<int>>&, int, int, int&)
+std::string classic::CDataManager::GetTimeStr(int position)
 {
+    std::string text;
+    PrintController()->Point2Time(text, position, "%H:%M:%S");
+    return text;
+}
+
+std::string classic::CDataManager::GetHourStr(int position)
+{
+    return GetTimeStr(position).substr(0, 2);
+}
+
+std::string classic::CDataManager::GetMinStr(int position)
+{
+    const std::string time = GetTimeStr(position);
+    return time.size() >= 5 ? time.substr(3, 2) : std::string();
+}
+
+long classic::CDataManager::GetAnalyseTime(int& hours, int& minutes, int& seconds)
+{
+    const int length = PrintCaseInfo().Record.TimeLenth;
+    hours = length / 3600;
+    minutes = length / 60 % 60;
+    seconds = length % 60;
+    return length;
+}
+
+long classic::CDataManager::GetSTConfig(::SCfgST& config)
+{
+    CEnvSingleton::Instance()->GetCfgST(config);
+    return 0;
+}
+
+long classic::CDataManager::GetHRVConfig(SCfgHRV& config)
+{
+    CEnvSingleton::Instance()->GetCfgHRV(config);
+    return 0;
+}
+
+// The strips are the open case's recording, which both builds read alike.
+long classic::CDataManager::GetPrintData(std::vector<tagWaveData*>& strips, std::vector<int16_t>& maxima,
+                                         std::vector<int16_t>& minima, const std::vector<EWaveType>& leads,
+                                         int start, int count)
+{
+    return ::CDataManager::GetInstance()->GetPrintData(strips, maxima, minima, leads, start, count);
+}
+
+long classic::CDataManager::GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start,
+                                         int* count)
+{
+    return ::CDataManager::GetInstance()->GetPrintData(strip, maximum, minimum, lead, start, count);
+}
+
+long classic::CDataManager::GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest)
+{
+    PrintController()->CalcRR(out, offset, width);
+    for (const auto& [column, intervals] : out)
+        largest = std::max(largest, static_cast<int>(intervals.size()));
     return 0;
 }
 
@@ -334,7 +390,15 @@ long classic::CDataManager::GetAnalyseRet(std::vector<std::string>& texts)
 {
     CFileCtrlEx* controller = PrintController();
     const SOverViewInfo overview = controller->GetSOverviewInfo();
-    print_data::AnalyseRetTexts(overview, PrintSampleRate(), nullptr, nullptr,
+    // The selected slowest and fastest heart-rate events; a list without a selection gives a
+    // record of zeros, printed as no event rather than as one at the recording's begin.
+    SEvent slowest{};
+    SEvent fastest{};
+    controller->GetMinHR(slowest);
+    controller->GetMaxHR(fastest);
+    auto selected = [](const SEvent& event) { return event.nSelected != 0; };
+    print_data::AnalyseRetTexts(overview, PrintSampleRate(), selected(slowest) ? &slowest : nullptr,
+                                selected(fastest) ? &fastest : nullptr,
                                 [controller](int position) {
                                     std::string text;
                                     controller->Point2Time(text, position, "%H:%M:%S");

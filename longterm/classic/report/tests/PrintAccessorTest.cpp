@@ -367,6 +367,104 @@ TEST(PrintAccessor, SummaryTextsOfTheOverviewRecord)
     EXPECT_EQ(texts[5], "0\n0\n0\n0\n0\n0\n00:00:00");
 }
 
+// Text 2 names the selected slowest and fastest heart-rate windows of the controller's lists:
+// 250 Hz from 08:00, a minute of beats at 60/min, then 40 beats at 120/min.
+TEST(PrintAccessor, SummaryTextNamesTheSelectedHeartRateEvents)
+{
+    PrintFolder folder;
+    constexpr int rate = 250;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 1000, 3, rate, 1, TimeOfDay(8, 0));
+    std::vector<classic::tagDecResult> beats;
+    int r = rate;
+    for (; r <= 60 * rate; r += rate)
+        beats.push_back({r, rate, classic::TEMPLATE_N, 0, 0, 0});
+    for (int k = 0; k < 40; ++k, r += rate / 2)
+        beats.push_back({r - rate / 2, rate / 2, classic::TEMPLATE_N, 0, 0, 0});
+    SetBeats(beats);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->GetSOverviewInfo() = classic::SOverViewInfo{};
+    controller->CalMaxAndMinHR();
+
+    std::vector<std::string> texts;
+    Pages()->GetAnalyseRet(texts);
+    ASSERT_EQ(texts.size(), 6u);
+    // Slowest: the first 60/min window, from the first beat (1 s); fastest: the first window of
+    // 120/min beats, from the beat at 60.5 s.
+    EXPECT_EQ(texts[1].rfind("0\n60/08:00:01\n120/08:01:00\n", 0), 0u) << texts[1];
+
+    // Lists without a selection print no event.
+    SetBeats({});
+    controller->CalMaxAndMinHR();
+    texts.clear();
+    Pages()->GetAnalyseRet(texts);
+    EXPECT_EQ(texts[1].rfind("0\n0/00:00:00\n0/00:00:00\n", 0), 0u) << texts[1];
+}
+
+// The clock texts the chart and table pages put under their axes are the controller's times of
+// its positions, and the analysed length is the open case's.
+TEST(PrintAccessor, ClockTextsOfTheControllersPositionsAndTheAnalysedLength)
+{
+    PrintFolder folder;
+    constexpr int rate = 250;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 1000, 3, rate, 1, TimeOfDay(8, 0));
+    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    SDiagnosisInfo info;
+    open->GetDiagnosisInfo(info);
+    info.Record.TimeLenth = 3725;
+    // The case record names another begin than the controller's: the times are the controller's.
+    info.Record.BeginRecordTime = TimeOfDay(7, 30);
+    open->SetDiagnosisInfo(info);
+    const struct {
+        int position;
+        const char* time;
+        const char* hour;
+        const char* minute;
+    } clocks[] = {
+        {0, "08:00:00", "08", "00"},
+        {rate * 3725, "09:02:05", "09", "02"},
+        {rate * (16 * 3600 + 59 * 60 + 59), "00:59:59", "00", "59"},
+    };
+    for (const auto& c : clocks) {
+        EXPECT_EQ(Pages()->GetTimeStr(c.position), c.time);
+        EXPECT_EQ(Pages()->GetHourStr(c.position), c.hour);
+        EXPECT_EQ(Pages()->GetMinStr(c.position), c.minute);
+    }
+    int hours = -1, minutes = -1, seconds = -1;
+    EXPECT_EQ(Pages()->GetAnalyseTime(hours, minutes, seconds), 3725);
+    EXPECT_EQ(hours, 1);
+    EXPECT_EQ(minutes, 2);
+    EXPECT_EQ(seconds, 5);
+}
+
+// The RR-interval columns of the beat chart: the controller's beats by RR ms, the longest list.
+TEST(PrintAccessor, RrIntervalColumnsOfTheControllersBeats)
+{
+    PrintFolder folder;
+    constexpr int rate = 250;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 1000, 3, rate, 1, TimeOfDay(8, 0));
+    // 1000 ms intervals, then 500 ms ones, an artefact and the beat after it.
+    std::vector<classic::tagDecResult> beats;
+    int r = 0;
+    for (int k = 0; k < 6; ++k, r += rate)
+        beats.push_back({r, rate, classic::TEMPLATE_N, 0, 0, 0});
+    for (int k = 0; k < 3; ++k, r += rate / 2)
+        beats.push_back({r, rate / 2, classic::TEMPLATE_N, 0, 0, 0});
+    beats.push_back({r, rate / 2, classic::TEMPLATE_A, 0, 0, 0});
+    r += rate / 2;
+    beats.push_back({r, rate / 2, classic::TEMPLATE_N, 0, 0, 0});
+    SetBeats(beats);
+
+    std::map<int, std::vector<int>> columns;
+    int largest = 2;
+    EXPECT_EQ(Pages()->GetRRInterval(columns, 0, 100, largest), 0);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[10].size(), 6u);
+    EXPECT_EQ(columns[5].size(), 3u);  // the artefact and the beat after it are left out
+    EXPECT_EQ(columns[5].front(), 6 * rate);
+    EXPECT_EQ(largest, 6);
+    SetBeats({});
+}
+
 // The hourly columns of the controller's table of a small case: 10 Hz from 10:00, the first
 // hour a beat a second (60/min), the second hour two a second (120/min) with every tenth a V
 // beat.

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ long long FieldNumber(const holter_view::SReportFieldData& data, int field)
     return std::strtoll(holter_view::ReportFieldValue(data, field).c_str(), nullptr, 10);
 }
 
+// "HH:MM:SS" in seconds.
+long long PrintSeconds(const std::string& text)
+{
+    int h = 0, m = 0, sec = 0;
+    return std::sscanf(text.c_str(), "%d:%d:%d", &h, &m, &sec) == 3 ? h * 3600LL + m * 60 + sec : -1;
+}
+
 class PrintAgainstNewer : public realcase::DayLongCase {};
 
 
@@ -68,6 +76,7 @@ void CompareWithTheNewerReport(bool fullRun)
     if (fullRun) {
         // The run's hourly table and overview steps, as its step sites will call them.
         ASSERT_EQ(controller->AnalysisAll(), 0);
+        controller->AnalysisEvent();
         controller->CalcHourHR();
         controller->CalcOverView();
     } else {
@@ -84,6 +93,7 @@ void CompareWithTheNewerReport(bool fullRun)
     }
     if (!fullRun) {
         controller->CalcHR();
+        controller->AnalysisEvent();
         controller->CalcOverView();
     }
 
@@ -98,12 +108,43 @@ void CompareWithTheNewerReport(bool fullRun)
     const std::vector<std::string> t6 = PrintLines(texts[5]);
     ASSERT_EQ(t1.size(), 7u);
     ASSERT_EQ(t2.size(), 9u);
+    ASSERT_EQ(t5.size(), 8u);
+    ASSERT_EQ(t6.size(), 7u);
 
-    // The same quantities: (what, older text number, newer field number). The older full run
-    // classes a few more beats as artefacts, so its beat count is listed, not held. The older controller's
-    // event analysis and its selected heart-rate events are not built into this tree yet, and
-    // the newer overview leaves the slowest and fastest minute (fields 31, 33) 0: those rows
-    // are listed, not held.
+    // The older full run's artefacts: the beats the detector leaves unclassified (class 8: the
+    // beats filled into a gap of the analysed lead from the other lead's detection) are stored
+    // by the older run with the detector's class unmapped, and 8 is the older artefact class;
+    // the newer analysis maps 8 to its unclassified type X and counts them. Every other beat is
+    // where the newer analysis has it.
+    long long olderArtefacts = 0;
+    if (fullRun) {
+        std::map<int, int> newerTypes;
+        CHolterMapData<tagDecResult>* engine = CHolterDataManager::GetInstance()->GetQrsRst();
+        for (int i = 0; i < engine->GetSize(); ++i) {
+            tagDecResult* beat = nullptr;
+            if (engine->GetAt(i, nullptr, &beat) && beat != nullptr)
+                newerTypes[beat->R] = beat->TemplateType;
+        }
+        CAutoLock lock(controller->GetDecResultLock());
+        const classic::BeatMap& beats = controller->GetMapDecResult();
+        EXPECT_EQ(beats.size(), newerTypes.size());
+        long long elsewhere = 0, artefactsNotX = 0;
+        for (const auto& [r, beat] : beats) {
+            const auto found = newerTypes.find(r);
+            elsewhere += found == newerTypes.end();
+            if (beat.TemplateType == classic::TEMPLATE_A) {
+                ++olderArtefacts;
+                artefactsNotX += found == newerTypes.end() || found->second != TEMPLATE_X;
+            }
+        }
+        EXPECT_EQ(elsewhere, 0) << "older beats where the newer analysis has none";
+        EXPECT_EQ(artefactsNotX, 0) << "older artefacts the newer analysis does not leave unclassified";
+        std::printf("older full run: %lld artefacts, all unclassified (X) in the newer analysis\n", olderArtefacts);
+    }
+
+    // The same quantities: (what, older text number, newer field number). The older full run's
+    // beat count is held as the newer count less those artefacts. The newer overview leaves the
+    // slowest and fastest minute (fields 31, 33) 0: those rows are listed, not held.
     struct Quantity {
         const char* what;
         long long older;
@@ -111,32 +152,34 @@ void CompareWithTheNewerReport(bool fullRun)
         bool equal;  // held equal; the others are listed
     };
     const std::vector<Quantity> quantities = {
-        {"beats (text 1 / field 21)", PrintNumber(t1[0]), FieldNumber(fields, 21), !fullRun},
+        {"beats (text 1 / field 21) + older artefacts", PrintNumber(t1[0]) + olderArtefacts, FieldNumber(fields, 21),
+         true},
         {"V beats (text 1 / field 43)", PrintNumber(t1[2]), FieldNumber(fields, 43), true},
         {"S beats (text 1 / field 66)", PrintNumber(t1[3]), FieldNumber(fields, 66), true},
         {"BBB beats (text 1 / field 24)", PrintNumber(t1[4]), FieldNumber(fields, 24), true},
         {"aberrant beats (text 1 / field 22)", PrintNumber(t1[5]), FieldNumber(fields, 22), true},
         {"mean HR (text 2 / field 26)", PrintNumber(t2[0]), FieldNumber(fields, 26), true},
-        {"slowest HR event (text 2 / field 27)", PrintNumber(t2[1]), FieldNumber(fields, 27), false},
-        {"fastest HR event (text 2 / field 29)", PrintNumber(t2[2]), FieldNumber(fields, 29), false},
+        {"slowest HR event (text 2 / field 27)", PrintNumber(t2[1]), FieldNumber(fields, 27), true},
+        {"fastest HR event (text 2 / field 29)", PrintNumber(t2[2]), FieldNumber(fields, 29), true},
         {"slowest minute (text 2 / field 31)", PrintNumber(t2[3]), FieldNumber(fields, 31), false},
         {"fastest minute (text 2 / field 33)", PrintNumber(t2[4]), FieldNumber(fields, 33), false},
         {"longest NN ms (text 2 / field 35)", PrintNumber(t2[7]), FieldNumber(fields, 35), true},
-        {"events 10 (text 5 / field 48)", PrintNumber(t5[0]), FieldNumber(fields, 48), false},
-        {"events 11 (text 5 / field 49)", PrintNumber(t5[1]), FieldNumber(fields, 49), false},
-        {"events 13 (text 5 / field 50)", PrintNumber(t5[2]), FieldNumber(fields, 50), false},
-        {"events 14 (text 5 / field 52)", PrintNumber(t5[3]), FieldNumber(fields, 52), false},
-        {"events 12 (text 5 / field 56)", PrintNumber(t5[4]), FieldNumber(fields, 56), false},
-        {"events 1 (text 6 / field 71)", PrintNumber(t6[0]), FieldNumber(fields, 71), false},
-        {"events 2 (text 6 / field 72)", PrintNumber(t6[1]), FieldNumber(fields, 72), false},
-        {"events 3 (text 6 / field 73)", PrintNumber(t6[2]), FieldNumber(fields, 73), false},
-        {"events 4 (text 6 / field 75)", PrintNumber(t6[3]), FieldNumber(fields, 75), false},
-        {"AF time (text 6 / field 89, s)", 0, FieldNumber(fields, 89), false},
+        {"events 10 (text 5 / field 48)", PrintNumber(t5[0]), FieldNumber(fields, 48), true},
+        {"events 11 (text 5 / field 49)", PrintNumber(t5[1]), FieldNumber(fields, 49), true},
+        {"events 13 (text 5 / field 50)", PrintNumber(t5[2]), FieldNumber(fields, 50), true},
+        {"events 14 (text 5 / field 52)", PrintNumber(t5[3]), FieldNumber(fields, 52), true},
+        {"events 12 (text 5 / field 56)", PrintNumber(t5[4]), FieldNumber(fields, 56), true},
+        {"events 1 (text 6 / field 71)", PrintNumber(t6[0]), FieldNumber(fields, 71), true},
+        {"events 2 (text 6 / field 72)", PrintNumber(t6[1]), FieldNumber(fields, 72), true},
+        {"events 3 (text 6 / field 73)", PrintNumber(t6[2]), FieldNumber(fields, 73), true},
+        {"events 4 (text 6 / field 75)", PrintNumber(t6[3]), FieldNumber(fields, 75), true},
+        {"AF time (text 6 / field 89, s)", PrintSeconds(t6[6]), FieldNumber(fields, 89), true},
     };
     for (const Quantity& q : quantities) {
         std::printf("%-40s older %10lld  newer %10lld%s\n", q.what, q.older, q.newer, q.older == q.newer ? "" : "  differs");
-        if (q.equal)
+        if (q.equal) {
             EXPECT_EQ(q.older, q.newer) << q.what << (fullRun ? " (older full run)" : " (newer beats)");
+        }
     }
     EXPECT_GT(PrintNumber(t1[0]), 80000);
     std::printf("older text 6: %s\n", texts[5].c_str());
@@ -161,9 +204,10 @@ void CompareWithTheNewerReport(bool fullRun)
     if (!fullRun) {
         EXPECT_EQ(olderBeats, newerBeats) << "the beats of each hour";
     } else {
-        // The older run classes a few more beats as artefacts than the newer analysis (132 of
-        // the day's 125620, about 6 an hour): the hours' beats are held within 1 %.
+        // The older run's artefacts above (132 of the day's 125620, about 6 an hour): the
+        // hours' beats are held within 1 %, their total as the newer total less the artefacts.
         ASSERT_EQ(olderBeats.size(), newerBeats.size());
+        EXPECT_EQ(PrintNumber(olderBeats.back()) + olderArtefacts, PrintNumber(newerBeats.back()));
         for (size_t h = 0; h < olderBeats.size(); ++h)
             EXPECT_NEAR(PrintNumber(olderBeats[h]), PrintNumber(newerBeats[h]), PrintNumber(newerBeats[h]) / 100.0)
                 << "row " << h;

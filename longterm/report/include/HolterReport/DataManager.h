@@ -45,15 +45,15 @@ public:
     // the data file name (1 to 3), empty for any other number.
     std::string GetDianose() override;
     // Recording length split into hours (not wrapped), minutes and seconds; returns the seconds.
-    long GetAnalyseTime(int& hours, int& minutes, int& seconds);
+    long GetAnalyseTime(int& hours, int& minutes, int& seconds) override;
     int GetADGain() override;
     // Analysis begin time as "%H-%M".
     std::string GetBeginTime() override;
     // End of the recording as "%H:%M": begin plus the whole seconds the data file holds.
     std::string GetEndTime() override;
     long GetWaveInfo(SWaveInfo& wave) override;
-    long GetSTConfig(SCfgST& config);
-    long GetHRVConfig(SCfgHRV& config);
+    long GetSTConfig(SCfgST& config) override;
+    long GetHRVConfig(SCfgHRV& config) override;
     long GetPrintSetting(SPrintSettingInfo& info) override;
     // The settings' date format value (as stored, not reduced).
     int GetPrintDateTime() override;
@@ -69,13 +69,13 @@ public:
 
     // --- names and times ---
     std::string GetLeadName(EWaveType lead, int leadType) override;
-    std::string GetEventName(EEventType type);
+    std::string GetEventName(EEventType type) override;
     std::string GetTemplateName(ETemplateType type);  // short class name ("N", "V", "S", ...)
     std::string GetHRValue(int r) override;                    // heart rate at the beat, "%d"
     std::string GetPointTime(int position) override;  // "%Y-%m-%d %H:%M:%S"
-    std::string GetTimeStr(int position);    // "%H:%M:%S"
-    std::string GetHourStr(int position);    // "HH"
-    std::string GetMinStr(int position);     // "MM"
+    std::string GetTimeStr(int position) override;    // "%H:%M:%S"
+    std::string GetHourStr(int position) override;    // "HH"
+    std::string GetMinStr(int position) override;     // "MM"
     static std::string IntTime2StringTime(int n);
 
     // --- engine results handed through ---
@@ -102,8 +102,8 @@ public:
     // One lead: about 64 points a second from `start`, *count frames in and points out, with
     // their extremes. 0.
     long GetPrintData(std::vector<tagWaveData*>& strips, std::vector<int16_t>& maxima, std::vector<int16_t>& minima,
-                      const std::vector<EWaveType>& leads, int start, int count);
-    long GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start, int* count);
+                      const std::vector<EWaveType>& leads, int start, int count) override;
+    long GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start, int* count) override;
 
     // The HRV results are handed through by IHolterReportData from HrvData().
 

@@ -59,7 +59,20 @@ public:
     std::string GetHRValue(int r) override;
     std::string GetPointTime(int position) override;
     int GetNearestRPos(int position) override;
-    // The controller has no RR interval columns yet: nothing is added, `largest` stays. 0.
+    // Clock texts of the controller's positions (Point2Time), the recording's length of the
+    // open case, the event names, the settings as the store holds them, and the strip samples
+    // of the open case's recording as the newer report reads them.
+    std::string GetTimeStr(int position) override;
+    std::string GetHourStr(int position) override;
+    std::string GetMinStr(int position) override;
+    long GetAnalyseTime(int& hours, int& minutes, int& seconds) override;
+    long GetSTConfig(::SCfgST& config) override;
+    long GetHRVConfig(SCfgHRV& config) override;
+    long GetPrintData(std::vector<tagWaveData*>& strips, std::vector<int16_t>& maxima, std::vector<int16_t>& minima,
+                      const std::vector<EWaveType>& leads, int start, int count) override;
+    long GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start,
+                      int* count) override;
+    // The controller's RR intervals by column (CalcRR); `largest` raised to the longest list. 0.
     long GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest) override;
     // The six summary texts of the controller's overview record (AnalyseRetTexts).
     long GetAnalyseRet(std::vector<std::string>& texts) override;
@@ -93,7 +106,7 @@ public:
     // Copies the controller's record of the beat at `r` (all zero when there is none). 0.
     long GetDecResult(tagDecResult& beat, int r);
     long GetSTConfig(SCfgST& config);
-    std::string GetEventName(EEventType type);
+    std::string GetEventName(EEventType type) override;
 
     // --- the newer report's printer rules, kept for the older pages ---
     static int GetMaxData(float value);
