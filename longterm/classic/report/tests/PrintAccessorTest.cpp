@@ -644,9 +644,10 @@ TEST(PrintAccessor, PageHeadOfTheSecondDay)
     EXPECT_GT(withDay.top, 100 + 40) << "below the title bar";
     EXPECT_LT(withDay.bottom, 3508 - 100) << "above the foot";
     EXPECT_EQ(withDay.top, without.top);
-    // The day text widens the title: the two heads differ only in the title bar.
+    // The day text widens the title: the two heads differ only in the title bar. The foot below the
+    // body is left out: it prints the time, whose second may turn between the two drawings.
     int differing = 0, lowest = 0;
-    for (int y = 0; y < dayPage.height(); ++y)
+    for (int y = 0; y < withDay.bottom; ++y)
         for (int x = 0; x < dayPage.width(); ++x)
             if (dayPage.pixel(x, y) != plain.pixel(x, y)) {
                 ++differing;
