@@ -2,14 +2,17 @@
 #include <VelmoraEcgLab/ExportHolter.h>
 
 #include <VelmoraDrawWave/FileCtrlEx.h>
+#include <VelmoraEcgLab/ProgressDialogs.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
+#include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterHostUi/RecorderQueries.h>
 #include <HolterRecorderUi/LeadFigure.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
+#include <HolterView/CaseOpening.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <ItAbp.h>
@@ -53,6 +56,42 @@ void EntryUseLanguage()
 void EntryNotServed(const char* slot)
 {
     std::fprintf(stderr, "VelmoraEcgLab: %s is not served by this module yet\n", slot);
+}
+
+// The opening's steps over the data controller: it holds the recording and the results, its
+// jobs read and analyse under the module's progress dialogs, and it reads result files of
+// versions 0 and 1 only.
+holter_view::CaseBackEnd EntryControllerBackEnd()
+{
+    holter_view::CaseBackEnd backEnd;
+    backEnd.readsVersion = [](int version) { return version == 0 || version == 1; };
+    backEnd.readResults = [](const SDiagnosisInfo& info) {
+        CFileCtrlEx::GetInstance()->SetWavePath(info.Record.DataFilePath);
+        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+        // The reading's outcome is the dialog's to show; the module window opens either way.
+        CDlgReadPercent reading;
+        reading.SetMode(0).SetCase(info);
+        reading.DoModal();
+    };
+    backEnd.openUnanalysed = [](const SDiagnosisInfo& info) {
+        CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+        CPatientManager* open = CPatientManager::GetPatientInInstance();
+        open->SetDiagnosisInfo(info);
+        SWaveInfo wave;  // {0, 1.0, 256, 25.0, 12}, then the recording's own fields
+        open->GetWaveInfo(wave);
+        controller->SetWaveInfo(wave);
+        controller->SetWavePath(info.Record.DataFilePath);
+        controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
+        controller->CloseFile();
+    };
+    backEnd.preAnalyse = [](const SDiagnosisInfo&) {
+        CDlgAnsProgress analysis;
+        analysis.SetMode(0);
+        analysis.DoModal();
+    };
+    backEnd.close = [] { CFileCtrlEx::GetInstance()->CloseFile(); };
+    backEnd.text = [](unsigned id) { return holter_ui::LibText(id); };
+    return backEnd;
 }
 
 class CExportHolter final : public IHolter {
@@ -115,11 +154,13 @@ public:
         dialog.DoModal();
         return 0;
     }
-    int OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult*, uint32_t*,
-                       int16_t*) override
+    // The workstation's opening of the newer module over the data controller.
+    int OpenHolterCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
+                       tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes) override
     {
-        EntryNotServed("OpenHolterCase");
-        return -1;
+        CFileCtrlEx::GetInstance()->InitNotify();
+        return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
+                                                EntryControllerBackEnd());
     }
     // ---- the recorder queries: the newer entry object's steps ----
     bool FindRecorderDrive(int* recorderKind, std::u16string* path) override
