@@ -13,6 +13,7 @@
 #include <HolterRecorderUi/LeadFigure.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
 #include <HolterView/CaseOpening.h>
+#include <HolterView/DlgNewPatientQuenta.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <ItAbp.h>
@@ -173,12 +174,15 @@ public:
         return holter_view::EntryReadRecordPatientInfo(recorderKind, folder, checkList, patient, deviceSet, flags,
                                                        m_chooser);
     }
-    int NewQuentaPatient(std::u16string*, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, bool* confirmed,
-                         HolterFileList*, uint32_t*, tagECGResult*, bool*) override
+    // The newer module's network new patient; the controller's recording is closed afterwards.
+    int NewQuentaPatient(std::u16string* checkListId, tagECGCheckList* checkList, tagECGPatient* patient,
+                         tagDeviceSet* deviceSet, bool* confirmed, HolterFileList* files, uint32_t* flags,
+                         tagECGResult* result, bool* changed) override
     {
-        EntryNotServed("NewQuentaPatient");
-        if (confirmed != nullptr)
-            *confirmed = false;
+        holter_view::EntryNewQuentaPatient(checkListId, checkList, patient, deviceSet, confirmed, files, flags, result,
+                                           changed, holter_view::RunNetworkPatientDialog,
+                                           [](unsigned id) { return holter_ui::LibText(id); });
+        CFileCtrlEx::GetInstance()->CloseFile();
         return 0;
     }
     int ExportCases(std::u16string*, std::vector<HolterFileList>*, std::vector<tagECGCheckList>*,

@@ -15,7 +15,10 @@
 #include <platform/Text.h>
 #include <platform/ui/MessageBox.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,68 @@ TEST_F(ClassicCaseOpening, ACaseWithoutResultsIsPreAnalysedSetUpAndListedAgain)
                                                                              {105, (m_case / "X.Evt").string()},
                                                                              {106, (m_case / "X.Act").string()}}));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The network new patient: more than a day is refused before the dialog (332/301, not
+// accepted); at 1024 Hz late potentials are switched off and the real dialog opens (closed here
+// as the user would cancel it), which accepts nothing and moves nothing.
+TEST_F(ClassicCaseOpening, ANetworkPatientIsOneDayAndWithoutLatePotentialsAt1024Hz)
+{
+    reviewkit::MessageBoxAnswers boxes;
+    const struct {
+        int32_t seconds;
+        int16_t days;
+    } refused[] = {{86401, 1}, {3600, 2}};
+    for (const auto& c : refused) {
+        OpeningExamination exam(Case(0));
+        exam.deviceSet.RecordLength = c.seconds;
+        exam.deviceSet.DayCount = c.days;
+        bool accepted = true;
+        bool changed = false;
+        std::u16string id = u"CL1";
+        HolterFileList files;
+        EXPECT_EQ(m_holter->NewQuentaPatient(&id, &exam.checkList, &exam.patient, &exam.deviceSet, &accepted, &files,
+                                             &exam.flags, &exam.result, &changed),
+                  0);
+        EXPECT_FALSE(accepted) << c.seconds;
+    }
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    for (const VelmoraMessageBoxRequest& box : boxes.shown) {
+        EXPECT_EQ(box.text, holter_ui::LibText(332));
+        EXPECT_EQ(box.caption, holter_ui::LibText(301));
+        EXPECT_FALSE(box.text.isEmpty());
+    }
+
+    OpeningExamination exam(Case(0));
+    exam.deviceSet.RecordLength = 3600;
+    exam.deviceSet.DayCount = 1;
+    exam.deviceSet.SampleRate = 1024;
+    exam.deviceSet.VlpSwitch = 1;
+    const tagDeviceSet before = exam.deviceSet;
+    bool accepted = true;
+    bool changed = true;
+    std::u16string id = u"CL2";
+    HolterFileList files;
+    int dialogs = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->reject();
+        }
+    });
+    closer.start(20);
+    EXPECT_EQ(m_holter->NewQuentaPatient(&id, &exam.checkList, &exam.patient, &exam.deviceSet, &accepted, &files,
+                                         &exam.flags, &exam.result, &changed),
+              0);
+    closer.stop();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(exam.deviceSet.VlpSwitch, 0);
+    EXPECT_EQ(exam.deviceSet.SampleRate, before.SampleRate);
+    EXPECT_EQ(exam.deviceSet.BeginTime, before.BeginTime);
+    EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
 }  // namespace
