@@ -12,6 +12,7 @@
 #include <HolterHostUi/RecorderQueries.h>
 #include <HolterRecorderUi/LeadFigure.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterView/CaseOpening.h>
 #include <HolterView/DlgNewPatientQuenta.h>
 #include <HolterWidgets/UiText.h>
@@ -20,6 +21,7 @@
 #include <platform/Folders.h>
 #include <platform/Library.h>
 #include <platform/Text.h>
+#include <platform/ui/MessageBox.h>
 
 #include <cstdio>
 #include <iterator>
@@ -95,6 +97,26 @@ holter_view::CaseBackEnd EntryControllerBackEnd()
     return backEnd;
 }
 
+// The analysis set-up's actions over the data controller: the full run and its result files
+// under the analysis dialog, stored results read by the controller's read job.
+class CEntryControllerActions final : public CAnalysisCaseActions {
+public:
+    bool RunFullAnalysis() override
+    {
+        CDlgAnsProgress analysis;
+        analysis.SetMode(1);
+        return analysis.DoModal() == platform::ui::IDOK;
+    }
+    void RestoreStoredResults() override
+    {
+        SDiagnosisInfo open;
+        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+        CDlgReadPercent reading;
+        reading.SetMode(0).SetCase(open);
+        reading.DoModal();
+    }
+};
+
 class CExportHolter final : public IHolter {
 public:
     CExportHolter()
@@ -111,6 +133,7 @@ public:
         CFileCtrlEx::GetInstance();
         // The blood-pressure module may have chosen a language file of its own.
         EntryUseLanguage();
+        m_previousActions = SetModuleCaseActions(&m_actions);
     }
 
     void Release() override
@@ -121,6 +144,7 @@ public:
             m_abpLibrary.Close();
         }
         CThreadManager::GetInstance()->QuitThreadPool();
+        SetModuleCaseActions(m_previousActions);
         delete this;
     }
 
@@ -296,6 +320,8 @@ private:
 
     platform::Library m_abpLibrary;
     ItAbp* m_pAbp = nullptr;
+    CEntryControllerActions m_actions;
+    CAnalysisCaseActions* m_previousActions = nullptr;
     holter_view::Zelo3Chooser m_chooser = holter_view::RunZelo3Chooser;
 };
 

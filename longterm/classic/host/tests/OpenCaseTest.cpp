@@ -4,7 +4,9 @@
 // answered by the test).
 #include <VelmoraEcgLab/ExportHolter.h>
 
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterBase/ThreadManager.h>
+#include <VelmoraEcgLab/ProgressDialogs.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterReviewKit.h>
@@ -298,6 +300,59 @@ TEST_F(ClassicCaseOpening, ANetworkPatientIsOneDayAndWithoutLatePotentialsAt1024
     EXPECT_EQ(exam.deviceSet.SampleRate, before.SampleRate);
     EXPECT_EQ(exam.deviceSet.BeginTime, before.BeginTime);
     EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+// Under the older module the analysis set-up's analysis is the data controller's full run under
+// the analysis dialog: the set-up dialog opened by the opening (real), its analysis asked for,
+// the analysis dialog appears; the run finds no beats in a flat recording, so the set-up stays
+// open, is closed by the user, and the case is not analysed (1, no module window).
+TEST_F(ClassicCaseOpening, TheSetUpsAnalysisIsTheControllersFullRun)
+{
+    reviewkit::MessageBoxAnswers boxes;
+    OpeningWindows windows;
+    holter_view::CaseWindows real;
+    real.moduleWindow = [&windows](const SDiagnosisInfo&, QWidget*) { ++windows.moduleWindows; };
+    holter_view::SetCaseWindows(real);  // the set-up dialog is the real one
+    CPatientManager::GetPatientInInstance()->SetClientType(1);
+    OpeningWrite(m_data, std::string(128 * 3 * 2 * 20, '\0'));
+    // What the user sees open, in order (each dialog when it is shown).
+    struct ShownDialogs : QObject {
+        std::vector<std::string> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show) {
+                if (qobject_cast<CDlgAnsData*>(watched) != nullptr)
+                    seen.push_back("set-up");
+                else if (qobject_cast<CDlgAnsProgress*>(watched) != nullptr)
+                    seen.push_back("analysis");
+            }
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    std::vector<std::string>& seen = shown.seen;
+    bool asked = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* setUp = qobject_cast<CDlgAnsData*>(QApplication::activeModalWidget())) {
+            if (!asked) {
+                asked = true;
+                setUp->ParameterPage()->OnCommand(IDC_PARAM_ANALYSE);
+            } else {
+                static_cast<QDialog*>(setUp)->reject();
+            }
+        }
+    });
+    driver.start(10);
+    HolterFileList files{OpeningItem(100, m_data)};
+    OpeningExamination exam(Case(0));
+    EXPECT_EQ(exam.Open(*m_holter, files), 1);
+    driver.stop();
+    qApp->removeEventFilter(&shown);
+    EXPECT_EQ(seen, (std::vector<std::string>{"analysis", "set-up", "analysis"}))
+        << "the pre-analysis, the set-up, its full run";
+    EXPECT_EQ(windows.moduleWindows, 0);
+    EXPECT_EQ(CPatientManager::GetPatientInInstance()->GetAnalysisTime(), 0);
 }
 
 }  // namespace

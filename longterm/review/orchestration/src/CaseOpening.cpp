@@ -146,7 +146,7 @@ bool StartAutoAnalysis(SDiagnosisInfo& info, CAnalysisCaseActions& actions)
             }
             // The engine holds the pre-analysis beats: the copied results are what the module
             // window shows and what its close compares with.
-            LoadOpenCaseResults();
+            actions.RestoreStoredResults();
             analysed = true;
         }
     }
