@@ -1,4 +1,4 @@
-// The older controller's full analysis run (AnalysisAll) of the 24-hour three-channel recording of
+// The older controller's full analysis job (AnalysisAll, then the result files it writes) of the 24-hour three-channel recording of
 // the test tree (MIT-BIH 100 and 208 in turn, stored form, 128 Hz) with the real algorithm
 // library. Each run analyses in a child process of its own, so that the CPU time and the peak
 // resident memory reported are those of the analysis alone.
@@ -68,6 +68,9 @@ int ClassicAnalyseInChild(const holtertest::LongTermRecording& recording)
     controller->SetWavePath(recording.path.string());
     controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
     if (controller->AnalysisAll() != 0)
+        return -1;
+    controller->SaveResultToFile();  // as the job does after the run
+    if (!fs::exists(recording.path.string() + "Rst"))
         return -1;
     CAutoLock lock(controller->GetDecResultLock());
     return static_cast<int>(controller->GetMapDecResult().size());

@@ -14,34 +14,6 @@
 
 namespace {
 
-// ---- steps of the run whose operations are built beside this one ----
-// Each is the one place where the run calls its step; until the step's operation is part of the
-// controller it does nothing, and the run goes on as with a missing library entry.
-
-// Arrhythmia and patient events (AnalysisEvent, then AnalysisUserEvent).
-void AnalysisAllEventStep(CFileCtrlEx& controller)
-{
-    (void)controller;
-}
-
-// The hourly heart-rate table (CalcHourHR).
-void AnalysisAllHourTableStep(CFileCtrlEx& controller)
-{
-    (void)controller;
-}
-
-// The overview: every field but the last set to 0, then CalHRVOverview and CalOtherOverview.
-void AnalysisAllOverviewStep(CFileCtrlEx& controller)
-{
-    (void)controller;
-}
-
-// The result file (SaveResultToFile, which reports kind 5 while it writes).
-void AnalysisAllSaveStep(CFileCtrlEx& controller)
-{
-    (void)controller;
-}
-
 // Pacing analysis runs when it is on in the settings and for the open case.
 bool AnalysisAllPacingOn()
 {
@@ -68,8 +40,9 @@ long CFileCtrlEx::AnsThreadProc(void* controller)
         self->d->ReportPercent(11, -1);  // nothing is written: an earlier result file stays
         return 0;
     }
-    AnalysisAllSaveStep(*self);
-    self->d->ReportPercent(11, 100);
+    // The result files (kind 5 while they are written); files that cannot be written whole end
+    // the job as a failure, as the write job does, not as a saved analysis.
+    self->d->ReportPercent(11, self->d->SaveResults() ? 100 : -1);
     return 0;
 }
 
@@ -113,8 +86,9 @@ int CFileCtrlEx::AnalysisAll()
     }
     d->ReportPercent(0, 100);
 
-    // 6: events and QT.
-    AnalysisAllEventStep(*this);
+    // 6: events (the arrhythmia events, then the patient's button marks) and QT.
+    AnalysisEvent();
+    AnalysisUserEvent();
     AnalysisQT();
 
     // 7: heart-rate turbulence only in the review software.
@@ -127,7 +101,10 @@ int CFileCtrlEx::AnalysisAll()
     AnalysisST();
     ClassEventRst(false);
     CalcHR();
-    AnalysisAllHourTableStep(*this);
-    AnalysisAllOverviewStep(*this);
+    CalcHourHR();
+    // The overview anew: every field but the last to 0, then both halves fill it.
+    d->ClearOverview();
+    CalHRVOverview();
+    CalOtherOverview();
     return 0;
 }

@@ -22,7 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
+#include <string>
+#include <tuple>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -69,7 +72,8 @@ protected:
         std::ofstream(recording, std::ios::binary) << std::string(256 * 60 * 3 * 2, '\0');
         const char pulse[4] = {static_cast<char>(5000 & 0xFF), static_cast<char>(5000 >> 8), 0, 0};
         std::ofstream(caseFolder / "CASE.Pac", std::ios::binary).write(pulse, 4);
-        resultFile = caseFolder / "CASE.Rst";
+        // The result file the run writes: the recording's path and "Rst".
+        resultFile = recording.string() + "Rst";
         std::ofstream(resultFile, std::ios::binary) << std::string("an older result file\x01\x02", 22);
 
         SDiagnosisInfo info;
@@ -85,6 +89,7 @@ protected:
         wave.LeadType = 3;
         controller->SetWaveInfo(wave);
         controller->SetWavePath(recording.string());
+        controller->SetAnalDataFlag(false);  // a case opened anew: its first save makes RstOrg
         CEnvSingleton::Instance()->SetSoftwareType(SOFTWARE_REVIEW);
         SetPacing(1);
         FullRunFakeZip().Function<void (*)()>("FakeZipReset")();
@@ -176,6 +181,9 @@ struct FullRunResults {
     int turbulence = 0;
     int stMinutes = 0;
     std::vector<int> failures;
+    std::map<int, size_t> events;  // type -> count
+    std::string overview;          // the overview record's bytes
+    std::vector<std::tuple<std::string, int, int, int>> hours;  // label, beats, V, mean rate
 
     static FullRunResults Take()
     {
@@ -192,6 +200,12 @@ struct FullRunResults {
         out.turbulence = controller->GetHRTResultNum();
         out.stMinutes = controller->GetSTRstNum();
         controller->GetPaceRPos(out.failures, EVENT_PACE_FAILURE);
+        for (const auto& [type, list] : controller->GetNewEventResult())
+            out.events[type] = list.size();
+        const classic::SOverViewInfo& overview = controller->GetSOverviewInfo();
+        out.overview.assign(reinterpret_cast<const char*>(&overview), sizeof overview);
+        for (const classic::SHourHRInfo& hour : controller->GetHourHRInfo())
+            out.hours.emplace_back(hour.strTime, hour.nBeats, hour.nVBeats, hour.nMeanHR);
         return out;
     }
     bool operator==(const FullRunResults& other) const
@@ -202,7 +216,8 @@ struct FullRunResults {
             if (std::memcmp(&heartRates[i], &other.heartRates[i], sizeof(classic::SHRInfo)) != 0)
                 return false;
         return beats == other.beats && templates == other.templates && qt == other.qt &&
-               turbulence == other.turbulence && stMinutes == other.stMinutes && failures == other.failures;
+               turbulence == other.turbulence && stMinutes == other.stMinutes && failures == other.failures &&
+               events == other.events && overview == other.overview && hours == other.hours;
     }
 };
 
@@ -228,6 +243,44 @@ TEST_F(FullRunCase, ARunDetectsClassifiesAndEndsWithOneFinalReport)
     EXPECT_FALSE(results.heartRates.empty());
     EXPECT_EQ(results.turbulence, 1);
     EXPECT_EQ(results.failures, std::vector<int>{5000});
+    // The hourly table and the overview of the run's beats; the ventricular beat's events.
+    ASSERT_EQ(results.hours.size(), 1u);
+    EXPECT_EQ(std::get<1>(results.hours[0]), 50);
+    EXPECT_EQ(std::get<2>(results.hours[0]), 1);
+    const classic::SOverViewInfo& overview = CFileCtrlEx::GetInstance()->GetSOverviewInfo();
+    EXPECT_EQ(overview.nBeats, 50);
+    EXPECT_EQ(overview.nVBeats, 1);
+    EXPECT_GT(overview.nMeanHR, 0);
+    EXPECT_NE(std::find_if(classified, reports.end(), [](const auto& report) { return report.first == 10; }),
+              reports.end())
+        << "the event analysis after";
+    // The run's result file, and the automatic results of the first save: the same bytes.
+    const std::string rst = FullRunBytes(resultFile);
+    EXPECT_GT(rst.size(), 1000u);
+    EXPECT_TRUE(rst == FullRunBytes(recording.string() + "RstOrg"));
+}
+
+// A result file that cannot be written ends the job as failed, not as a saved analysis.
+TEST_F(FullRunCase, AResultFileThatCannotBeWrittenEndsTheJobAsFailed)
+{
+    fs::remove(resultFile);
+    fs::create_directories(resultFile);  // a folder where the file goes
+    EXPECT_EQ(Run().back(), (std::pair<int, int>{11, -1}));
+}
+
+// The user's added and deleted events belong to the previous run.
+TEST_F(FullRunCase, TheUsersAddedAndDeletedEventsAreDropped)
+{
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    {
+        CAutoLock lock(controller->GetEventResultLock());
+        controller->GetMapAddEventResult()[EVENT_VPB].push_back(classic::SEvent{});
+        controller->GetMapDelEventResult()[EVENT_VPB].push_back(classic::SEvent{});
+    }
+    ASSERT_EQ(Run().back(), (std::pair<int, int>{11, 100}));
+    CAutoLock lock(controller->GetEventResultLock());
+    EXPECT_TRUE(controller->GetMapAddEventResult().empty());
+    EXPECT_TRUE(controller->GetMapDelEventResult().empty());
 }
 
 TEST_F(FullRunCase, TwoRunsOfTheSameCaseGiveTheSameResults)

@@ -512,3 +512,94 @@ TEST(ClassicOverview, TheThreePoolJobsGiveTheRecordOfOneStateWhileEventsAreEdite
 }
 
 }  // namespace
+
+// ---- AF burden and paced beats of the overview and the hourly table ----
+
+namespace {
+
+classic::SEvent HourOverviewAfEpisode(int begin, int end)
+{
+    classic::SEvent episode;
+    episode.Type = EVENT_AF;
+    episode.Begin = begin;
+    episode.End = end;
+    return episode;
+}
+
+}  // namespace
+
+// Beats from 0 to 20000 at 200 Hz; AF episodes set as the event change sets them: the burden is
+// per mille of the time from the first to the last beat, at most 1000; the seconds are the
+// episodes' length.
+TEST(ClassicOverview, AfBurdenIsPerMilleOfTheTimeBetweenTheFirstAndTheLastBeat)
+{
+    const struct {
+        std::vector<std::pair<int, int>> episodes;
+        int burden, seconds;
+    } cases[] = {
+        {{}, 0, 0},
+        {{{2000, 7000}, {10000, 15000}}, 500, 50},  // half the time, in two episodes
+        {{{0, 5000}}, 250, 25},
+        {{{0, 20000}, {20000, 24000}}, 1000, 120},  // more than the beats' span
+    };
+    AnalysisFolder folder;
+    UseCase(folder.path, 200, 200 * 130, ClockMs(10, 0));
+    std::vector<classic::tagDecResult> beats;
+    for (int r = 0; r <= 20000; r += 200)
+        beats.push_back(Beat(r, r == 0 ? 0 : 200));
+    SetBeats(beats);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->CalcHR();
+    for (const auto& c : cases) {
+        std::map<int, classic::SEvent> episodes;
+        for (const auto& [begin, end] : c.episodes)
+            episodes[begin] = HourOverviewAfEpisode(begin, end);
+        ASSERT_TRUE(controller->SetAFResult(episodes));
+        controller->CalcOverView();
+        const classic::SOverViewInfo& o = controller->GetSOverviewInfo();
+        EXPECT_EQ(o.nAFBurden, c.burden) << c.episodes.size();
+        EXPECT_EQ(o.nAFSeconds, c.seconds) << c.episodes.size();
+        EXPECT_EQ(o.nAFEpisodes, static_cast<int>(c.episodes.size()));
+    }
+}
+
+// Paced beats (atrial, ventricular and dual-chamber classes) become pacing events of types 61 to
+// 63 in the event analysis; the overview counts them by kind and in all, and each hour's pacing
+// columns count those of its beats.
+TEST(ClassicOverview, PacedBeatsOfTheEventAnalysisCountInTheOverviewAndTheirHour)
+{
+    AnalysisFolder folder;
+    UseCase(folder.path, 10, 10 * 5400, ClockMs(10, 30));
+    // 10:30 to 12:00 at 10 Hz, a beat every 30 s; paced beats in both records.
+    const std::map<int, int> paced = {{3, classic::TEMPLATE_AP}, {5, classic::TEMPLATE_VP},
+                                      {70, classic::TEMPLATE_AVP}, {90, classic::TEMPLATE_VP},
+                                      {100, classic::TEMPLATE_VP}};
+    std::vector<classic::tagDecResult> beats;
+    for (int i = 0; i * 300 < 10 * 5400 - 100; ++i) {
+        const auto found = paced.find(i);
+        beats.push_back(Beat(i * 300, i == 0 ? 0 : 300, found != paced.end() ? found->second : classic::TEMPLATE_N));
+    }
+    SetBeats(beats);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->CalcHR();
+    controller->AnalysisEvent();
+    std::vector<int> atrial, ventricular, dual;
+    controller->GetPaceRPos(atrial, EVENT_PACE_ATRIAL);
+    controller->GetPaceRPos(ventricular, EVENT_PACE_VENTRICULAR);
+    controller->GetPaceRPos(dual, EVENT_PACE_DUAL);
+    EXPECT_EQ(atrial, std::vector<int>{900});
+    EXPECT_EQ(ventricular, (std::vector<int>{1500, 27000, 30000}));
+    EXPECT_EQ(dual, std::vector<int>{21000});
+
+    controller->CalcOverView();
+    const classic::SOverViewInfo& o = controller->GetSOverviewInfo();
+    EXPECT_EQ(std::vector<int>({o.nPaceBeats, o.nAPaceBeats, o.nVPaceBeats, o.nDPaceBeats}),
+              std::vector<int>({5, 1, 3, 1}));
+    // 10:30--11:00 holds the beats to 17700 (i < 60), 11:00--12:00 the rest.
+    const std::vector<classic::SHourHRInfo>& table = controller->GetHourHRInfo();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(std::vector<int>({table[0].nPaceBeats, table[0].nAPace, table[0].nVPace, table[0].nDPace}),
+              std::vector<int>({2, 1, 1, 0}));
+    EXPECT_EQ(std::vector<int>({table[1].nPaceBeats, table[1].nAPace, table[1].nVPace, table[1].nDPace}),
+              std::vector<int>({3, 0, 2, 1}));
+}

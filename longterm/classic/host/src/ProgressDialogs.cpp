@@ -1,8 +1,6 @@
 // The progress dialogs of the older long-term review module.
 #include <VelmoraEcgLab/ProgressDialogs.h>
 
-#include "PendingJobs.h"
-
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraDrawWave/HRVDataManager.h>
 
@@ -203,11 +201,11 @@ void CAllAnaProgress::StartAnalysis(EAnalType type)
     }
     case ANALTYPE_OVERVIEW:
         controller->SetAnalysisPercentCallBack(callBack);
-        classichost::StartOverviewJob(*controller);
+        controller->BeginAnalysisOverview();
         break;
     case ANALTYPE_EVENT:
         controller->SetAnalysisPercentCallBack(callBack);
-        classichost::StartEventJob(*controller);
+        controller->BeginAnalEvent();
         break;
     }
 }
@@ -289,9 +287,9 @@ void CDlgReadPercent::OnInitDialog()
     OpenCaseForReading([this](int kind, int percent) { OnReadPercent(kind, percent); });
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     switch (m_nMode) {
-    case 0: classichost::StartReadResultFileJob(*controller); break;
-    case 1: classichost::StartImportJob(*controller); break;
-    case 2: classichost::StartExportJob(*controller); break;
+    case 0: controller->BeginReadRstFile(); break;
+    case 1: controller->BeginImport(); break;
+    case 2: controller->BeginExport(); break;
     default: break;
     }
 }
@@ -338,7 +336,7 @@ void CDlgAnsProgress::OnInitDialog()
     switch (m_nMode) {
     case 0: m_pFileCtrl->BeginAnalysisPartData(); break;
     case 1: m_pFileCtrl->BeginAnalysisData(); break;
-    case 2: classichost::StartWriteResultFileJob(*m_pFileCtrl); break;
+    case 2: m_pFileCtrl->BeginWriteRstFile(); break;
     default: break;
     }
 }
@@ -374,7 +372,7 @@ void CReadOrgDataDlg::OnInitDialog()
     CVelmoraProgressBaseDlg::OnInitDialog();
     setWindowTitle(GetTitle());
     OpenCaseForReading([this](int kind, int percent) { OnReadPercent(kind, percent); });
-    classichost::StartReadResultFileJob(*CFileCtrlEx::GetInstance());
+    CFileCtrlEx::GetInstance()->BeginReadRstFile();
 }
 
 bool CReadOrgDataDlg::OnReadPercent(int kind, int percent)
@@ -435,9 +433,10 @@ void CReadDataProgressDlg::StartJob()
     setWindowTitle(title);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     if (clearing)
-        classichost::StartClearTemplateWaveJob(*controller, this);
+        controller->BeginClearPrevTemplateWaveData(platform::ui::MakeWindowPoster(this));
     else
-        classichost::StartLoadTemplateWaveJob(*controller, m_eLead, m_vecRPos, m_nWindowLength, this);
+        controller->BeginLoadTemplateWaveData(m_eLead, m_vecRPos, m_nWindowLength,
+                                              platform::ui::MakeWindowPoster(this));
 }
 
 void CReadDataProgressDlg::OnTemplateWaveProgress(intptr_t count, intptr_t total)

@@ -58,8 +58,18 @@ int RunFed(CVelmoraProgressBaseDlg& dialog, const std::function<void()>& feed, S
     QObject::connect(&dialog, &CVelmoraProgressBaseDlg::ProgressShown,
                      [&shown](int percent, const QString& text) { shown.emplace_back(percent, text); });
     std::thread feeder;
-    QTimer::singleShot(0, &dialog, [&] { feeder = std::thread(feed); });
+    bool started = false;
+    // Twice deferred: after what the dialog posts itself when it opens (its job's start).
+    QTimer::singleShot(0, &dialog, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            feeder = std::thread(feed);
+            started = true;
+        });
+    });
     const int code = dialog.DoModal();
+    // A dialog its own job ended early starts the feed afterwards all the same.
+    while (!started)
+        QCoreApplication::processEvents();
     if (feeder.joinable())
         feeder.join();
     QCoreApplication::processEvents();
@@ -100,6 +110,62 @@ private:
     bool m_locked = false;
     bool m_release = false;
     std::thread m_thread;
+};
+
+// Keeps every thread of the long-term pool busy, so the job a dialog starts waits in the queue
+// until released (the pool hands jobs to its threads in turn: one blocker per thread). Releasing
+// lets the waiting jobs run and waits until they have ended, so none reports into a later dialog.
+class PoolHolder {
+public:
+    PoolHolder() { Hold(); }
+    ~PoolHolder() { Release(); }
+    void Release()
+    {
+        if (!m_holding)
+            return;
+        Open();
+        Hold();  // a second round of blockers runs only after every earlier job of each thread
+        Open();
+    }
+
+private:
+    void Hold()
+    {
+        std::unique_lock<std::mutex> held(m_lock);
+        m_release = false;
+        m_running = 0;
+        const long threads = CThreadManager::GetInstance()->GetThreadPool();
+        ASSERT_GT(threads, 0);
+        for (long i = 0; i < threads; ++i)
+            CThreadManager::GetInstance()->PostThreadPool(&PoolHolder::Block, this);
+        m_changed.wait(held, [&] { return m_running == threads; });
+        m_holding = true;
+    }
+    void Open()
+    {
+        std::unique_lock<std::mutex> held(m_lock);
+        m_release = true;
+        m_changed.notify_all();
+        m_changed.wait(held, [&] { return m_running == 0; });
+        m_holding = false;
+    }
+    static long Block(void* holder)
+    {
+        auto* self = static_cast<PoolHolder*>(holder);
+        std::unique_lock<std::mutex> held(self->m_lock);
+        ++self->m_running;
+        self->m_changed.notify_all();
+        self->m_changed.wait(held, [&] { return self->m_release; });
+        --self->m_running;
+        self->m_changed.notify_all();
+        return 0;
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    long m_running = 0;
+    bool m_release = false;
+    bool m_holding = false;
 };
 
 // Waits for the controller's next job end with a callable of the test's own.
@@ -202,7 +268,7 @@ TEST_F(ProgressDialogs, ReadPercentEndsOnAHundredOrAFailure)
         std::vector<int> bar;  // the positions shown
     } cases[] = {{{55, 100}, true, {55}}, {{-1}, false, {}}, {{30, -1}, false, {30}}};
     for (const auto& c : cases) {
-        BeatLockHolder jobsWait;  // a real reading job waits while the test reports
+        PoolHolder jobsWait;  // the real reading job waits while the test reports
         CDlgReadPercent dialog;
         dialog.SetCase(info);
         dialog.SetMode(0);
@@ -228,7 +294,7 @@ TEST_F(ProgressDialogs, ReadPercentEndsOnAHundredOrAFailure)
 
 TEST_F(ProgressDialogs, ReadPercentTakesTheCallersTextsAndOpensTheCase)
 {
-    BeatLockHolder jobsWait;
+    PoolHolder jobsWait;
     SDiagnosisInfo other = info;
     other.Record.BeginRecordTime = (int64_t{45000} << 32) + 3600000;
     CDlgReadPercent dialog;
@@ -365,6 +431,7 @@ TEST_F(ProgressDialogs, AllAnaProgressRunsTheLongHrvThroughTheHrvDataManager)
 
 TEST_F(ProgressDialogs, AllAnaProgressEndsAFailedJobWithCancel)
 {
+    PoolHolder jobWaits;  // the real event analysis waits while the test reports
     CAllAnaProgress dialog;
     dialog.SetAnalType(CAllAnaProgress::ANALTYPE_EVENT);
     Shown shown;
@@ -401,6 +468,7 @@ TEST_F(ProgressDialogs, ReadDataProgressEndsWhenEveryJobHasFinishedOrAtAHundred)
         {false, {{10, 0}, {500, 1000}, {500, 1000}}, {51, 100}},
     };
     for (const auto& c : cases) {
+        PoolHolder jobsWait;  // the real template-wave jobs wait while the test posts
         CReadDataProgressDlg dialog;
         dialog.SetWaveType(WAVE_II);
         dialog.SetRPositions({512, 768});
@@ -431,7 +499,7 @@ TEST_F(ProgressDialogs, ReadDataProgressEndsWhenEveryJobHasFinishedOrAtAHundred)
 TEST_F(ProgressDialogs, ReadOrgDataEndsOnAHundredOrAFailure)
 {
     for (int last : {100, -1}) {
-        BeatLockHolder jobsWait;
+        PoolHolder jobsWait;
         CReadOrgDataDlg dialog;
         dialog.SetCase(info);
         Shown shown;
