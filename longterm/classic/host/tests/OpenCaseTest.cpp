@@ -355,4 +355,35 @@ TEST_F(ClassicCaseOpening, TheSetUpsAnalysisIsTheControllersFullRun)
     EXPECT_EQ(CPatientManager::GetPatientInInstance()->GetAnalysisTime(), 0);
 }
 
+// OK on the question reads the file all the same (the reading dialog, the controller's read
+// job) and opens the module window; the case then counts as analysed anew: 0x10 and the list
+// rebuilt from the files there.
+TEST_F(ClassicCaseOpening, AResultFileOfAnotherVersionIsReadOnOk)
+{
+    reviewkit::MessageBoxAnswers boxes(platform::ui::IDOK);
+    OpeningWindows windows;
+    struct ShownReading : QObject {
+        int readings = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<CDlgReadPercent*>(watched) != nullptr)
+                ++readings;
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    OpeningWrite(m_data, std::string(128 * 3 * 2 * 4, '\0'));
+    OpeningWrite(m_data.string() + "Rst", std::string("\x02\x00rest", 6));
+    HolterFileList files{OpeningItem(100, m_data), OpeningItem(102, m_data.string() + "Rst")};
+    OpeningExamination exam(Case((int64_t(45001) << 32) | 1));
+    EXPECT_EQ(exam.Open(*m_holter, files), 0);
+    qApp->removeEventFilter(&shown);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, holter_ui::LibText(323));
+    EXPECT_EQ(shown.readings, 1);
+    EXPECT_EQ(windows.moduleWindows, 1);
+    EXPECT_EQ(exam.changes, 0x10);
+    EXPECT_EQ(OpeningItems(files), (std::vector<std::pair<int, std::string>>{{102, m_data.string() + "Rst"}}));
+}
+
 }  // namespace
