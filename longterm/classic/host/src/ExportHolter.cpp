@@ -13,8 +13,7 @@
 #include <HolterRecorderUi/LeadFigure.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
-#include <HolterView/CaseOpening.h>
-#include <HolterView/DlgNewPatientQuenta.h>
+#include <HolterHostUi/EntryCaseSteps.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <ItAbp.h>

@@ -1,5 +1,6 @@
 // Opening a long-term case: stored results, automatic analysis, and the workstation's opening.
 #include <HolterView/CaseOpening.h>
+#include <HolterHostUi/EntryCaseSteps.h>
 
 #include <HolterAnalysisDialogs/AnalysisSettingsCheck.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>

@@ -8,6 +8,7 @@
 #include <HolterBase/ThreadManager.h>
 #include <HolterView/CaseOpening.h>
 #include <HolterView/DlgNewPatientQuenta.h>
+#include <HolterHostUi/EntryCaseSteps.h>
 #include <IHolter.h>
 
 #include <filesystem>

@@ -17,8 +17,6 @@
 #include <optional>
 #include <string>
 
-#include <QString>
-
 class CAnalysisCaseActions;
 class QWidget;
 
@@ -86,30 +84,6 @@ HOLTERVIEW_EXPORT int OpenWorkstationCase(HolterFileList& files, tagECGCheckList
                                           tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags,
                                           int16_t* changes);
 
-// The steps of the workstation's opening that belong to the module's back end: the newer
-// module's analysis manager (an empty member takes its step) or the older module's data
-// controller under its progress dialogs. The windows, messages, record conversions and the file
-// list are the same for both.
-struct CaseBackEnd {
-    // True for the result file versions the back end reads (empty: KnownResultFileVersion).
-    std::function<bool(int version)> readsVersion;
-    // Opens the case for review and reads its stored results (the case record is `info`).
-    std::function<void(const SDiagnosisInfo& info)> readResults;
-    // Opens a case without results for review (its analysis time is 0): the recording is handed
-    // over, nothing is analysed.
-    std::function<void(const SDiagnosisInfo& info)> openUnanalysed;
-    // The pre-analysis of part of the recording, before the analysis set-up dialog.
-    std::function<void(const SDiagnosisInfo& info)> preAnalyse;
-    // Ends the opening once the records are written back (or the opening gave up after the
-    // case was handed over): the older build closes its recording file here.
-    std::function<void()> close;
-    // The module's string table for the opening's messages (empty: the newer module's); with
-    // it, the message of a recording that does not open has the box's default caption.
-    std::function<QString(unsigned id)> text;
-};
-// The same opening over another back end.
-HOLTERVIEW_EXPORT int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
-                                          tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags,
-                                          int16_t* changes, const CaseBackEnd& backEnd);
+// The same opening over another back end: HolterHostUi/EntryCaseSteps.h.
 
 }  // namespace holter_view

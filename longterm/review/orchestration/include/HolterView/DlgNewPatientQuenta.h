@@ -129,34 +129,3 @@ private:
     QTimer* m_mediaTimer = nullptr;
     std::unique_ptr<platform::RemovableMediaWatcher> m_watcher;
 };
-
-// ---- the network new patient of the entry objects (IHolter::NewQuentaPatient) ----
-namespace holter_view {
-
-// What the network new-patient dialog holds when it ends: how it ended (IDOK, IDCANCEL or
-// another code), its check-list id, its case record and the case's file list.
-struct NetworkPatientEnd {
-    int result = 0;
-    std::string checkListId;
-    SDiagnosisInfo info;
-    HolterFileList files;
-};
-// Runs the network new-patient dialog modally, without a parent, on the examination's check-list
-// id and a copy of its case record.
-using NetworkPatientDialog =
-    std::function<NetworkPatientEnd(const std::string& checkListId, const SDiagnosisInfo& info)>;
-// The network new-patient dialog CDlgNewPatientQuenta.
-HOLTERVIEW_EXPORT NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const SDiagnosisInfo& info);
-
-// The steps of IHolter::NewQuentaPatient both long-term modules take: a recording of more than
-// one day refused (text 332, caption 301 of `text`, the accepted flag false), late potentials off
-// at 1024 Hz, `dialog` run on the examination (empty: ends as a cancelled dialog that changed
-// nothing), the caller's records, flag word, file list and result filled from its end, and the
-// changed flag set when the begin time or sampling rate moved. Always 0.
-HOLTERVIEW_EXPORT int EntryNewQuentaPatient(std::u16string* checkListId, tagECGCheckList* checkList,
-                                            tagECGPatient* patient, tagDeviceSet* deviceSet, bool* confirmed,
-                                            HolterFileList* files, uint32_t* flags, tagECGResult* result,
-                                            bool* changed, const NetworkPatientDialog& dialog,
-                                            const std::function<QString(unsigned id)>& text);
-
-}  // namespace holter_view
