@@ -2,20 +2,25 @@
 #include <VelmoraEcgLab/ExportHolter.h>
 
 #include <VelmoraDrawWave/FileCtrlEx.h>
+#include <VelmoraEcgLab/ProgressDialogs.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
+#include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterHostUi/RecorderQueries.h>
 #include <HolterRecorderUi/LeadFigure.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterHostUi/EntryCaseSteps.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <ItAbp.h>
 #include <platform/Folders.h>
 #include <platform/Library.h>
 #include <platform/Text.h>
+#include <platform/ui/MessageBox.h>
 
 #include <cstdio>
 #include <iterator>
@@ -55,6 +60,62 @@ void EntryNotServed(const char* slot)
     std::fprintf(stderr, "VelmoraEcgLab: %s is not served by this module yet\n", slot);
 }
 
+// The opening's steps over the data controller: it holds the recording and the results, its
+// jobs read and analyse under the module's progress dialogs, and it reads result files of
+// versions 0 and 1 only.
+holter_view::CaseBackEnd EntryControllerBackEnd()
+{
+    holter_view::CaseBackEnd backEnd;
+    backEnd.readsVersion = [](int version) { return version == 0 || version == 1; };
+    backEnd.readResults = [](const SDiagnosisInfo& info) {
+        CFileCtrlEx::GetInstance()->SetWavePath(info.Record.DataFilePath);
+        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+        // The reading's outcome is the dialog's to show; the module window opens either way.
+        CDlgReadPercent reading;
+        reading.SetMode(0).SetCase(info);
+        reading.DoModal();
+    };
+    backEnd.openUnanalysed = [](const SDiagnosisInfo& info) {
+        CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+        CPatientManager* open = CPatientManager::GetPatientInInstance();
+        open->SetDiagnosisInfo(info);
+        SWaveInfo wave;  // {0, 1.0, 256, 25.0, 12}, then the recording's own fields
+        open->GetWaveInfo(wave);
+        controller->SetWaveInfo(wave);
+        controller->SetWavePath(info.Record.DataFilePath);
+        controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
+        controller->CloseFile();
+    };
+    backEnd.preAnalyse = [](const SDiagnosisInfo&) {
+        CDlgAnsProgress analysis;
+        analysis.SetMode(0);
+        analysis.DoModal();
+    };
+    backEnd.close = [] { CFileCtrlEx::GetInstance()->CloseFile(); };
+    backEnd.text = [](unsigned id) { return holter_ui::LibText(id); };
+    return backEnd;
+}
+
+// The analysis set-up's actions over the data controller: the full run and its result files
+// under the analysis dialog, stored results read by the controller's read job.
+class CEntryControllerActions final : public CAnalysisCaseActions {
+public:
+    bool RunFullAnalysis() override
+    {
+        CDlgAnsProgress analysis;
+        analysis.SetMode(1);
+        return analysis.DoModal() == platform::ui::IDOK;
+    }
+    void RestoreStoredResults() override
+    {
+        SDiagnosisInfo open;
+        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+        CDlgReadPercent reading;
+        reading.SetMode(0).SetCase(open);
+        reading.DoModal();
+    }
+};
+
 class CExportHolter final : public IHolter {
 public:
     CExportHolter()
@@ -71,6 +132,7 @@ public:
         CFileCtrlEx::GetInstance();
         // The blood-pressure module may have chosen a language file of its own.
         EntryUseLanguage();
+        m_previousActions = SetModuleCaseActions(&m_actions);
     }
 
     void Release() override
@@ -81,6 +143,7 @@ public:
             m_abpLibrary.Close();
         }
         CThreadManager::GetInstance()->QuitThreadPool();
+        SetModuleCaseActions(m_previousActions);
         delete this;
     }
 
@@ -115,11 +178,13 @@ public:
         dialog.DoModal();
         return 0;
     }
-    int OpenHolterCase(HolterFileList&, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, tagECGResult*, uint32_t*,
-                       int16_t*) override
+    // The workstation's opening of the newer module over the data controller.
+    int OpenHolterCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
+                       tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes) override
     {
-        EntryNotServed("OpenHolterCase");
-        return -1;
+        CFileCtrlEx::GetInstance()->InitNotify();
+        return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
+                                                EntryControllerBackEnd());
     }
     // ---- the recorder queries: the newer entry object's steps ----
     bool FindRecorderDrive(int* recorderKind, std::u16string* path) override
@@ -132,12 +197,15 @@ public:
         return holter_view::EntryReadRecordPatientInfo(recorderKind, folder, checkList, patient, deviceSet, flags,
                                                        m_chooser);
     }
-    int NewQuentaPatient(std::u16string*, tagECGCheckList*, tagECGPatient*, tagDeviceSet*, bool* confirmed,
-                         HolterFileList*, uint32_t*, tagECGResult*, bool*) override
+    // The newer module's network new patient; the controller's recording is closed afterwards.
+    int NewQuentaPatient(std::u16string* checkListId, tagECGCheckList* checkList, tagECGPatient* patient,
+                         tagDeviceSet* deviceSet, bool* confirmed, HolterFileList* files, uint32_t* flags,
+                         tagECGResult* result, bool* changed) override
     {
-        EntryNotServed("NewQuentaPatient");
-        if (confirmed != nullptr)
-            *confirmed = false;
+        holter_view::EntryNewQuentaPatient(checkListId, checkList, patient, deviceSet, confirmed, files, flags, result,
+                                           changed, holter_view::RunNetworkPatientDialog,
+                                           [](unsigned id) { return holter_ui::LibText(id); });
+        CFileCtrlEx::GetInstance()->CloseFile();
         return 0;
     }
     int ExportCases(std::u16string*, std::vector<HolterFileList>*, std::vector<tagECGCheckList>*,
@@ -251,6 +319,8 @@ private:
 
     platform::Library m_abpLibrary;
     ItAbp* m_pAbp = nullptr;
+    CEntryControllerActions m_actions;
+    CAnalysisCaseActions* m_previousActions = nullptr;
     holter_view::Zelo3Chooser m_chooser = holter_view::RunZelo3Chooser;
 };
 

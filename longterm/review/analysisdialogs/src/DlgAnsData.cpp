@@ -1,6 +1,8 @@
 // The analysis data dialog and its parameter page.
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 
+#include <atomic>
+
 #include <HolterAnalysisDialogs/DialogText.h>
 #include <HolterAnalysisManager/JobCompletion.h>
 
@@ -167,6 +169,19 @@ bool CAnalysisCaseActions::RunFullAnalysis()
     return false;
 }
 
+void CAnalysisCaseActions::RestoreStoredResults() { CHolterAnalyseManager::GetInstance()->LoadStoredResults(); }
+
+namespace {
+std::atomic<CAnalysisCaseActions*> g_dlgAnsDataModuleActions{nullptr};
+}  // namespace
+
+CAnalysisCaseActions* SetModuleCaseActions(CAnalysisCaseActions* actions)
+{
+    return g_dlgAnsDataModuleActions.exchange(actions);
+}
+
+CAnalysisCaseActions* ModuleCaseActions() { return g_dlgAnsDataModuleActions.load(); }
+
 // ---- the parameter page ----
 
 CDlgParameter::CDlgParameter(QWidget* dialog) : CVelmoraBaseWnd(IDD_ANALYSIS_PARAMETER, dialog), m_pDialog(dialog)
@@ -180,7 +195,13 @@ CDlgParameter::~CDlgParameter() = default;
 
 void CDlgParameter::SetCaseActions(CAnalysisCaseActions* actions) { m_pActions = actions; }
 
-CAnalysisCaseActions& CDlgParameter::Actions() { return m_pActions != nullptr ? *m_pActions : m_defaultActions; }
+CAnalysisCaseActions& CDlgParameter::Actions()
+{
+    if (m_pActions != nullptr)
+        return *m_pActions;
+    CAnalysisCaseActions* module = ModuleCaseActions();
+    return module != nullptr ? *module : m_defaultActions;
+}
 
 bool CDlgParameter::MayEdit() const { return CPatientManager::GetPatientInInstance()->GetClientType() != 0; }
 
@@ -566,7 +587,7 @@ bool CDlgParameter::ReuseStoredResults()
     if (AnalysisSettingsUnchanged(stored, CurrentAnalysisSettings()) &&
         ReplaceFileByCopy(OriginalResultFilePath(record), ResultFilePath(record))) {
         // The engine holds the pre-analysis beats: the module window opens on the copied results.
-        CHolterAnalyseManager::GetInstance()->LoadStoredResults();
+        Actions().RestoreStoredResults();
         Post(WM_HOLTER_CLOSE_TO_LIST, 0, 0);
         Finish();
         return true;

@@ -1,5 +1,6 @@
 // Opening a long-term case: stored results, automatic analysis, and the workstation's opening.
 #include <HolterView/CaseOpening.h>
+#include <HolterHostUi/EntryCaseSteps.h>
 
 #include <HolterAnalysisDialogs/AnalysisSettingsCheck.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
@@ -146,7 +147,7 @@ bool StartAutoAnalysis(SDiagnosisInfo& info, CAnalysisCaseActions& actions)
             }
             // The engine holds the pre-analysis beats: the copied results are what the module
             // window shows and what its close compares with.
-            LoadOpenCaseResults();
+            actions.RestoreStoredResults();
             analysed = true;
         }
     }
@@ -225,11 +226,25 @@ void AddResultsFromArchives(SRecordInfo& record)
 int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
                         tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes)
 {
+    return OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes, CaseBackEnd{});
+}
+
+int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
+                        tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes,
+                        const CaseBackEnd& backEnd)
+{
+    const auto text = [&backEnd](unsigned id) {
+        return backEnd.text ? backEnd.text(id) : QString::fromStdString(LoadResString(id));
+    };
+    const auto close = [&backEnd] {
+        if (backEnd.close)
+            backEnd.close();
+    };
     CPatientManager* manager = CPatientManager::GetPatientInInstance();
     if (checkList != nullptr)
         manager->SetQuentaUserID(platform::FieldToUtf8(checkList->MedicalRecordNo, std::size(checkList->MedicalRecordNo)));
-    const auto noDataFile = [] {
-        Ask(QString::fromStdString(LoadResString(131)), QString::fromStdString(LoadResString(301)), VELMORA_MB_OK, 1);
+    const auto noDataFile = [&text] {
+        Ask(text(131), text(301), VELMORA_MB_OK, 1);
         return -1;
     };
     if (files.empty() || checkList == nullptr || patient == nullptr || deviceSet == nullptr)
@@ -254,11 +269,13 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
 
     const std::optional<int> version = ResultFileVersion(opened.Record.RstFilePath);
     if (version) {
-        const bool known = KnownResultFileVersion(*version);
-        if (!known && Ask(QString::fromStdString(LoadResString(323)), QString::fromStdString(LoadResString(301)),
-                          VELMORA_MB_OKCANCEL, 1) != platform::ui::IDOK)
+        const bool known = backEnd.readsVersion ? backEnd.readsVersion(*version) : KnownResultFileVersion(*version);
+        if (!known && Ask(text(323), text(301), VELMORA_MB_OKCANCEL, 1) != platform::ui::IDOK)
             return 1;
-        OpenCaseForReview(opened, ECaseResults::Read);
+        if (backEnd.readResults)
+            backEnd.readResults(opened);
+        else
+            OpenCaseForReview(opened, ECaseResults::Read);
         // Only the record kept for the comparison loses its analysis time: the open case
         // keeps it, so that the closing reports the results as made anew.
         if (!known)
@@ -266,16 +283,30 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
         RunModuleWindow(opened, nullptr);
     } else {
         opened.Record.AnalysisTime = 0;
-        OpenCaseForReview(opened, ECaseResults::Leave);
+        if (backEnd.openUnanalysed)
+            backEnd.openUnanalysed(opened);
+        else
+            OpenCaseForReview(opened, ECaseResults::Leave);
         if (!Opens(opened.Record.DataFilePath)) {
-            Ask(holter_ui::Text(131), holter_ui::Text(126), VELMORA_MB_OK, 1);
+            // The module's own table names no caption for it: the box's default one.
+            if (backEnd.text)
+                Ask(backEnd.text(131), QString(), VELMORA_MB_OK, 1);
+            else
+                Ask(holter_ui::Text(131), holter_ui::Text(126), VELMORA_MB_OK, 1);
+            close();
             return 1;
         }
-        CEnvSingleton::Instance()->ResetConfihInfo();
-        CHolterAnalyseManager::GetInstance()->PrevQRSAnalyse();
+        if (backEnd.preAnalyse) {
+            backEnd.preAnalyse(opened);
+        } else {
+            CEnvSingleton::Instance()->ResetConfihInfo();
+            CHolterAnalyseManager::GetInstance()->PrevQRSAnalyse();
+        }
         RunAnalysisDialog(opened, nullptr);
-        if (manager->GetAnalysisTime() == 0)
+        if (manager->GetAnalysisTime() == 0) {
+            close();
             return 1;
+        }
         SDiagnosisInfo analysed;
         manager->GetDiagnosisInfo(analysed);
         RunModuleWindow(analysed, nullptr);
@@ -300,6 +331,7 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
     }
     if (changes != nullptr)
         *changes = changed;
+    close();
     return 0;
 }
 

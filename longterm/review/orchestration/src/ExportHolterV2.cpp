@@ -50,6 +50,75 @@ NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const 
     return end;
 }
 
+int EntryNewQuentaPatient(std::u16string* checkListId, tagECGCheckList* checkList, tagECGPatient* patient,
+                          tagDeviceSet* deviceSet, bool* confirmed, HolterFileList* files, uint32_t* flags,
+                          tagECGResult* result, bool* changed, const NetworkPatientDialog& dialog,
+                          const std::function<QString(unsigned id)>& text)
+{
+    if (checkList == nullptr || patient == nullptr || deviceSet == nullptr)
+        return 0;
+    // The network case is one day of recording at most.
+    if (deviceSet->RecordLength > kSecondsPerDay || deviceSet->DayCount > 1) {
+        CVelmoraMessageBox box(text(332), text(301), VELMORA_MB_OK, 1);
+        box.DoModal();
+        if (confirmed != nullptr)
+            *confirmed = false;
+        return 0;
+    }
+    // Late potentials are not recorded at 1024 Hz.
+    if (deviceSet->SampleRate == 1024)
+        deviceSet->VlpSwitch = 0;
+
+    SDiagnosisInfo info;
+    CVelmoraDataBaseEx::TransStructB(*checkList, *patient, *deviceSet, info);
+    const std::string id = checkListId != nullptr ? Utf8(*checkListId) : std::string();
+    NetworkPatientEnd end;
+    if (dialog) {
+        end = dialog(id, info);
+    } else {
+        end.result = platform::ui::IDCANCEL;
+        end.checkListId = id;
+        end.info = info;
+    }
+    if (confirmed != nullptr) {
+        if (end.result == platform::ui::IDOK)
+            *confirmed = true;
+        else if (end.result == platform::ui::IDCANCEL)
+            *confirmed = false;
+    }
+
+    // The dialog's record goes back through fresh records; the flag word is seeded with the
+    // caller's and handed back with the fields the conversion marks.
+    tagECGCheckList freshCheckList{};
+    tagECGPatient freshPatient{};
+    tagDeviceSet freshDeviceSet{};
+    uint32_t mask = flags != nullptr ? *flags : 0;
+    CVelmoraDataBaseEx::TransStructA(end.info, freshCheckList, freshPatient, freshDeviceSet, mask);
+    if (flags != nullptr)
+        *flags = mask;
+    if (result != nullptr)
+        CVelmoraDataBaseEx::SDiag2ECGRst(end.info, *result);
+    if (files != nullptr)
+        *files = end.files;
+
+    const std::u16string dialogId = platform::Utf8ToUtf16(end.checkListId);
+    constexpr size_t kIdUnits = std::size(freshCheckList.ApplicationId);
+    const size_t idLength = std::min(dialogId.size(), kIdUnits - 1);
+    std::fill(std::begin(freshCheckList.ApplicationId), std::end(freshCheckList.ApplicationId), char16_t(0));
+    std::copy_n(dialogId.begin(), idLength, freshCheckList.ApplicationId);
+    std::copy_n(freshCheckList.ApplicationId, kIdUnits, checkList->ApplicationId);
+
+    const bool moved =
+        freshDeviceSet.BeginTime != deviceSet->BeginTime || freshDeviceSet.SampleRate != deviceSet->SampleRate;
+    if (moved) {
+        deviceSet->BeginTime = freshDeviceSet.BeginTime;
+        deviceSet->SampleRate = freshDeviceSet.SampleRate;
+    }
+    if (changed != nullptr)
+        *changed = moved;
+    return 0;
+}
+
 int ResourceLanguage(int configured)
 {
     return (configured == 1 || configured == 6 || configured == 9 || configured == 10) ? configured : 0;
@@ -136,69 +205,9 @@ int CExportHolterV2::NewQuentaPatient(std::u16string* checkListId, tagECGCheckLi
                                       tagECGPatient* patient, tagDeviceSet* deviceSet, bool* confirmed,
                                       HolterFileList* files, uint32_t* flags, tagECGResult* result, bool* changed)
 {
-    if (checkList == nullptr || patient == nullptr || deviceSet == nullptr)
-        return 0;
-    // The network case is one day of recording at most.
-    if (deviceSet->RecordLength > kSecondsPerDay || deviceSet->DayCount > 1) {
-        CVelmoraMessageBox box(QString::fromStdString(LoadResString(332)), QString::fromStdString(LoadResString(301)),
-                               VELMORA_MB_OK, 1);
-        box.DoModal();
-        if (confirmed != nullptr)
-            *confirmed = false;
-        return 0;
-    }
-    // Late potentials are not recorded at 1024 Hz.
-    if (deviceSet->SampleRate == 1024)
-        deviceSet->VlpSwitch = 0;
-
-    SDiagnosisInfo info;
-    CVelmoraDataBaseEx::TransStructB(*checkList, *patient, *deviceSet, info);
-    const std::string id = checkListId != nullptr ? Utf8(*checkListId) : std::string();
-    NetworkPatientEnd end;
-    if (m_networkDialog) {
-        end = m_networkDialog(id, info);
-    } else {
-        end.result = platform::ui::IDCANCEL;
-        end.checkListId = id;
-        end.info = info;
-    }
-    if (confirmed != nullptr) {
-        if (end.result == platform::ui::IDOK)
-            *confirmed = true;
-        else if (end.result == platform::ui::IDCANCEL)
-            *confirmed = false;
-    }
-
-    // The dialog's record goes back through fresh records; the flag word is seeded with the
-    // caller's and handed back with the fields the conversion marks.
-    tagECGCheckList freshCheckList{};
-    tagECGPatient freshPatient{};
-    tagDeviceSet freshDeviceSet{};
-    uint32_t mask = flags != nullptr ? *flags : 0;
-    CVelmoraDataBaseEx::TransStructA(end.info, freshCheckList, freshPatient, freshDeviceSet, mask);
-    if (flags != nullptr)
-        *flags = mask;
-    if (result != nullptr)
-        CVelmoraDataBaseEx::SDiag2ECGRst(end.info, *result);
-    if (files != nullptr)
-        *files = end.files;
-
-    const std::u16string dialogId = platform::Utf8ToUtf16(end.checkListId);
-    constexpr size_t kIdUnits = std::size(freshCheckList.ApplicationId);
-    const size_t idLength = std::min(dialogId.size(), kIdUnits - 1);
-    std::fill(std::begin(freshCheckList.ApplicationId), std::end(freshCheckList.ApplicationId), char16_t(0));
-    std::copy_n(dialogId.begin(), idLength, freshCheckList.ApplicationId);
-    std::copy_n(freshCheckList.ApplicationId, kIdUnits, checkList->ApplicationId);
-
-    const bool moved =
-        freshDeviceSet.BeginTime != deviceSet->BeginTime || freshDeviceSet.SampleRate != deviceSet->SampleRate;
-    if (moved) {
-        deviceSet->BeginTime = freshDeviceSet.BeginTime;
-        deviceSet->SampleRate = freshDeviceSet.SampleRate;
-    }
-    if (changed != nullptr)
-        *changed = moved;
-    return 0;
+    return EntryNewQuentaPatient(checkListId, checkList, patient, deviceSet, confirmed, files, flags, result, changed,
+                                 m_networkDialog,
+                                 [](unsigned id) { return QString::fromStdString(LoadResString(id)); });
 }
 
 bool CExportHolterV2::FindRecorderDrive(int* recorderKind, std::u16string* path)

@@ -7,6 +7,8 @@
 
 #include <HolterBase/ThreadManager.h>
 #include <HolterView/CaseOpening.h>
+#include <HolterView/DlgNewPatientQuenta.h>
+#include <HolterHostUi/EntryCaseSteps.h>
 #include <IHolter.h>
 
 #include <filesystem>
@@ -27,20 +29,6 @@ using holter_base::PoolThreadCount;
 // becomes 0.
 int ResourceLanguage(int configured);
 
-// What the network new-patient dialog holds when it ends: how it ended (IDOK, IDCANCEL or
-// another code), its check-list id, its case record and the case's file list.
-struct NetworkPatientEnd {
-    int result = 0;
-    std::string checkListId;
-    SDiagnosisInfo info;
-    HolterFileList files;
-};
-// Runs the network new-patient dialog modally, without a parent, on the examination's check-list
-// id and a copy of its case record.
-using NetworkPatientDialog =
-    std::function<NetworkPatientEnd(const std::string& checkListId, const SDiagnosisInfo& info)>;
-// The network new-patient dialog CDlgNewPatientQuenta.
-NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const SDiagnosisInfo& info);
 
 }  // namespace holter_view
 

@@ -7,10 +7,13 @@
 // closes its library and stops the pool.
 //
 // Served so far: slots 0 to 4, 5 and 6 (the newer module's lead picture and recorder preparation
-// dialog), the recorder
-// queries 8, 9 and 14 (the newer entry object's steps, HolterHostUi/RecorderQueries.h), the blood-pressure slots 15 to 20 (forwarded to ItAbp; 0
-// without it), 21 and the packing slots 22 to 25 (the controller's packing entries). The case
-// slots 7 and 10 to 13 are not served by this module yet: they show nothing and answer as a
+// dialog), 7 (the newer module's opening of a workstation case over the data controller: its
+// read job under the reading dialog, its pre-analysis under the analysis dialog, result files of
+// versions 0 and 1; holter_view::CaseBackEnd of HolterHostUi/EntryCaseSteps.h), 10 (the newer module's network new patient,
+// HolterHostUi/EntryCaseSteps.h, the controller's recording closed after it), the recorder queries 8, 9 and 14 (the newer entry
+// object's steps, HolterHostUi/RecorderQueries.h), the blood-pressure slots 15 to 20 (forwarded
+// to ItAbp; 0 without it), 21 and the packing slots 22 to 25 (the controller's packing entries).
+// The case slots 11 to 13 are not served by this module yet: they show nothing and answer as a
 // step that did nothing (-1, false or 0, the records untouched).
 #pragma once
 

@@ -116,7 +116,17 @@ public:
     // library, no beat found, cancelled by the user, result files not written) and the result
     // files stay as they were.
     virtual bool RunFullAnalysis();
+    // The stored results made the working results again (the unedited result file copied over
+    // the result file): read them into the module's containers.
+    virtual void RestoreStoredResults();
 };
+
+// The case actions of the module that runs the review (the older module fills them with its
+// data controller; none: the actions above over the analysis manager). Pages with actions of
+// their own (SetCaseActions) keep them. Not owned; returns the previous ones.
+HOLTERVIEW_EXPORT CAnalysisCaseActions* SetModuleCaseActions(CAnalysisCaseActions* actions);
+// The module's case actions, or null.
+HOLTERVIEW_EXPORT CAnalysisCaseActions* ModuleCaseActions();
 
 class HOLTERVIEW_EXPORT CDlgParameter : public CVelmoraBaseWnd {
     Q_OBJECT

@@ -84,4 +84,6 @@ HOLTERVIEW_EXPORT int OpenWorkstationCase(HolterFileList& files, tagECGCheckList
                                           tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags,
                                           int16_t* changes);
 
+// The same opening over another back end: HolterHostUi/EntryCaseSteps.h.
+
 }  // namespace holter_view

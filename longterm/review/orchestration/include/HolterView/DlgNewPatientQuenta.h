@@ -12,6 +12,7 @@
 #pragma once
 
 #include <HolterView/HolterViewExport.h>
+#include <IHolter.h>
 
 #include <HolterWidgets/VelmoraBaseWnd.h>
 

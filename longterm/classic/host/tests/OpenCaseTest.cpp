@@ -1,0 +1,389 @@
+// The older module's opening of a workstation case (slot 7) as a host reaches it: the library
+// opened by name and GetHolterDlg called, the set-up dialog and the module window answered by
+// the test through the opening's windows, the progress dialogs and message boxes real (the boxes
+// answered by the test).
+#include <VelmoraEcgLab/ExportHolter.h>
+
+#include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterBase/ThreadManager.h>
+#include <VelmoraEcgLab/ProgressDialogs.h>
+#include <HolterCases/PatientManager.h>
+#include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterReviewKit.h>
+#include <HolterView/CaseOpening.h>
+#include <HolterWidgets/UiText.h>
+#include <platform/Folders.h>
+#include <platform/Library.h>
+#include <platform/Text.h>
+#include <platform/ui/MessageBox.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void OpeningWrite(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+tagFileInfo OpeningItem(int kind, const fs::path& path)
+{
+    tagFileInfo item;
+    item.ItemId = -1;
+    item.FileKind = kind;
+    item.LocalPath = platform::Utf8ToUtf16(path.string());
+    return item;
+}
+
+std::vector<std::pair<int, std::string>> OpeningItems(const HolterFileList& files)
+{
+    std::vector<std::pair<int, std::string>> items;
+    for (const tagFileInfo& file : files)
+        items.emplace_back(file.FileKind, platform::Utf16ToUtf8(file.LocalPath));
+    return items;
+}
+
+// The workstation's records of an examination.
+struct OpeningExamination {
+    tagECGCheckList checkList{};
+    tagECGPatient patient{};
+    tagDeviceSet deviceSet{};
+    tagECGResult result{};
+    std::vector<char16_t> diagnosis = std::vector<char16_t>(3072, 0);
+    uint32_t flags = 0;
+    int16_t changes = -1;
+
+    explicit OpeningExamination(const SDiagnosisInfo& info)
+    {
+        uint32_t mask = 0;
+        CVelmoraDataBaseEx::TransStructA(info, checkList, patient, deviceSet, mask);
+        std::memcpy(checkList.MedicalRecordNo, u"M7", 6);
+        result.Diagnosis = diagnosis.data();
+        CVelmoraDataBaseEx::SDiag2ECGRst(info, result);
+    }
+    int Open(IHolter& holter, HolterFileList& files)
+    {
+        return holter.OpenHolterCase(files, &checkList, &patient, &deviceSet, &result, &flags, &changes);
+    }
+};
+
+// The module window's and the set-up dialog's runs; `analyse` stands for the user's analysis in
+// the set-up dialog.
+struct OpeningWindows {
+    int moduleWindows = 0;
+    int setUps = 0;
+    std::function<void()> analyse;
+    holter_view::CaseWindows previous;
+    OpeningWindows()
+    {
+        holter_view::CaseWindows windows;
+        windows.moduleWindow = [this](const SDiagnosisInfo&, QWidget*) { ++moduleWindows; };
+        windows.analysisDialog = [this](const SDiagnosisInfo&, QWidget*) {
+            ++setUps;
+            if (analyse)
+                analyse();
+        };
+        previous = holter_view::SetCaseWindows(windows);
+    }
+    ~OpeningWindows() { holter_view::SetCaseWindows(previous); }
+};
+
+class ClassicCaseOpening : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CThreadManager::GetInstance()->QuitThreadPool();
+        classichost::SetAbpLibraryFolder(m_noAbp.path().toStdString());
+        m_library.Open("VelmoraEcgLab", platform::ProgramFolder());
+        const auto factory = m_library.Function<GetHolterDlgFn>("GetHolterDlg");
+        ASSERT_NE(factory, nullptr);
+        m_holter = factory();
+        ASSERT_NE(m_holter, nullptr);
+        m_case = fs::path(m_cases.path().toStdString()) / "c" / "X";
+        m_data = m_case / "X.DAT";
+    }
+    void TearDown() override
+    {
+        if (m_holter != nullptr)
+            m_holter->Release();
+        classichost::SetAbpLibraryFolder({});
+    }
+    SDiagnosisInfo Case(int64_t analysisTime) const
+    {
+        SDiagnosisInfo info;
+        info.Record.DataFilePath = m_data.string();
+        info.Record.LeadType = 3;
+        info.Record.SampleRate = 128;
+        info.Record.PaceSwitch = 1;
+        info.Record.BeginRecordTime = (int64_t(45000) << 32) | 3600000;
+        info.Record.AnalysisTime = analysisTime;
+        return info;
+    }
+
+    QTemporaryDir m_noAbp;
+    QTemporaryDir m_cases;
+    platform::Library m_library;
+    IHolter* m_holter = nullptr;
+    fs::path m_case;
+    fs::path m_data;
+};
+
+// Without a data-file item nothing opens: 131/301 and -1, no window.
+TEST_F(ClassicCaseOpening, AListWithoutADataFileOpensNothing)
+{
+    reviewkit::MessageBoxAnswers boxes;
+    OpeningWindows windows;
+    OpeningWrite(m_data.string() + "Rst", std::string("\x01\x00", 2));
+    const std::vector<HolterFileList> lists = {{}, {OpeningItem(102, m_data.string() + "Rst")}};
+    for (const HolterFileList& list : lists) {
+        HolterFileList files = list;
+        OpeningExamination exam(Case(0));
+        EXPECT_EQ(exam.Open(*m_holter, files), -1) << list.size();
+        EXPECT_EQ(OpeningItems(files), OpeningItems(list)) << "the list is left as it came";
+    }
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    for (const VelmoraMessageBoxRequest& box : boxes.shown) {
+        EXPECT_EQ(box.text, holter_ui::LibText(131));
+        EXPECT_EQ(box.caption, holter_ui::LibText(301));
+    }
+    EXPECT_EQ(windows.moduleWindows + windows.setUps, 0);
+}
+
+// A result file of a version the controller does not read asks first (323/301, OK and Cancel);
+// Cancel opens nothing and reads nothing.
+TEST_F(ClassicCaseOpening, AResultFileOfAnotherVersionIsCancelledUnread)
+{
+    reviewkit::MessageBoxAnswers boxes(platform::ui::IDCANCEL);
+    OpeningWindows windows;
+    OpeningWrite(m_data, std::string(128 * 3 * 2 * 4, '\0'));
+    OpeningWrite(m_data.string() + "Rst", std::string("\x02\x00rest", 6));
+    HolterFileList files{OpeningItem(100, m_data), OpeningItem(102, m_data.string() + "Rst")};
+    OpeningExamination exam(Case((int64_t(45001) << 32) | 1));
+    EXPECT_EQ(exam.Open(*m_holter, files), 1);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, holter_ui::LibText(323));
+    EXPECT_EQ(boxes.shown[0].caption, holter_ui::LibText(301));
+    EXPECT_EQ(boxes.shown[0].layout, VELMORA_MB_OKCANCEL);
+    EXPECT_FALSE(boxes.shown[0].text.isEmpty());
+    EXPECT_EQ(windows.moduleWindows, 0);
+    EXPECT_EQ(exam.changes, -1);
+}
+
+// A case without results whose recording is missing: 131 with the box's own caption, 1.
+TEST_F(ClassicCaseOpening, AMissingRecordingIsToldAndNotAnalysed)
+{
+    reviewkit::MessageBoxAnswers boxes;
+    OpeningWindows windows;
+    HolterFileList files{OpeningItem(100, m_data)};
+    OpeningExamination exam(Case(0));
+    EXPECT_EQ(exam.Open(*m_holter, files), 1);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, holter_ui::LibText(131));
+    EXPECT_EQ(boxes.shown[0].caption, CVelmoraMessageBox(QStringLiteral("t"), QString(), VELMORA_MB_OK, 1).GetCaption())
+        << "the box's own caption";
+    EXPECT_EQ(windows.setUps, 0);
+}
+
+// A one-day case without results: the pre-analysis dialog runs on the recording, then the set-up
+// dialog. Left unanalysed it gives 1 and no module window; analysed (the set-up writes the
+// result files and gives the case its analysis time) the module window opens, the mask carries
+// 0x10 and the list is rebuilt from the files that exist, without empty or repeated items.
+TEST_F(ClassicCaseOpening, ACaseWithoutResultsIsPreAnalysedSetUpAndListedAgain)
+{
+    reviewkit::MessageBoxAnswers boxes;
+    OpeningWindows windows;
+    OpeningWrite(m_data, std::string(128 * 3 * 2 * 20, '\0'));
+    for (const char* side : {".Pac", ".Evt", ".Act"})
+        OpeningWrite(m_case / (std::string("X") + side), "x");
+    HolterFileList files{OpeningItem(100, m_data), OpeningItem(107, m_case / "X.ZVlp")};
+    {
+        OpeningExamination exam(Case(0));
+        EXPECT_EQ(exam.Open(*m_holter, files), 1);
+        EXPECT_EQ(windows.setUps, 1);
+        EXPECT_EQ(windows.moduleWindows, 0);
+        EXPECT_EQ(files.size(), 2u);
+    }
+    windows.analyse = [this] {
+        OpeningWrite(m_data.string() + "Rst", std::string("\x01\x00", 2));
+        OpeningWrite(m_data.string() + "RstOrg", std::string("\x01\x00", 2));
+        SDiagnosisInfo open;
+        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+        open.Record.AnalysisTime = (int64_t(45002) << 32) | 5;
+        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(open);
+    };
+    fs::remove(m_data.string() + "Rst");
+    OpeningExamination exam(Case(0));
+    EXPECT_EQ(exam.Open(*m_holter, files), 0);
+    EXPECT_EQ(windows.setUps, 2);
+    EXPECT_EQ(windows.moduleWindows, 1);
+    EXPECT_EQ(exam.changes, 0x10);
+    const std::string data = m_data.string();
+    EXPECT_EQ(OpeningItems(files), (std::vector<std::pair<int, std::string>>{{102, data + "Rst"},
+                                                                             {103, data + "RstOrg"},
+                                                                             {101, (m_case / "X.Pac").string()},
+                                                                             {105, (m_case / "X.Evt").string()},
+                                                                             {106, (m_case / "X.Act").string()}}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The network new patient: more than a day is refused before the dialog (332/301, not
+// accepted); at 1024 Hz late potentials are switched off and the real dialog opens (closed here
+// as the user would cancel it), which accepts nothing and moves nothing.
+TEST_F(ClassicCaseOpening, ANetworkPatientIsOneDayAndWithoutLatePotentialsAt1024Hz)
+{
+    reviewkit::MessageBoxAnswers boxes;
+    const struct {
+        int32_t seconds;
+        int16_t days;
+    } refused[] = {{86401, 1}, {3600, 2}};
+    for (const auto& c : refused) {
+        OpeningExamination exam(Case(0));
+        exam.deviceSet.RecordLength = c.seconds;
+        exam.deviceSet.DayCount = c.days;
+        bool accepted = true;
+        bool changed = false;
+        std::u16string id = u"CL1";
+        HolterFileList files;
+        EXPECT_EQ(m_holter->NewQuentaPatient(&id, &exam.checkList, &exam.patient, &exam.deviceSet, &accepted, &files,
+                                             &exam.flags, &exam.result, &changed),
+                  0);
+        EXPECT_FALSE(accepted) << c.seconds;
+    }
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    for (const VelmoraMessageBoxRequest& box : boxes.shown) {
+        EXPECT_EQ(box.text, holter_ui::LibText(332));
+        EXPECT_EQ(box.caption, holter_ui::LibText(301));
+        EXPECT_FALSE(box.text.isEmpty());
+    }
+
+    OpeningExamination exam(Case(0));
+    exam.deviceSet.RecordLength = 3600;
+    exam.deviceSet.DayCount = 1;
+    exam.deviceSet.SampleRate = 1024;
+    exam.deviceSet.VlpSwitch = 1;
+    const tagDeviceSet before = exam.deviceSet;
+    bool accepted = true;
+    bool changed = true;
+    std::u16string id = u"CL2";
+    HolterFileList files;
+    int dialogs = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->reject();
+        }
+    });
+    closer.start(20);
+    EXPECT_EQ(m_holter->NewQuentaPatient(&id, &exam.checkList, &exam.patient, &exam.deviceSet, &accepted, &files,
+                                         &exam.flags, &exam.result, &changed),
+              0);
+    closer.stop();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(exam.deviceSet.VlpSwitch, 0);
+    EXPECT_EQ(exam.deviceSet.SampleRate, before.SampleRate);
+    EXPECT_EQ(exam.deviceSet.BeginTime, before.BeginTime);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+// Under the older module the analysis set-up's analysis is the data controller's full run under
+// the analysis dialog: the set-up dialog opened by the opening (real), its analysis asked for,
+// the analysis dialog appears; the run finds no beats in a flat recording, so the set-up stays
+// open, is closed by the user, and the case is not analysed (1, no module window).
+TEST_F(ClassicCaseOpening, TheSetUpsAnalysisIsTheControllersFullRun)
+{
+    reviewkit::MessageBoxAnswers boxes;
+    OpeningWindows windows;
+    holter_view::CaseWindows real;
+    real.moduleWindow = [&windows](const SDiagnosisInfo&, QWidget*) { ++windows.moduleWindows; };
+    holter_view::SetCaseWindows(real);  // the set-up dialog is the real one
+    CPatientManager::GetPatientInInstance()->SetClientType(1);
+    OpeningWrite(m_data, std::string(128 * 3 * 2 * 20, '\0'));
+    // What the user sees open, in order (each dialog when it is shown).
+    struct ShownDialogs : QObject {
+        std::vector<std::string> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show) {
+                if (qobject_cast<CDlgAnsData*>(watched) != nullptr)
+                    seen.push_back("set-up");
+                else if (qobject_cast<CDlgAnsProgress*>(watched) != nullptr)
+                    seen.push_back("analysis");
+            }
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    std::vector<std::string>& seen = shown.seen;
+    bool asked = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* setUp = qobject_cast<CDlgAnsData*>(QApplication::activeModalWidget())) {
+            if (!asked) {
+                asked = true;
+                setUp->ParameterPage()->OnCommand(IDC_PARAM_ANALYSE);
+            } else {
+                static_cast<QDialog*>(setUp)->reject();
+            }
+        }
+    });
+    driver.start(10);
+    HolterFileList files{OpeningItem(100, m_data)};
+    OpeningExamination exam(Case(0));
+    EXPECT_EQ(exam.Open(*m_holter, files), 1);
+    driver.stop();
+    qApp->removeEventFilter(&shown);
+    EXPECT_EQ(seen, (std::vector<std::string>{"analysis", "set-up", "analysis"}))
+        << "the pre-analysis, the set-up, its full run";
+    EXPECT_EQ(windows.moduleWindows, 0);
+    EXPECT_EQ(CPatientManager::GetPatientInInstance()->GetAnalysisTime(), 0);
+}
+
+// OK on the question reads the file all the same (the reading dialog, the controller's read
+// job) and opens the module window; the case then counts as analysed anew: 0x10 and the list
+// rebuilt from the files there.
+TEST_F(ClassicCaseOpening, AResultFileOfAnotherVersionIsReadOnOk)
+{
+    reviewkit::MessageBoxAnswers boxes(platform::ui::IDOK);
+    OpeningWindows windows;
+    struct ShownReading : QObject {
+        int readings = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<CDlgReadPercent*>(watched) != nullptr)
+                ++readings;
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    OpeningWrite(m_data, std::string(128 * 3 * 2 * 4, '\0'));
+    OpeningWrite(m_data.string() + "Rst", std::string("\x02\x00rest", 6));
+    HolterFileList files{OpeningItem(100, m_data), OpeningItem(102, m_data.string() + "Rst")};
+    OpeningExamination exam(Case((int64_t(45001) << 32) | 1));
+    EXPECT_EQ(exam.Open(*m_holter, files), 0);
+    qApp->removeEventFilter(&shown);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, holter_ui::LibText(323));
+    EXPECT_EQ(shown.readings, 1);
+    EXPECT_EQ(windows.moduleWindows, 1);
+    EXPECT_EQ(exam.changes, 0x10);
+    EXPECT_EQ(OpeningItems(files), (std::vector<std::pair<int, std::string>>{{102, m_data.string() + "Rst"}}));
+}
+
+}  // namespace

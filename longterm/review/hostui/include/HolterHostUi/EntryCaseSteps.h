@@ -1,0 +1,70 @@
+// The case steps both long-term modules' entry objects take (the newer HolterView's and the
+// older VelmoraEcgLab's), compiled into HolterView: the workstation's opening of a case over the
+// module's back end, and the network new patient.
+#pragma once
+
+#include <HolterHostUi/HolterHostUiExport.h>
+
+#include <CaseRecords.h>
+#include <IHolter.h>
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace holter_view {
+
+// The steps of the workstation's opening that belong to the module's back end: the newer
+// module's analysis manager (an empty member takes its step) or the older module's data
+// controller under its progress dialogs. The windows, messages, record conversions and the file
+// list are the same for both.
+struct CaseBackEnd {
+    // True for the result file versions the back end reads (empty: KnownResultFileVersion).
+    std::function<bool(int version)> readsVersion;
+    // Opens the case for review and reads its stored results (the case record is `info`).
+    std::function<void(const SDiagnosisInfo& info)> readResults;
+    // Opens a case without results for review (its analysis time is 0): the recording is handed
+    // over, nothing is analysed.
+    std::function<void(const SDiagnosisInfo& info)> openUnanalysed;
+    // The pre-analysis of part of the recording, before the analysis set-up dialog.
+    std::function<void(const SDiagnosisInfo& info)> preAnalyse;
+    // Ends the opening once the records are written back (or the opening gave up after the
+    // case was handed over): the older build closes its recording file here.
+    std::function<void()> close;
+    // The module's string table for the opening's messages (empty: the newer module's); with
+    // it, the message of a recording that does not open has the box's default caption.
+    std::function<QString(unsigned id)> text;
+};
+// The same opening over another back end.
+HOLTERVIEW_EXPORT int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
+                                          tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags,
+                                          int16_t* changes, const CaseBackEnd& backEnd);
+
+// What the network new-patient dialog holds when it ends: how it ended (IDOK, IDCANCEL or
+// another code), its check-list id, its case record and the case's file list.
+struct NetworkPatientEnd {
+    int result = 0;
+    std::string checkListId;
+    SDiagnosisInfo info;
+    HolterFileList files;
+};
+// Runs the network new-patient dialog modally, without a parent, on the examination's check-list
+// id and a copy of its case record.
+using NetworkPatientDialog =
+    std::function<NetworkPatientEnd(const std::string& checkListId, const SDiagnosisInfo& info)>;
+// The network new-patient dialog CDlgNewPatientQuenta.
+HOLTERVIEW_EXPORT NetworkPatientEnd RunNetworkPatientDialog(const std::string& checkListId, const SDiagnosisInfo& info);
+
+// The steps of IHolter::NewQuentaPatient both long-term modules take: a recording of more than
+// one day refused (text 332, caption 301 of `text`, the accepted flag false), late potentials off
+// at 1024 Hz, `dialog` run on the examination (empty: ends as a cancelled dialog that changed
+// nothing), the caller's records, flag word, file list and result filled from its end, and the
+// changed flag set when the begin time or sampling rate moved. Always 0.
+HOLTERVIEW_EXPORT int EntryNewQuentaPatient(std::u16string* checkListId, tagECGCheckList* checkList,
+                                            tagECGPatient* patient, tagDeviceSet* deviceSet, bool* confirmed,
+                                            HolterFileList* files, uint32_t* flags, tagECGResult* result,
+                                            bool* changed, const NetworkPatientDialog& dialog,
+                                            const std::function<QString(unsigned id)>& text);
+
+}  // namespace holter_view
