@@ -17,6 +17,8 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <ItAbp.h>
+#include <VelmoraAbpMajor/AbpDiagnosisDlg.h>
+#include <VelmoraAbpMajor/AbpProgressDlgs.h>
 #include <platform/Folders.h>
 #include <platform/Library.h>
 #include <platform/Text.h>
@@ -27,6 +29,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -133,6 +136,10 @@ public:
         // The blood-pressure module may have chosen a language file of its own.
         EntryUseLanguage();
         m_previousActions = SetModuleCaseActions(&m_actions);
+        // The blood-pressure report page gives the data controller the recording's data file
+        // before it makes its PDF.
+        m_previousWavePath = CAbpDiagnosisDlg::SetWavePathSetter(
+            [](const std::string& path) { CFileCtrlEx::GetInstance()->SetWavePath(path); });
     }
 
     void Release() override
@@ -144,6 +151,7 @@ public:
         }
         CThreadManager::GetInstance()->QuitThreadPool();
         SetModuleCaseActions(m_previousActions);
+        CAbpDiagnosisDlg::SetWavePathSetter(std::move(m_previousWavePath));
         delete this;
     }
 
@@ -321,6 +329,7 @@ private:
     ItAbp* m_pAbp = nullptr;
     CEntryControllerActions m_actions;
     CAnalysisCaseActions* m_previousActions = nullptr;
+    CAbpDiagnosisDlg::WavePathSetter m_previousWavePath;
     holter_view::Zelo3Chooser m_chooser = holter_view::RunZelo3Chooser;
 };
 

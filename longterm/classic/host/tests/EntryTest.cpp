@@ -4,6 +4,10 @@
 // Release.
 #include <VelmoraEcgLab/ExportHolter.h>
 
+#include <VelmoraAbpMajor/AbpDiagnosisDlg.h>
+#include <VelmoraAbpMajor/AbpProgressDlgs.h>
+#include <VelmoraDrawWave/FileCtrlEx.h>
+
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
@@ -130,6 +134,41 @@ TEST_F(ClassicEntryObject, TheOpenCaseSlotsLandInTheOpenCase)
     EXPECT_EQ(open->GetClientType(), 1);
     EXPECT_EQ(entry.holter->SetVerifyFlag(1, u"王医生"), 0);
     EXPECT_EQ(entry.holter->Reserved21(nullptr), 0);
+}
+
+// While the module is loaded, the blood-pressure report page's data-file hook (the one its PDF
+// button calls) sets the data controller's recording; Release gives the page its former hook back.
+TEST_F(ClassicEntryObject, TheBloodPressureReportPagesDataFileReachesTheController)
+{
+    QTemporaryDir noAbp;
+    classichost::SetAbpLibraryFolder(noAbp.path().toStdString());
+    QTemporaryDir folder;
+    const std::string recording = folder.filePath(QStringLiteral("rec.dat")).toStdString();
+    std::ofstream(recording, std::ios::binary) << std::string(4321, 'x');
+    std::vector<std::string> heardBefore;
+    const auto outside = CAbpDiagnosisDlg::SetWavePathSetter(
+        [&](const std::string& path) { heardBefore.push_back(path); });
+    {
+        EntryLibrary entry("VelmoraEcgLab");
+        ASSERT_NE(entry.holter, nullptr);
+        CFileCtrlEx::GetInstance()->SetWavePath("");
+        ASSERT_EQ(CFileCtrlEx::GetInstance()->GetFileLen(), 0u);
+        // The hook the page finds is the module's: take it out, call it as the page does, put it back.
+        const auto installed = CAbpDiagnosisDlg::SetWavePathSetter({});
+        ASSERT_TRUE(installed);
+        installed(recording);
+        CAbpDiagnosisDlg::SetWavePathSetter(installed);
+        EXPECT_EQ(CFileCtrlEx::GetInstance()->GetFileLen(), 4321u);
+        EXPECT_TRUE(heardBefore.empty());
+        CFileCtrlEx::GetInstance()->SetWavePath("");
+    }
+    // After Release the page calls what it had before the module came.
+    const auto restored = CAbpDiagnosisDlg::SetWavePathSetter(outside);
+    ASSERT_TRUE(restored);
+    restored("after");
+    EXPECT_EQ(heardBefore, std::vector<std::string>{"after"});
+    EXPECT_EQ(CFileCtrlEx::GetInstance()->GetFileLen(), 0u);
+    CAbpDiagnosisDlg::SetWavePathSetter({});
 }
 
 // The recorder queries take the newer entry object's steps: a recording copied into a folder.
