@@ -8,7 +8,10 @@
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterBase/VelmoraDateTime.h>
+#include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterPackages/CaseTransferSpace.h>
 #include <HolterHostUi/RecorderQueries.h>
 #include <HolterRecorderUi/LeadFigure.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
@@ -97,6 +100,189 @@ holter_view::CaseBackEnd EntryControllerBackEnd()
     backEnd.close = [] { CFileCtrlEx::GetInstance()->CloseFile(); };
     backEnd.text = [](unsigned id) { return holter_ui::LibText(id); };
     return backEnd;
+}
+
+// ---- case export and import (slots 11 and 13) ----
+
+// Texts of the case export and import.
+constexpr unsigned kTransferDoneCaption = 152;
+constexpr unsigned kTransferExportTitle = 194;
+constexpr unsigned kTransferExportInfo = 195;
+constexpr unsigned kTransferExportDone = 196;
+constexpr unsigned kTransferImportTitle = 197;
+constexpr unsigned kTransferImportInfo = 198;
+constexpr unsigned kTransferNoTarget = 250;
+constexpr unsigned kTransferNoStore = 325;
+constexpr unsigned kTransferImportNoSpace = 326;
+constexpr unsigned kTransferExportNoSpace = 8050;
+
+void TransferBox(const QString& text, const QString& caption, int layout, int icon)
+{
+    CVelmoraMessageBox(text, caption, layout, icon).DoModal();
+}
+
+// A "no room" text: its one string argument ("%s" or "%1") becomes the mount point.
+QString TransferNoSpaceText(unsigned id, const fs::path& root)
+{
+    QString text = holter_ui::LibText(id);
+    const QString drive = QString::fromStdString(root.string());
+    qsizetype at = text.indexOf(QStringLiteral("%s"));
+    if (at < 0)
+        at = text.indexOf(QStringLiteral("%1"));
+    return at >= 0 ? text.replace(at, 2, drive) : text;
+}
+
+// The case record of the workstation's records of one case.
+SDiagnosisInfo TransferCaseRecord(const tagECGCheckList& checkList, const tagECGPatient& patient,
+                                  const tagDeviceSet& deviceSet, const tagECGResult& result, bool alwaysDiagnosis)
+{
+    SDiagnosisInfo info;
+    CVelmoraDataBaseEx::TransStructB(checkList, patient, deviceSet, info);
+    if (alwaysDiagnosis || result.DiagnosisLength != 0)
+        CVelmoraDataBaseEx::ECGRst2SDiag(result, info);
+    return info;
+}
+
+tagFileInfo TransferItem(int kind, const std::string& path)
+{
+    tagFileInfo item;
+    item.ItemId = -1;
+    item.FileKind = kind;
+    item.LocalPath = platform::Utf8ToUtf16(path);
+    return item;
+}
+
+// One case day packed or unpacked by the controller under the reading dialog; whether the job
+// reported completion.
+bool TransferRunDialog(int mode, const SDiagnosisInfo& day, unsigned title, unsigned info)
+{
+    CDlgReadPercent dialog;
+    dialog.SetMode(mode).SetCase(day);
+    dialog.SetTitleText(holter_view::WithoutPercentPart(holter_ui::LibText(title)));
+    dialog.SetInfoText(holter_ui::LibText(info));
+    dialog.DoModal();
+    return dialog.IsFinished();
+}
+
+int TransferExportCases(const std::u16string& targetFolder, const std::vector<HolterFileList>& files,
+                        const std::vector<tagECGCheckList>& checkLists, const std::vector<tagECGPatient>& patients,
+                        const std::vector<tagDeviceSet>& deviceSets, const std::vector<tagECGResult>& results)
+{
+    const size_t count = checkLists.size();
+    if (files.size() < count || patients.size() < count || deviceSets.size() < count || results.size() < count)
+        return -1;
+    const fs::path target(EntryUtf8(targetFolder));
+    std::error_code error;
+    if (targetFolder.empty() || !fs::exists(target, error)) {
+        TransferBox(holter_ui::LibText(kTransferNoTarget), QString(), VELMORA_MB_OK, 1);
+        return -1;
+    }
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->SetExpAndImpPath(target.string());
+    // Every case must name its data file before anything is packed.
+    std::vector<SDiagnosisInfo> days;
+    days.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        SDiagnosisInfo info = TransferCaseRecord(checkLists[i], patients[i], deviceSets[i], results[i], false);
+        for (const tagFileInfo& file : files[i]) {
+            const std::string path = EntryUtf8(file.LocalPath);
+            if (file.FileKind == 100)
+                info.Record.DataFilePath = path;
+            else if (file.FileKind == 102)
+                info.Record.RstFilePath = path;
+            else if (file.FileKind == 103)
+                info.Record.RstOrgFilePath = path;
+        }
+        if (info.Record.DataFilePath.empty()) {
+            TransferBox(holter_ui::LibText(kEntryNoFileText), holter_ui::LibText(kEntryNoticeCaption), VELMORA_MB_OK,
+                        1);
+            return -1;
+        }
+        days.push_back(std::move(info));
+    }
+    bool finished = false;
+    for (const SDiagnosisInfo& day : days) {
+        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(day);
+        // The days of a case of more days share the export time set at the first of them.
+        if (day.DayCount > 1 && controller->GetDayCountIndex() == 0)
+            controller->SetExpTime(CVelmoraDateTime::GetCurrentDateTime());
+        if (holter_view::FreeBytes(target) < holter_view::ExportSpaceNeeded(day)) {
+            TransferBox(TransferNoSpaceText(kTransferExportNoSpace, holter_view::DriveRoot(target)), QString(),
+                        VELMORA_MB_OK, 1);
+            return -1;
+        }
+        finished = TransferRunDialog(2, day, kTransferExportTitle, kTransferExportInfo);
+    }
+    if (finished)
+        TransferBox(holter_ui::LibText(kTransferExportDone), holter_ui::LibText(kTransferDoneCaption), VELMORA_MB_OK, 0);
+    return 0;
+}
+
+int TransferImportCases(const std::vector<std::u16string>& caseNames, const std::vector<std::u16string>& packagePaths,
+                        const std::vector<tagECGCheckList>& checkLists, const std::vector<tagECGPatient>& patients,
+                        const std::vector<tagDeviceSet>& deviceSets, const std::vector<uint64_t>& packageSizes,
+                        const std::vector<tagECGResult>& results, std::vector<HolterFileList>& files)
+{
+    // Every list must hold each case, and each name must be a plain file name (it becomes a
+    // folder name), before anything is made.
+    const size_t count = checkLists.size();
+    if (caseNames.size() < count || packagePaths.size() < count || patients.size() < count ||
+        deviceSets.size() < count || packageSizes.size() < count || results.size() < count)
+        return -1;
+    for (size_t i = 0; i < count; ++i)
+        if (!platform::IsSafeFileName(EntryUtf8(caseNames[i])))
+            return -1;
+    std::string dataFolder;
+    CEnvSingleton::Instance()->GetFilePath(dataFolder);
+    std::error_code error;
+    if (!dataFolder.empty())
+        platform::EnsureFolder(dataFolder);
+    const fs::path base = fs::path(dataFolder) / "Holter File";
+    if (dataFolder.empty() || !fs::is_directory(base, error)) {
+        TransferBox(holter_ui::LibText(kTransferNoStore), holter_ui::LibText(kEntryNoticeCaption), VELMORA_MB_OK, 1);
+        return -1;
+    }
+    for (size_t s = 0; s < count; ++s) {
+        SDiagnosisInfo record = TransferCaseRecord(checkLists[s], patients[s], deviceSets[s], results[s], true);
+        // The room is asked for before the case's folder is made, so that a refused case leaves
+        // no empty folder behind.
+        const uint64_t needed =
+            packageSizes[s] + (record.Record.AnalysisTime == 0 ? holter_view::kUnanalysedImportBytes : 0);
+        if (holter_view::FreeBytes(base) < needed) {
+            TransferBox(TransferNoSpaceText(kTransferImportNoSpace, holter_view::DriveRoot(base)), QString(),
+                        VELMORA_MB_OK, 1);
+            return -1;
+        }
+        // The wished name, then name1, name12, name123 ... beside the folders already there.
+        const fs::path folder = holter_view::MakeImportCaseFolder(base, EntryUtf8(caseNames[s]));
+        if (folder.empty())
+            return -1;
+        const std::string name = folder.filename().string();
+        const std::string side = (folder / name).string();
+        for (int d = 1; d <= record.DayCount; ++d) {
+            fs::path data = folder / (name + ".DAT");
+            if (record.DayCount > 1) {
+                const fs::path dayFolder = folder / ("day" + std::to_string(d));
+                fs::create_directory(dayFolder, error);
+                data = dayFolder / (name + "_" + std::to_string(d) + ".DAT");
+            }
+            SDiagnosisInfo day = record;
+            day.Record.DataFilePath = data.string();
+            day.Record.RstFilePath = EntryUtf8(packagePaths[s]);
+            HolterFileList items;
+            items.push_back(TransferItem(100, data.string()));
+            items.push_back(TransferItem(102, data.string() + "Rst"));
+            items.push_back(TransferItem(103, data.string() + "RstOrg"));
+            if (record.Record.DeviceType == 2 && LatePotentialsOn(record.Record.VlpSwitch))
+                items.push_back(TransferItem(107, side + ".ZVlp"));
+            items.push_back(TransferItem(101, side + ".Pac"));
+            items.push_back(TransferItem(105, side + ".Evt"));
+            items.push_back(TransferItem(106, side + ".Act"));
+            files.push_back(std::move(items));
+            TransferRunDialog(1, day, kTransferImportTitle, kTransferImportInfo);
+        }
+    }
+    return 0;
 }
 
 // The analysis set-up's actions over the data controller: the full run and its result files
@@ -216,11 +402,15 @@ public:
         CFileCtrlEx::GetInstance()->CloseFile();
         return 0;
     }
-    int ExportCases(std::u16string*, std::vector<HolterFileList>*, std::vector<tagECGCheckList>*,
-                    std::vector<tagECGPatient>*, std::vector<tagDeviceSet>*, std::vector<tagECGResult>*) override
+    // The cases packed one after another by the controller under the reading dialog.
+    int ExportCases(std::u16string* targetFolder, std::vector<HolterFileList>* files,
+                    std::vector<tagECGCheckList>* checkLists, std::vector<tagECGPatient>* patients,
+                    std::vector<tagDeviceSet>* deviceSets, std::vector<tagECGResult>* results) override
     {
-        EntryNotServed("ExportCases");
-        return -1;
+        if (targetFolder == nullptr || files == nullptr || checkLists == nullptr || patients == nullptr ||
+            deviceSets == nullptr || results == nullptr)
+            return -1;
+        return TransferExportCases(*targetFolder, *files, *checkLists, *patients, *deviceSets, *results);
     }
     int ReadImportCaseInfo(std::vector<std::u16string>*, std::vector<tagECGCheckList>*, std::vector<tagECGPatient>*,
                            std::vector<tagDeviceSet>*, std::vector<uint32_t>*, std::vector<uint64_t>*,
@@ -229,12 +419,18 @@ public:
         EntryNotServed("ReadImportCaseInfo");
         return 0;
     }
-    int ImportCases(std::vector<std::u16string>*, std::vector<std::u16string>*, std::vector<tagECGCheckList>*,
-                    std::vector<tagECGPatient>*, std::vector<tagDeviceSet>*, std::vector<uint64_t>*,
-                    std::vector<tagECGResult>*, std::vector<HolterFileList>*) override
+    // The packages unpacked one after another by the controller under the reading dialog into new
+    // case folders of the store.
+    int ImportCases(std::vector<std::u16string>* caseNames, std::vector<std::u16string>* packagePaths,
+                    std::vector<tagECGCheckList>* checkLists, std::vector<tagECGPatient>* patients,
+                    std::vector<tagDeviceSet>* deviceSets, std::vector<uint64_t>* packageSizes,
+                    std::vector<tagECGResult>* results, std::vector<HolterFileList>* files) override
     {
-        EntryNotServed("ImportCases");
-        return -1;
+        if (caseNames == nullptr || packagePaths == nullptr || checkLists == nullptr || patients == nullptr ||
+            deviceSets == nullptr || packageSizes == nullptr || results == nullptr || files == nullptr)
+            return -1;
+        return TransferImportCases(*caseNames, *packagePaths, *checkLists, *patients, *deviceSets, *packageSizes,
+                                   *results, *files);
     }
     bool CheckRecordFolder(std::u16string folder, int* recorderKind, std::u16string* path) override
     {

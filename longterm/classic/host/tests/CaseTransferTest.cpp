@@ -1,0 +1,290 @@
+// The older module's case export and import (slots 11 and 13) as a host reaches them: the library
+// opened by name and GetHolterDlg called, the free space given by a stand-in provider, the reading
+// dialog and the message boxes real (the boxes answered by the test).
+#include <VelmoraEcgLab/ExportHolter.h>
+
+#include <HolterBase/EnvSingleton.h>
+#include <HolterBase/ThreadManager.h>
+#include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterPackages/CaseTransferSpace.h>
+#include <HolterReviewKit.h>
+#include <HolterWidgets/UiText.h>
+#include <platform/Folders.h>
+#include <platform/Library.h>
+#include <platform/Text.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void TransferWrite(const fs::path& file, size_t bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << std::string(bytes, '\x01');
+}
+
+tagFileInfo TransferTestItem(int kind, const fs::path& path)
+{
+    tagFileInfo item;
+    item.ItemId = -1;
+    item.FileKind = kind;
+    item.LocalPath = platform::Utf8ToUtf16(path.string());
+    return item;
+}
+
+// The workstation's records of the cases of one call.
+struct TransferRecords {
+    std::vector<tagECGCheckList> checkLists;
+    std::vector<tagECGPatient> patients;
+    std::vector<tagDeviceSet> deviceSets;
+    std::vector<tagECGResult> results;
+    std::vector<uint64_t> sizes;
+    std::vector<std::vector<char16_t>> diagnoses;
+
+    void Add(const SDiagnosisInfo& info, uint64_t size = 0)
+    {
+        tagECGCheckList checkList{};
+        tagECGPatient patient{};
+        tagDeviceSet deviceSet{};
+        tagECGResult result{};
+        uint32_t mask = 0;
+        CVelmoraDataBaseEx::TransStructA(info, checkList, patient, deviceSet, mask);
+        diagnoses.emplace_back(3072, 0);
+        result.Diagnosis = diagnoses.back().data();
+        CVelmoraDataBaseEx::SDiag2ECGRst(info, result);
+        checkLists.push_back(checkList);
+        patients.push_back(patient);
+        deviceSets.push_back(deviceSet);
+        results.push_back(result);
+        sizes.push_back(size);
+    }
+};
+
+class ClassicCaseTransfer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CThreadManager::GetInstance()->QuitThreadPool();
+        classichost::SetAbpLibraryFolder(m_noAbp.path().toStdString());
+        m_library.Open("VelmoraEcgLab", platform::ProgramFolder());
+        const auto factory = m_library.Function<GetHolterDlgFn>("GetHolterDlg");
+        ASSERT_NE(factory, nullptr);
+        m_holter = factory();
+        ASSERT_NE(m_holter, nullptr);
+        CEnvSingleton::Instance()->GetFilePath(m_previousStore);
+        CEnvSingleton::Instance()->SetFilePath(m_store.path().toStdString());
+        m_base = fs::path(m_store.path().toStdString()) / "Holter File";
+        holter_view::SetFreeSpaceProvider([this](const fs::path& folder) {
+            m_asked.push_back(folder);
+            return m_free;
+        });
+    }
+    void TearDown() override
+    {
+        holter_view::SetFreeSpaceProvider({});
+        CEnvSingleton::Instance()->SetFilePath(m_previousStore);
+        if (m_holter != nullptr)
+            m_holter->Release();
+        classichost::SetAbpLibraryFolder({});
+    }
+    static SDiagnosisInfo Case(int64_t analysisTime)
+    {
+        SDiagnosisInfo info;
+        info.Patient.Name = "Wang";
+        info.Record.LeadType = 3;
+        info.Record.SampleRate = 128;
+        info.Record.PaceSwitch = 1;
+        info.Record.BeginRecordTime = (int64_t(45000) << 32) | 3600000;
+        info.Record.AnalysisTime = analysisTime;
+        return info;
+    }
+    std::vector<std::string> Entries(const fs::path& folder) const
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    QTemporaryDir m_noAbp;
+    QTemporaryDir m_store;
+    QTemporaryDir m_cases;
+    std::string m_previousStore;
+    platform::Library m_library;
+    IHolter* m_holter = nullptr;
+    fs::path m_base;
+    uint64_t m_free = 0;
+    std::vector<fs::path> m_asked;
+};
+
+// An export needs the case's files and one MiB more free on the target's file system: exactly
+// that packs the case, one byte less tells 8050 with the target's mount point and packs nothing.
+TEST_F(ClassicCaseTransfer, AnExportNeedsTheCasesFilesAndOneMebibyteMore)
+{
+    const fs::path folder = fs::path(m_cases.path().toStdString()) / "c" / "X";
+    const fs::path data = folder / "X.DAT";
+    TransferWrite(data, 3000);
+    TransferWrite(data.string() + "Rst", 200);
+    TransferWrite(data.string() + "RstOrg", 100);
+    TransferWrite(folder / "X.Pac", 40);
+    TransferWrite(folder / "X.Evt", 7);
+    const uint64_t files = 3000 + 200 + 100 + 40 + 7;
+    const fs::path target = fs::path(m_cases.path().toStdString()) / "out";
+    fs::create_directories(target);
+    std::u16string targetText = platform::Utf8ToUtf16(target.string());
+    const struct {
+        uint64_t free;
+        int result;
+        bool refused;
+    } cases[] = {{files + 1048576, 0, false}, {files + 1048575, -1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.free);
+        reviewkit::MessageBoxAnswers boxes;
+        m_free = c.free;
+        m_asked.clear();
+        TransferRecords records;
+        records.Add(Case((int64_t(45001) << 32) | 1));
+        std::vector<HolterFileList> lists = {{TransferTestItem(100, data), TransferTestItem(102, data.string() + "Rst"),
+                                              TransferTestItem(103, data.string() + "RstOrg")}};
+        EXPECT_EQ(m_holter->ExportCases(&targetText, &lists, &records.checkLists, &records.patients,
+                                        &records.deviceSets, &records.results),
+                  c.result);
+        ASSERT_FALSE(m_asked.empty()) << "the free space of the target was asked for";
+        EXPECT_EQ(m_asked.front(), target);
+        const QString refusal = holter_ui::LibText(8050).replace(
+            QStringLiteral("%1"), QString::fromStdString(holter_view::DriveRoot(target).string()));
+        bool told = false;
+        for (const VelmoraMessageBoxRequest& box : boxes.shown)
+            told = told || box.text == refusal;
+        EXPECT_EQ(told, c.refused);
+        if (c.refused)
+            EXPECT_TRUE(Entries(target).empty()) << "nothing is packed without room";
+        else
+            EXPECT_EQ(Entries(target).size(), 1u) << "the case's package";
+        for (const std::string& name : Entries(target))
+            fs::remove(target / name);
+    }
+}
+
+// A case without a data file, a missing target: told, and nothing is packed.
+TEST_F(ClassicCaseTransfer, AnExportWithoutDataFileOrTargetIsRefusedBeforeAnything)
+{
+    m_free = uint64_t(1) << 40;
+    const fs::path target = fs::path(m_cases.path().toStdString()) / "out";
+    fs::create_directories(target);
+    const struct {
+        fs::path target;
+        std::vector<HolterFileList> lists;
+        unsigned text;
+    } cases[] = {{target, {{}}, 131},
+                 {target, {{TransferTestItem(102, target / "x.DATRst")}}, 131},
+                 {target / "missing", {{TransferTestItem(100, target / "x.DAT")}}, 250}};
+    for (const auto& c : cases) {
+        reviewkit::MessageBoxAnswers boxes;
+        TransferRecords records;
+        records.Add(Case(0));
+        std::u16string targetText = platform::Utf8ToUtf16(c.target.string());
+        std::vector<HolterFileList> lists = c.lists;
+        EXPECT_EQ(m_holter->ExportCases(&targetText, &lists, &records.checkLists, &records.patients,
+                                        &records.deviceSets, &records.results),
+                  -1);
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.text;
+        EXPECT_EQ(boxes.shown[0].text, holter_ui::LibText(c.text));
+        EXPECT_TRUE(Entries(target).empty());
+    }
+}
+
+// An import of a case named A beside the folders A and A1 goes into A12, its items named after
+// that folder; a case without analysis time needs its package size and 20 MiB, one byte less
+// tells 326 with the store's mount point and makes no folder.
+TEST_F(ClassicCaseTransfer, AnImportMakesTheNextFreeFolderAndNeedsRoomForTheResults)
+{
+    fs::create_directories(m_base / "A");
+    fs::create_directories(m_base / "A1");
+    const uint64_t package = 5000;
+    const struct {
+        int64_t analysisTime;
+        uint64_t free;
+        int result;
+    } cases[] = {{0, package + 20971520 - 1, -1}, {(int64_t(45001) << 32) | 1, package, 0}, {0, package + 20971520, 0}};
+    std::vector<std::string> made;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.free);
+        reviewkit::MessageBoxAnswers boxes;
+        m_free = c.free;
+        TransferRecords records;
+        records.Add(Case(c.analysisTime), package);
+        std::vector<std::u16string> names = {u"A"};
+        std::vector<std::u16string> packages = {platform::Utf8ToUtf16((m_base / "none.BBKP").string())};
+        std::vector<HolterFileList> files;
+        EXPECT_EQ(m_holter->ImportCases(&names, &packages, &records.checkLists, &records.patients,
+                                        &records.deviceSets, &records.sizes, &records.results, &files),
+                  c.result);
+        if (c.result == -1) {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text,
+                      holter_ui::LibText(326).replace(QStringLiteral("%s"),
+                                                      QString::fromStdString(holter_view::DriveRoot(m_base).string())));
+            EXPECT_TRUE(files.empty());
+            EXPECT_EQ(Entries(m_base), (std::vector<std::string>{"A", "A1"}));
+            continue;
+        }
+        ASSERT_EQ(files.size(), 1u);
+        made.push_back(fs::path(platform::Utf16ToUtf8(files[0][0].LocalPath)).parent_path().filename().string());
+        std::vector<int> kinds;
+        for (const tagFileInfo& item : files[0])
+            kinds.push_back(item.FileKind);
+        EXPECT_EQ(kinds, (std::vector<int>{100, 102, 103, 101, 105, 106}));
+        const std::string folder = (m_base / made.back()).string();
+        EXPECT_EQ(platform::Utf16ToUtf8(files[0][0].LocalPath), folder + "/" + made.back() + ".DAT");
+        EXPECT_EQ(platform::Utf16ToUtf8(files[0][3].LocalPath), folder + "/" + made.back() + ".Pac");
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{"A12", "A123"}));
+}
+
+// Names that are not plain file names, and lists shorter than the cases, are refused before
+// anything is made in the store.
+TEST_F(ClassicCaseTransfer, AnImportOfUnsafeNamesOrShortListsMakesNothing)
+{
+    m_free = uint64_t(1) << 40;
+    fs::create_directories(m_base);
+    const struct {
+        std::vector<std::u16string> names;
+        size_t packages;
+    } cases[] = {{{u"../x"}, 1}, {{u"a/b"}, 1}, {{u""}, 1}, {{u"B", u"C"}, 1}, {{u"B"}, 2}};
+    for (const auto& c : cases) {
+        reviewkit::MessageBoxAnswers boxes;
+        TransferRecords records;
+        records.Add(Case(1), 10);
+        records.Add(Case(1), 10);
+        std::vector<std::u16string> names = c.names;
+        if (c.names.size() == 1 && c.packages == 1) {
+            // one case whose name is the one under test
+            records = TransferRecords();
+            records.Add(Case(1), 10);
+        }
+        std::vector<std::u16string> packages(c.packages, platform::Utf8ToUtf16((m_base / "p.BBKP").string()));
+        std::vector<HolterFileList> files;
+        EXPECT_EQ(m_holter->ImportCases(&names, &packages, &records.checkLists, &records.patients,
+                                        &records.deviceSets, &records.sizes, &records.results, &files),
+                  -1);
+        EXPECT_TRUE(files.empty());
+        EXPECT_TRUE(Entries(m_base).empty());
+        EXPECT_FALSE(fs::exists(fs::path(m_store.path().toStdString()) / "x")) << "no folder beside the store";
+    }
+}
+
+}  // namespace
