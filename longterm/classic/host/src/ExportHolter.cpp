@@ -132,17 +132,6 @@ QString TransferNoSpaceText(unsigned id, const fs::path& root)
     return at >= 0 ? text.replace(at, 2, drive) : text;
 }
 
-// The case record of the workstation's records of one case.
-SDiagnosisInfo TransferCaseRecord(const tagECGCheckList& checkList, const tagECGPatient& patient,
-                                  const tagDeviceSet& deviceSet, const tagECGResult& result, bool alwaysDiagnosis)
-{
-    SDiagnosisInfo info;
-    CVelmoraDataBaseEx::TransStructB(checkList, patient, deviceSet, info);
-    if (alwaysDiagnosis || result.DiagnosisLength != 0)
-        CVelmoraDataBaseEx::ECGRst2SDiag(result, info);
-    return info;
-}
-
 tagFileInfo TransferItem(int kind, const std::string& path)
 {
     tagFileInfo item;
@@ -183,7 +172,7 @@ int TransferExportCases(const std::u16string& targetFolder, const std::vector<Ho
     std::vector<SDiagnosisInfo> days;
     days.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        SDiagnosisInfo info = TransferCaseRecord(checkLists[i], patients[i], deviceSets[i], results[i], false);
+        SDiagnosisInfo info = holter_view::EntryCaseRecord(checkLists[i], patients[i], deviceSets[i], results[i], false);
         for (const tagFileInfo& file : files[i]) {
             const std::string path = EntryUtf8(file.LocalPath);
             if (file.FileKind == 100)
@@ -243,7 +232,7 @@ int TransferImportCases(const std::vector<std::u16string>& caseNames, const std:
         return -1;
     }
     for (size_t s = 0; s < count; ++s) {
-        SDiagnosisInfo record = TransferCaseRecord(checkLists[s], patients[s], deviceSets[s], results[s], true);
+        SDiagnosisInfo record = holter_view::EntryCaseRecord(checkLists[s], patients[s], deviceSets[s], results[s], true);
         // The room is asked for before the case's folder is made, so that a refused case leaves
         // no empty folder behind.
         const uint64_t needed =
@@ -412,12 +401,14 @@ public:
             return -1;
         return TransferExportCases(*targetFolder, *files, *checkLists, *patients, *deviceSets, *results);
     }
-    int ReadImportCaseInfo(std::vector<std::u16string>*, std::vector<tagECGCheckList>*, std::vector<tagECGPatient>*,
-                           std::vector<tagDeviceSet>*, std::vector<uint32_t>*, std::vector<uint64_t>*,
-                           std::vector<tagECGResult>*) override
+    // The packages' headers: the newer entry object's steps.
+    int ReadImportCaseInfo(std::vector<std::u16string>* packagePaths, std::vector<tagECGCheckList>* checkLists,
+                           std::vector<tagECGPatient>* patients, std::vector<tagDeviceSet>* deviceSets,
+                           std::vector<uint32_t>* flags, std::vector<uint64_t>* packageSizes,
+                           std::vector<tagECGResult>* results) override
     {
-        EntryNotServed("ReadImportCaseInfo");
-        return 0;
+        return holter_view::EntryReadImportCaseInfo(packagePaths, checkLists, patients, deviceSets, flags,
+                                                    packageSizes, results);
     }
     // The packages unpacked one after another by the controller under the reading dialog into new
     // case folders of the store.

@@ -131,7 +131,8 @@ protected:
 };
 
 // An export needs the case's files and one MiB more free on the target's file system: exactly
-// that packs the case, one byte less tells 8050 with the target's mount point and packs nothing.
+// that packs the case (whose header slot 12 reads back), one byte less tells 8050 with the
+// target's mount point and packs nothing.
 TEST_F(ClassicCaseTransfer, AnExportNeedsTheCasesFilesAndOneMebibyteMore)
 {
     const fs::path folder = fs::path(m_cases.path().toStdString()) / "c" / "X";
@@ -173,7 +174,24 @@ TEST_F(ClassicCaseTransfer, AnExportNeedsTheCasesFilesAndOneMebibyteMore)
         if (c.refused)
             EXPECT_TRUE(Entries(target).empty()) << "nothing is packed without room";
         else
-            EXPECT_EQ(Entries(target).size(), 1u) << "the case's package";
+            ASSERT_EQ(Entries(target).size(), 1u) << "the case's package";
+        if (!c.refused) {
+            // The package's header as slot 12 reads it gives the case back.
+            const fs::path packed = target / Entries(target).front();
+            std::vector<std::u16string> paths = {platform::Utf8ToUtf16(packed.string())};
+            TransferRecords read;
+            std::vector<uint32_t> flags;
+            EXPECT_EQ(m_holter->ReadImportCaseInfo(&paths, &read.checkLists, &read.patients, &read.deviceSets, &flags,
+                                                   &read.sizes, &read.results),
+                      0);
+            ASSERT_EQ(read.checkLists.size(), 1u);
+            ASSERT_EQ(read.sizes.size(), 1u);
+            EXPECT_EQ(read.sizes[0], 3000u + 200 + 40 + 7) << "the packed parts: data, result, pacing, diary";
+            SDiagnosisInfo back;
+            CVelmoraDataBaseEx::TransStructB(read.checkLists[0], read.patients[0], read.deviceSets[0], back);
+            EXPECT_EQ(back.Patient.Name, "Wang");
+            EXPECT_EQ(back.Record.SampleRate, 128);
+        }
         for (const std::string& name : Entries(target))
             fs::remove(target / name);
     }

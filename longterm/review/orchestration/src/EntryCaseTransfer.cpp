@@ -4,6 +4,8 @@
 #include "CaseTransfer.h"
 #include "ExportHolterV2.h"
 
+#include <HolterHostUi/EntryCaseSteps.h>
+
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterView/ResourceStrings.h>
@@ -31,10 +33,11 @@ int EntryCaseTransferShowBox(const QString& text, const QString& caption, int la
 
 QString ResText(unsigned id) { return QString::fromStdString(LoadResString(id)); }
 
-// The case record of element i of the workstation's vectors: check list, patient and device
-// set converted, and the diagnosis when asked for (always, or when the result has one).
-SDiagnosisInfo CaseRecord(const tagECGCheckList& checkList, const tagECGPatient& patient,
-                          const tagDeviceSet& deviceSet, const tagECGResult& result, bool alwaysDiagnosis)
+}  // namespace
+
+SDiagnosisInfo holter_view::EntryCaseRecord(const tagECGCheckList& checkList, const tagECGPatient& patient,
+                                            const tagDeviceSet& deviceSet, const tagECGResult& result,
+                                            bool alwaysDiagnosis)
 {
     SDiagnosisInfo info;
     CVelmoraDataBaseEx::TransStructB(checkList, patient, deviceSet, info);
@@ -42,8 +45,6 @@ SDiagnosisInfo CaseRecord(const tagECGCheckList& checkList, const tagECGPatient&
         CVelmoraDataBaseEx::ECGRst2SDiag(result, info);
     return info;
 }
-
-}  // namespace
 
 int CExportHolterV2::ExportCases(std::u16string* targetFolder, std::vector<HolterFileList>* files,
                                  std::vector<tagECGCheckList>* checkLists, std::vector<tagECGPatient>* patients,
@@ -65,7 +66,7 @@ int CExportHolterV2::ExportCases(std::u16string* targetFolder, std::vector<Holte
     std::vector<SDiagnosisInfo> days;
     days.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        SDiagnosisInfo info = CaseRecord((*checkLists)[i], (*patients)[i], (*deviceSets)[i], (*results)[i], false);
+        SDiagnosisInfo info = EntryCaseRecord((*checkLists)[i], (*patients)[i], (*deviceSets)[i], (*results)[i], false);
         bool hasData = false;
         for (const tagFileInfo& file : (*files)[i]) {
             const std::string path = EntryCaseTransferUtf8(file.LocalPath);
@@ -124,7 +125,7 @@ int CExportHolterV2::ImportCases(std::vector<std::u16string>* caseNames, std::ve
     bool allDone = true;
     for (size_t i = 0; i < count; ++i) {
         ImportRequest request;
-        request.record = CaseRecord((*checkLists)[i], (*patients)[i], (*deviceSets)[i], (*results)[i], true);
+        request.record = EntryCaseRecord((*checkLists)[i], (*patients)[i], (*deviceSets)[i], (*results)[i], true);
         CVelmoraDataBaseEx database;
         if (database.CheckExist(request.record.Patient.Name, request.record.PatientNo,
                                 request.record.Record.BeginRecordTime) == 1) {

@@ -226,10 +226,11 @@ int CExportHolterV2::ReadRecordPatientInfo(int recorderKind, std::u16string* fol
     return EntryReadRecordPatientInfo(recorderKind, folder, checkList, patient, deviceSet, flags, m_chooser);
 }
 
-int CExportHolterV2::ReadImportCaseInfo(std::vector<std::u16string>* packagePaths,
-                                        std::vector<tagECGCheckList>* checkLists, std::vector<tagECGPatient>* patients,
-                                        std::vector<tagDeviceSet>* deviceSets, std::vector<uint32_t>* flags,
-                                        std::vector<uint64_t>* packageSizes, std::vector<tagECGResult>* results)
+int holter_view::EntryReadImportCaseInfo(std::vector<std::u16string>* packagePaths,
+                                         std::vector<tagECGCheckList>* checkLists,
+                                         std::vector<tagECGPatient>* patients, std::vector<tagDeviceSet>* deviceSets,
+                                         std::vector<uint32_t>* flags, std::vector<uint64_t>* packageSizes,
+                                         std::vector<tagECGResult>* results)
 {
     if (packagePaths == nullptr || checkLists == nullptr || patients == nullptr || deviceSets == nullptr ||
         flags == nullptr || packageSizes == nullptr || results == nullptr)
@@ -258,6 +259,14 @@ int CExportHolterV2::ReadImportCaseInfo(std::vector<std::u16string>* packagePath
         packageSizes->push_back(listed[i].size);
     }
     return 0;
+}
+
+int CExportHolterV2::ReadImportCaseInfo(std::vector<std::u16string>* packagePaths,
+                                        std::vector<tagECGCheckList>* checkLists, std::vector<tagECGPatient>* patients,
+                                        std::vector<tagDeviceSet>* deviceSets, std::vector<uint32_t>* flags,
+                                        std::vector<uint64_t>* packageSizes, std::vector<tagECGResult>* results)
+{
+    return EntryReadImportCaseInfo(packagePaths, checkLists, patients, deviceSets, flags, packageSizes, results);
 }
 
 // ---- packing: the library is opened for each call and closed before returning ----

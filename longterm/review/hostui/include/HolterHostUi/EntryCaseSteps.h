@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace holter_view {
 
@@ -66,5 +67,21 @@ HOLTERVIEW_EXPORT int EntryNewQuentaPatient(std::u16string* checkListId, tagECGC
                                             HolterFileList* files, uint32_t* flags, tagECGResult* result,
                                             bool* changed, const NetworkPatientDialog& dialog,
                                             const std::function<QString(unsigned id)>& text);
+
+// ---- case import and export ----
+
+// The steps of IHolter::ReadImportCaseInfo both long-term modules take: each package's header
+// read into the network records (check list 9), the flag words, the package sizes and the
+// result records (a result vector shorter than the list is extended). Always 0.
+HOLTERVIEW_EXPORT int EntryReadImportCaseInfo(std::vector<std::u16string>* packagePaths,
+                                              std::vector<tagECGCheckList>* checkLists,
+                                              std::vector<tagECGPatient>* patients,
+                                              std::vector<tagDeviceSet>* deviceSets, std::vector<uint32_t>* flags,
+                                              std::vector<uint64_t>* packageSizes, std::vector<tagECGResult>* results);
+// The case record of a case's network records: check list, patient and device set converted,
+// and the diagnosis when asked for (always, or when the result carries a text).
+HOLTERVIEW_EXPORT SDiagnosisInfo EntryCaseRecord(const tagECGCheckList& checkList, const tagECGPatient& patient,
+                                                 const tagDeviceSet& deviceSet, const tagECGResult& result,
+                                                 bool alwaysDiagnosis);
 
 }  // namespace holter_view
