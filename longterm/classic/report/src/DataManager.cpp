@@ -71,7 +71,13 @@ int PrintCeilMs(int samples, int rate)
 
 std::vector<::SHourHRInfo> PrintHours()
 {
-    return classic::print_data::HourRecords(PrintController()->GetHourHRInfo());
+    CFileCtrlEx* controller = PrintController();
+    CVelmoraDateTime begin;
+    controller->GetBeginTime(begin);
+    SWaveInfo wave;
+    controller->GetWaveInfo(wave);
+    const int msOfHour = static_cast<int>(CVelmoraDateTime::MsOf(begin.GetDateTime()) % (3600 * 1000));
+    return classic::print_data::HourRecords(controller->GetHourHRInfo(), msOfHour, wave.SampleRate);
 }
 
 std::vector<::SHourHRInfo*> PrintHourPointers(std::vector<::SHourHRInfo>& hours)
@@ -87,12 +93,17 @@ std::vector<::SHourHRInfo*> PrintHourPointers(std::vector<::SHourHRInfo>& hours)
 
 // --- rules on explicit inputs ----------------------------------------------------------------
 
-std::vector<::SHourHRInfo> classic::print_data::HourRecords(const std::vector<SHourHRInfo>& hours)
+std::vector<::SHourHRInfo> classic::print_data::HourRecords(const std::vector<SHourHRInfo>& hours,
+                                                            int beginMsOfHour, int rate)
 {
     std::vector<::SHourHRInfo> records(hours.size());
     for (size_t i = 0; i < hours.size(); ++i) {
         const SHourHRInfo& from = hours[i];
         ::SHourHRInfo& to = records[i];
+        if (i > 0 && rate > 0) {
+            const int64_t ms = static_cast<int64_t>(i) * 3600 * 1000 - beginMsOfHour;
+            to.Position = static_cast<int32_t>(std::min<int64_t>(ms * rate / 1000, INT32_MAX));
+        }
         to.Beats = from.nBeats;
         to.VentricularBeats = from.nVBeats;
         to.SupraventricularBeats = from.nSBeats;
@@ -578,6 +589,23 @@ std::map<int, std::map<int, classic::SEvent>>& classic::CDataManager::GetSTEvent
 const std::vector<classic::SHRInfo>& classic::CDataManager::GetHR()
 {
     return PrintController()->GetHR();
+}
+
+CHolterVectorData<::SHourHRInfo>* classic::CDataManager::GetHourRecords()
+{
+    const std::vector<::SHourHRInfo> hours = PrintHours();
+    if (hours.size() != static_cast<size_t>(m_hourRecords.GetSize())) {
+        m_hourRecords = CHolterVectorData<::SHourHRInfo>();
+        for (const ::SHourHRInfo& hour : hours)
+            m_hourRecords.Add(hour);
+    } else {
+        for (size_t i = 0; i < hours.size(); ++i) {
+            ::SHourHRInfo* record = nullptr;
+            if (m_hourRecords.GetAt(static_cast<int>(i), nullptr, &record) && record != nullptr)
+                *record = hours[i];
+        }
+    }
+    return hours.empty() ? nullptr : &m_hourRecords;
 }
 
 const std::vector<classic::SHourHRInfo>& classic::CDataManager::GetHourHRInfo()

@@ -531,6 +531,52 @@ TEST(PrintAccessor, HourlyColumnsAndHistogramOfTheControllersTable)
     EXPECT_EQ(ends[3], 6);
 }
 
+// The pages' hour records are the controller's hourly table in the engine's layout: a case at
+// 10 Hz from 10:20 with beats to 12:30 gives three records whose positions are where their
+// clock hours start (the first the begin), their counts and rates the controller's, and the
+// records stay in place when the pages ask again.
+TEST(PrintAccessor, HourRecordsOfTheControllersTable)
+{
+    PrintFolder folder;
+    constexpr int rate = 10;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", uint64_t(3) * 3600 * rate * 3 * 2, 3, rate, 1,
+                  TimeOfDay(10, 20));
+    std::vector<classic::tagDecResult> beats;
+    int r = 0;
+    for (int k = 0; r < (130 * 60) * rate; r += 10, ++k)
+        beats.push_back({r, r == 0 ? 0 : 10, k % 7 == 6 ? classic::TEMPLATE_V : classic::TEMPLATE_N, 0, 0, 0});
+    SetBeats(beats);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->CalcHourHR();
+    const std::vector<classic::SHourHRInfo>& table = controller->GetHourHRInfo();
+    ASSERT_EQ(table.size(), 3u);
+
+    const std::vector<SHourHRInfo*> records = ContainerRecords(Pages()->GetHourRecords());
+    ASSERT_EQ(records.size(), 3u);
+    const struct {
+        int position;
+        const char* clock;
+    } starts[] = {{0, "10:20:00"}, {40 * 60 * rate, "11:00:00"}, {100 * 60 * rate, "12:00:00"}};
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i]->Position, starts[i].position) << "hour " << i;
+        EXPECT_EQ(Pages()->GetTimeStr(records[i]->Position), starts[i].clock);
+        EXPECT_EQ(records[i]->Beats, table[i].nBeats);
+        EXPECT_EQ(records[i]->VentricularBeats, table[i].nVBeats);
+        EXPECT_EQ(records[i]->MeanHR, table[i].nMeanHR);
+        EXPECT_EQ(records[i]->MinHR, table[i].nMinHR);
+        EXPECT_EQ(records[i]->MaxHR, table[i].nMaxHR);
+    }
+    EXPECT_EQ(records[0]->MeanHR, 60);
+    EXPECT_GT(records[1]->VentricularBeats, 0);
+    EXPECT_EQ(records[0]->Beats + records[1]->Beats + records[2]->Beats, static_cast<int>(beats.size()));
+    // Asked again, the same records in the same place.
+    EXPECT_EQ(ContainerRecords(Pages()->GetHourRecords()), records);
+
+    SetBeats({});
+    controller->CalcHourHR();
+    EXPECT_EQ(Pages()->GetHourRecords(), nullptr);
+}
+
 // The ST texts without episodes and with an elevation and a depression.
 TEST(PrintAccessor, StSentenceAndSummary)
 {

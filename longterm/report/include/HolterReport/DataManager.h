@@ -83,6 +83,7 @@ public:
     int GetNearestRPos(int position) override;
     long GetDecResult(tagDecResult& beat, int r);
     CHolterVectorData<SHourHRInfo>* GetHourHRInfo();
+    CHolterVectorData<SHourHRInfo>* GetHourRecords() override { return GetHourHRInfo(); }
     CHolterVectorData<SHRInfo>* GetHR();
     HolterSegmentMap* GetSegment();
     HolterSTEventMap* GetSTEvent();

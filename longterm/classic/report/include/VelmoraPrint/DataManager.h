@@ -86,6 +86,10 @@ public:
                      int totalIndex) override;
     long GetHourData(std::vector<std::string>& rates, int index, std::vector<std::string>& intervals) override;
     long GetHistogram(int* dst, const int* src) override;
+    // The controller's hourly table in the engine's layout (print_data::HourRecords), rebuilt on
+    // each call in place: pointers into the records stay valid while the hour count is the same.
+    // Null without hours.
+    CHolterVectorData<::SHourHRInfo>* GetHourRecords() override;
     // CFileCtrlEx::GetActivityStr.
     long GetActivityStr(std::vector<std::string>& lines) override;
     // "<recording folder>/<local time %Y-%m-%d %H-%M-%S>.pdf" in the legacy code page; never more
@@ -119,6 +123,7 @@ public:
 
 private:
     CDataManager() = default;
+    CHolterVectorData<::SHourHRInfo> m_hourRecords;
 };
 
 // The page head of the older print pages: the title with " - 第%d天" (49661) of the selected day
@@ -132,8 +137,13 @@ VELMORAPRINT_EXPORT long DrawPageHead(CReportPainter& painter, RECT& rect, const
 namespace print_data {
 
 // The controller's hour records in the newer report's hour layout (beats, V and S beats, paced
-// beats, rates, events, QT, tachycardia, bradycardia, pauses and ST levels).
-VELMORAPRINT_EXPORT std::vector<::SHourHRInfo> HourRecords(const std::vector<SHourHRInfo>& hours);
+// beats, rates, events, QT, tachycardia, bradycardia, pauses and ST levels). Record k stands for
+// the k-th clock hour from the begin's hour: its Position is the sample where that hour starts
+// (`beginMsOfHour` the begin's ms past its full hour, `rate` the sample rate), record 0 the
+// begin itself (0). The older table has no tachycardia maximum, bradycardia minimum nor episode
+// seconds: those stay 0.
+VELMORAPRINT_EXPORT std::vector<::SHourHRInfo> HourRecords(const std::vector<SHourHRInfo>& hours,
+                                                           int beginMsOfHour = 0, int rate = 0);
 // The value texts of one column and the summary text by `mode` (see GetHourData).
 VELMORAPRINT_EXPORT void HourColumn(const std::vector<long long>& values, std::vector<std::string>& texts, int mode,
                                     bool tenths);
