@@ -111,7 +111,7 @@ std::vector<std::vector<std::string>> HourlyColumns(int kind, bool imageSet)
             field(11, kSum);
         } else {
             columns.emplace_back();
-            CDataManager::GetInstance()->GetHourPaceTotalData(columns.back(), kSum, false);
+            report_data::Accessor()->GetHourPaceTotalData(columns.back(), kSum, false);
         }
         for (int f : {11, 10, 12, 13})
             field(f, kSum);
