@@ -6,6 +6,8 @@
 #pragma once
 
 #include <CaseRecords.h>
+#include <HolterContainers.h>
+#include <HolterResults.h>
 #include <HolterBase/EnvSettings.h>
 #include <HolterBase/Kinds.h>
 #include <HolterEngine/HolterHRVDataManager.h>
@@ -78,6 +80,20 @@ public:
     virtual long GetHourData(std::vector<std::string>& rates, int index, std::vector<std::string>& intervals) = 0;
     // The two axis ends of the hourly histogram (dst[1], dst[3]) from the columns src[0], src[1].
     virtual long GetHistogram(int* dst, const int* src) = 0;
+    // Paced beats (hour fields 10 to 13 summed) per hour, then the summary by `mode` as
+    // GetHourData gives it. 1 without hours.
+    virtual long GetHourPaceTotalData(std::vector<std::string>& values, int mode, bool tenths) = 0;
+
+    // --- hourly records ---
+    // The recording's hour records in the engine's layout, one per clock hour from the begin
+    // (Position: the first beat of the hour in the newer build, the hour's start in the older);
+    // null when there is no result. The container stays valid until the next call.
+    virtual CHolterVectorData<SHourHRInfo>* GetHourRecords() = 0;
+
+    // --- time-in-band list ---
+    // The ST burden records: one per hour (Position inside the hour), then the mean and the
+    // total (Position 0); null when there is no result. Valid until the next call.
+    virtual CHolterVectorData<STIBHourInfo>* GetTIBRecords() = 0;
 
     // --- files ---
     virtual long GetActivityStr(std::vector<std::string>& lines) = 0;

@@ -59,8 +59,7 @@ struct PageFont {
 
 inline std::vector<SHourHRInfo*> HourRecords()
 {
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    return ContainerRecords(store != nullptr ? store->GetHRHourInfo() : nullptr);
+    return ContainerRecords(report_data::Accessor()->GetHourRecords());
 }
 
 // The band titles of the 24-hour graph chart: heart rate, the two beat classes and the ST trends

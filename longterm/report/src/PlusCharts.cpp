@@ -91,7 +91,7 @@ long CReportPainterPlus::DrawTrendChart(const QRectF& chart, const TrendChartLay
     report_chart::TrendStart(startTime, startHour, startMinute);
     CDataManager* store = CDataManager::GetInstance();
     CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetHR() : nullptr;
-    CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHourHRInfo() : nullptr;
+    CHolterVectorData<SHourHRInfo>* hours = report_data::Accessor()->GetHourRecords();
 
     const float titleWidth = static_cast<float>(layout.TitleWidth);
     const float T = titleWidth + static_cast<float>(layout.ScaleWidth);

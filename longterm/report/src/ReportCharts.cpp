@@ -169,7 +169,7 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
     report_chart::TrendStart(startTime, startHour, startMinute);
     CDataManager* store = CDataManager::GetInstance();
     CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetHR() : nullptr;
-    CHolterVectorData<SHourHRInfo>* hours = store != nullptr ? store->GetHourHRInfo() : nullptr;
+    CHolterVectorData<SHourHRInfo>* hours = report_data::Accessor()->GetHourRecords();
 
     const int T = layout->TitleWidth + layout->ScaleWidth;
     RECT grid = *chart;
@@ -277,8 +277,7 @@ long CReportPainter::DrawHRTrend(const RECT* band, int minimum, int maximum, CHo
     const std::vector<SHRInfo*> records = ContainerRecords(minutes);
     if (records.empty())
         return 1;
-    CHolterVectorData<SHourHRInfo>* hours =
-        CDataManager::GetInstance()->GetHourHRInfo();
+    CHolterVectorData<SHourHRInfo>* hours = report_data::Accessor()->GetHourRecords();
     if (markerSample > 0 && hours == nullptr)
         return 1;
     // A band without a value span has no scale to draw on.

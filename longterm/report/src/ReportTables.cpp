@@ -345,7 +345,7 @@ long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<in
     const long long lengthMs = error ? 0 : static_cast<long long>(bytes) * 1000 / frameBytes;
     const long long hourRows = (lengthMs + kHourMs - 1) / kHourMs;
 
-    const std::vector<STIBHourInfo*> tib = ContainerRecords(store->GetTIBData());
+    const std::vector<STIBHourInfo*> tib = ContainerRecords(report_data::Accessor()->GetTIBRecords());
     int firstR = 0;
     if (CHolterMapData<tagDecResult>* beats = store->GetQRSResult()) {
         tagDecResult* beat = nullptr;

@@ -111,7 +111,7 @@ std::vector<std::vector<std::string>> HourlyColumns(int kind, bool imageSet)
             field(11, kSum);
         } else {
             columns.emplace_back();
-            CDataManager::GetInstance()->GetHourPaceTotalData(columns.back(), kSum, false);
+            report_data::Accessor()->GetHourPaceTotalData(columns.back(), kSum, false);
         }
         for (int f : {11, 10, 12, 13})
             field(f, kSum);
@@ -177,11 +177,10 @@ void PlaceHourlyTexts(const std::vector<std::vector<std::string>>& columns, size
                       const std::function<void(size_t column, int row, const std::string& text)>& place)
 {
     IHolterReportData* data = report_data::Accessor();
-    CDataManager* store = CDataManager::GetInstance();
     // Time column: the hour rows only (the summary row stays empty).
-    const std::vector<SHourHRInfo*> records = ContainerRecords(store != nullptr ? store->GetHourHRInfo() : nullptr);
+    const std::vector<SHourHRInfo*> records = ContainerRecords(data->GetHourRecords());
     for (size_t i = 0; i < records.size() && i < static_cast<size_t>(kTableHourRows); ++i)
-        place(0, static_cast<int>(i), report_data::Accessor()->GetTimeStr(records[i]->Position).substr(0, 5));
+        place(0, static_cast<int>(i), data->GetTimeStr(records[i]->Position).substr(0, 5));
     for (size_t c = 0; c < columns.size(); ++c) {
         const std::vector<std::string>& texts = columns[c];
         if (c + 1 >= subColumnCount)

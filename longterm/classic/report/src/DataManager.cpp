@@ -71,7 +71,32 @@ int PrintCeilMs(int samples, int rate)
 
 std::vector<::SHourHRInfo> PrintHours()
 {
-    return classic::print_data::HourRecords(PrintController()->GetHourHRInfo());
+    CFileCtrlEx* controller = PrintController();
+    CVelmoraDateTime begin;
+    controller->GetBeginTime(begin);
+    SWaveInfo wave;
+    controller->GetWaveInfo(wave);
+    const int msOfHour = static_cast<int>(CVelmoraDateTime::MsOf(begin.GetDateTime()) % (3600 * 1000));
+    return classic::print_data::HourRecords(controller->GetHourHRInfo(), msOfHour, wave.SampleRate);
+}
+
+// Refills `container` with `records`; with the same count in place, so that the records a page
+// already holds stay where they are. Null when there are none.
+template <typename T>
+CHolterVectorData<T>* PrintRefill(CHolterVectorData<T>& container, const std::vector<T>& records)
+{
+    if (records.size() != static_cast<size_t>(container.GetSize())) {
+        container = CHolterVectorData<T>();
+        for (const T& record : records)
+            container.Add(record);
+    } else {
+        for (size_t i = 0; i < records.size(); ++i) {
+            T* record = nullptr;
+            if (container.GetAt(static_cast<int>(i), nullptr, &record) && record != nullptr)
+                *record = records[i];
+        }
+    }
+    return records.empty() ? nullptr : &container;
 }
 
 std::vector<::SHourHRInfo*> PrintHourPointers(std::vector<::SHourHRInfo>& hours)
@@ -87,12 +112,17 @@ std::vector<::SHourHRInfo*> PrintHourPointers(std::vector<::SHourHRInfo>& hours)
 
 // --- rules on explicit inputs ----------------------------------------------------------------
 
-std::vector<::SHourHRInfo> classic::print_data::HourRecords(const std::vector<SHourHRInfo>& hours)
+std::vector<::SHourHRInfo> classic::print_data::HourRecords(const std::vector<SHourHRInfo>& hours,
+                                                            int beginMsOfHour, int rate)
 {
     std::vector<::SHourHRInfo> records(hours.size());
     for (size_t i = 0; i < hours.size(); ++i) {
         const SHourHRInfo& from = hours[i];
         ::SHourHRInfo& to = records[i];
+        if (i > 0 && rate > 0) {
+            const int64_t ms = static_cast<int64_t>(i) * 3600 * 1000 - beginMsOfHour;
+            to.Position = static_cast<int32_t>(std::min<int64_t>(ms * rate / 1000, INT32_MAX));
+        }
         to.Beats = from.nBeats;
         to.VentricularBeats = from.nVBeats;
         to.SupraventricularBeats = from.nSBeats;
@@ -122,6 +152,27 @@ std::vector<::SHourHRInfo> classic::print_data::HourRecords(const std::vector<SH
         for (int k = 0; k < kHolterMaxLeads && k < 12; ++k)
             to.STLevel[k] = static_cast<int16_t>(std::clamp(from.nSTLevel[k], -32768, 32767));
     }
+    return records;
+}
+
+std::vector<STIBHourInfo> classic::print_data::TIBRecords(const int* table, int hours, int rows, int columns,
+                                                          int rate)
+{
+    constexpr int kDayRows = 24;  // rows 0..23 the hours, then the mean and the total
+    std::vector<STIBHourInfo> records;
+    if (table == nullptr || hours < 0 || rows < kDayRows + 2 || columns <= 0)
+        return records;
+    const auto record = [&](int row, int32_t position) {
+        STIBHourInfo out;
+        out.Position = position;
+        for (int k = 0; k < columns && k < kHolterMaxLeads; ++k)
+            out.Burden[k] = table[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(k)];
+        records.push_back(out);
+    };
+    for (int row = 0; row < hours && row < kDayRows; ++row)
+        record(row, static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(row) * 3600 * rate, INT32_MAX)));
+    record(kDayRows, 0);
+    record(kDayRows + 1, 0);
     return records;
 }
 
@@ -500,6 +551,23 @@ long classic::CDataManager::GetHourData(std::vector<std::string>& values, int in
     return 0;
 }
 
+long classic::CDataManager::GetHourPaceTotalData(std::vector<std::string>& values, int mode, bool tenths)
+{
+    const std::vector<::SHourHRInfo> hours = PrintHours();
+    if (hours.empty())
+        return 1;
+    std::vector<long long> numbers;
+    numbers.reserve(hours.size());
+    for (const ::SHourHRInfo& hour : hours) {
+        long long paced = 0;
+        for (int field = 10; field <= 13; ++field)
+            paced += report_data::HourField(hour, field);
+        numbers.push_back(paced);
+    }
+    print_data::HourColumn(numbers, values, mode, tenths);
+    return 0;
+}
+
 long classic::CDataManager::GetHourData(std::vector<std::string>& counts, int countIndex,
                                         std::vector<std::string>& shares, int totalIndex)
 {
@@ -578,6 +646,21 @@ std::map<int, std::map<int, classic::SEvent>>& classic::CDataManager::GetSTEvent
 const std::vector<classic::SHRInfo>& classic::CDataManager::GetHR()
 {
     return PrintController()->GetHR();
+}
+
+CHolterVectorData<::SHourHRInfo>* classic::CDataManager::GetHourRecords()
+{
+    return PrintRefill(m_hourRecords, PrintHours());
+}
+
+CHolterVectorData<STIBHourInfo>* classic::CDataManager::GetTIBRecords()
+{
+    CFileCtrlEx* controller = PrintController();
+    int hours = -1, rows = 0, columns = 0;
+    const int* table = controller->GetTIBList(hours, rows, columns);
+    SWaveInfo wave;
+    controller->GetWaveInfo(wave);
+    return PrintRefill(m_tibRecords, print_data::TIBRecords(table, hours, rows, columns, wave.SampleRate));
 }
 
 const std::vector<classic::SHourHRInfo>& classic::CDataManager::GetHourHRInfo()

@@ -531,6 +531,111 @@ TEST(PrintAccessor, HourlyColumnsAndHistogramOfTheControllersTable)
     EXPECT_EQ(ends[3], 6);
 }
 
+// The pages' hour records are the controller's hourly table in the engine's layout: a case at
+// 10 Hz from 10:20 with beats to 12:30 gives three records whose positions are where their
+// clock hours start (the first the begin), their counts and rates the controller's, and the
+// records stay in place when the pages ask again.
+TEST(PrintAccessor, HourRecordsOfTheControllersTable)
+{
+    PrintFolder folder;
+    constexpr int rate = 10;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", uint64_t(3) * 3600 * rate * 3 * 2, 3, rate, 1,
+                  TimeOfDay(10, 20));
+    std::vector<classic::tagDecResult> beats;
+    int r = 0;
+    for (int k = 0; r < (130 * 60) * rate; r += 10, ++k)
+        beats.push_back({r, r == 0 ? 0 : 10, k % 7 == 6 ? classic::TEMPLATE_V : classic::TEMPLATE_N, 0, 0, 0});
+    SetBeats(beats);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->CalcHourHR();
+    const std::vector<classic::SHourHRInfo>& table = controller->GetHourHRInfo();
+    ASSERT_EQ(table.size(), 3u);
+
+    const std::vector<SHourHRInfo*> records = ContainerRecords(Pages()->GetHourRecords());
+    ASSERT_EQ(records.size(), 3u);
+    const struct {
+        int position;
+        const char* clock;
+    } starts[] = {{0, "10:20:00"}, {40 * 60 * rate, "11:00:00"}, {100 * 60 * rate, "12:00:00"}};
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i]->Position, starts[i].position) << "hour " << i;
+        EXPECT_EQ(Pages()->GetTimeStr(records[i]->Position), starts[i].clock);
+        EXPECT_EQ(records[i]->Beats, table[i].nBeats);
+        EXPECT_EQ(records[i]->VentricularBeats, table[i].nVBeats);
+        EXPECT_EQ(records[i]->MeanHR, table[i].nMeanHR);
+        EXPECT_EQ(records[i]->MinHR, table[i].nMinHR);
+        EXPECT_EQ(records[i]->MaxHR, table[i].nMaxHR);
+    }
+    EXPECT_EQ(records[0]->MeanHR, 60);
+    EXPECT_GT(records[1]->VentricularBeats, 0);
+    EXPECT_EQ(records[0]->Beats + records[1]->Beats + records[2]->Beats, static_cast<int>(beats.size()));
+    // Asked again, the same records in the same place.
+    EXPECT_EQ(ContainerRecords(Pages()->GetHourRecords()), records);
+
+    // Paced beats per hour: the controller's atrial, ventricular, dual-chamber paced beats and
+    // failures to capture of each hour, summed.
+    const struct {
+        int type, r;
+    } pacing[] = {{61, 100}, {62, 200}, {63, 300}, {60, 400}, {62, 50 * 60 * rate}, {61, 110 * 60 * rate}};
+    for (const auto& p : pacing) {
+        classic::SEvent event;
+        event.Type = p.type;
+        event.Begin = event.End = p.r;
+        ASSERT_TRUE(controller->InsertEvent(event)) << p.type;
+    }
+    controller->CalcHourHR();
+    std::vector<std::string> paced;
+    EXPECT_EQ(Pages()->GetHourPaceTotalData(paced, 1, false), 0);
+    EXPECT_EQ(paced, (std::vector<std::string>{"4", "1", "1", "6"}));
+
+    SetBeats({});
+    controller->CalcHourHR();
+    EXPECT_EQ(Pages()->GetHourRecords(), nullptr);
+}
+
+// The time-in-band list's records are the controller's burden table: its hour rows (the hours
+// rounded up), each at the start of its hour from the begin, then the mean and total
+// rows; the columns the leads' burdens.
+TEST(PrintAccessor, TimeInBandRecordsOfTheControllersTable)
+{
+    constexpr int rate = 10, columns = 12;
+    std::vector<int> table(26 * columns, 0);
+    for (int row = 0; row < 26; ++row)
+        for (int k = 0; k < columns; ++k)
+            table[static_cast<size_t>(row * columns + k)] = row * 100 + k;
+    const std::vector<STIBHourInfo> records = classic::print_data::TIBRecords(table.data(), 3, 26, columns, rate);
+    ASSERT_EQ(records.size(), 5u);
+    const struct {
+        int position, row;
+    } rows[] = {{0, 0}, {3600 * rate, 1}, {7200 * rate, 2}, {0, 24}, {0, 25}};
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].Position, rows[i].position) << "record " << i;
+        for (int k = 0; k < columns; ++k)
+            EXPECT_EQ(records[i].Burden[k], rows[i].row * 100 + k) << "record " << i << " lead " << k;
+    }
+    EXPECT_TRUE(classic::print_data::TIBRecords(table.data(), -1, 26, columns, rate).empty());
+    EXPECT_TRUE(classic::print_data::TIBRecords(table.data(), 3, 25, columns, rate).empty());
+    EXPECT_EQ(classic::print_data::TIBRecords(table.data(), 30, 26, columns, rate).size(), 26u);
+
+    // Through the pages' accessor: beats to 2:30 after the begin give three hours and the two
+    // summaries; no beats, no records.
+    PrintFolder folder;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", uint64_t(3) * 3600 * rate * 3 * 2, 3, rate, 1,
+                  TimeOfDay(10, 20));
+    std::vector<classic::tagDecResult> beats;
+    for (int r = 0; r < 150 * 60 * rate; r += 10)
+        beats.push_back({r, r == 0 ? 0 : 10, classic::TEMPLATE_N, 0, 0, 0});
+    SetBeats(beats);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->AnalysisTIB();
+    const std::vector<STIBHourInfo*> pages = ContainerRecords(Pages()->GetTIBRecords());
+    ASSERT_EQ(pages.size(), 5u);
+    EXPECT_EQ(pages[2]->Position, 7200 * rate);
+    EXPECT_EQ(ContainerRecords(Pages()->GetTIBRecords()), pages);
+    SetBeats({});
+    EXPECT_EQ(Pages()->GetTIBRecords(), nullptr);
+}
+
 // The ST texts without episodes and with an elevation and a depression.
 TEST(PrintAccessor, StSentenceAndSummary)
 {

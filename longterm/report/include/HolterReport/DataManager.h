@@ -83,6 +83,8 @@ public:
     int GetNearestRPos(int position) override;
     long GetDecResult(tagDecResult& beat, int r);
     CHolterVectorData<SHourHRInfo>* GetHourHRInfo();
+    CHolterVectorData<SHourHRInfo>* GetHourRecords() override { return GetHourHRInfo(); }
+    CHolterVectorData<STIBHourInfo>* GetTIBRecords() override { return GetTIBData(); }
     CHolterVectorData<SHRInfo>* GetHR();
     HolterSegmentMap* GetSegment();
     HolterSTEventMap* GetSTEvent();
@@ -127,7 +129,7 @@ public:
     // Rates of field `index` and their RR intervals (60000 / rate), then the mean of all hours.
     long GetHourData(std::vector<std::string>& rates, int index, std::vector<std::string>& intervals) override;
     // Paced beats (fields 10 to 13 summed) per hour; mode 2 divides by all hours.
-    long GetHourPaceTotalData(std::vector<std::string>& values, int mode, bool tenths);
+    long GetHourPaceTotalData(std::vector<std::string>& values, int mode, bool tenths) override;
     // Axis ends of the hourly histogram (dst[1] and dst[3]) from src[0] and src[1]; 1 without
     // hour records.
     long GetHistogram(int* dst, const int* src) override;

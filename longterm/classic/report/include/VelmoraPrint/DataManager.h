@@ -86,6 +86,16 @@ public:
                      int totalIndex) override;
     long GetHourData(std::vector<std::string>& rates, int index, std::vector<std::string>& intervals) override;
     long GetHistogram(int* dst, const int* src) override;
+    // The paced beats of each hour (atrial, ventricular, dual-chamber paced and failures to
+    // capture, fields 10 to 13 of the converted records), summary by `mode` (HourColumn).
+    long GetHourPaceTotalData(std::vector<std::string>& values, int mode, bool tenths) override;
+    // The controller's hourly table in the engine's layout (print_data::HourRecords), rebuilt on
+    // each call in place: pointers into the records stay valid while the hour count is the same.
+    // Null without hours.
+    CHolterVectorData<::SHourHRInfo>* GetHourRecords() override;
+    // The controller's burden table as the engine's records (print_data::TIBRecords), kept in
+    // place as the hour records are. Null without beats.
+    CHolterVectorData<STIBHourInfo>* GetTIBRecords() override;
     // CFileCtrlEx::GetActivityStr.
     long GetActivityStr(std::vector<std::string>& lines) override;
     // "<recording folder>/<local time %Y-%m-%d %H-%M-%S>.pdf" in the legacy code page; never more
@@ -119,6 +129,8 @@ public:
 
 private:
     CDataManager() = default;
+    CHolterVectorData<::SHourHRInfo> m_hourRecords;
+    CHolterVectorData<STIBHourInfo> m_tibRecords;
 };
 
 // The page head of the older print pages: the title with " - 第%d天" (49661) of the selected day
@@ -132,8 +144,20 @@ VELMORAPRINT_EXPORT long DrawPageHead(CReportPainter& painter, RECT& rect, const
 namespace print_data {
 
 // The controller's hour records in the newer report's hour layout (beats, V and S beats, paced
-// beats, rates, events, QT, tachycardia, bradycardia, pauses and ST levels).
-VELMORAPRINT_EXPORT std::vector<::SHourHRInfo> HourRecords(const std::vector<SHourHRInfo>& hours);
+// beats, rates, events, QT, tachycardia, bradycardia, pauses and ST levels). Record k stands for
+// the k-th clock hour from the begin's hour: its Position is the sample where that hour starts
+// (`beginMsOfHour` the begin's ms past its full hour, `rate` the sample rate), record 0 the
+// begin itself (0). The older table has no tachycardia maximum, bradycardia minimum nor episode
+// seconds: those stay 0.
+VELMORAPRINT_EXPORT std::vector<::SHourHRInfo> HourRecords(const std::vector<SHourHRInfo>& hours,
+                                                           int beginMsOfHour = 0, int rate = 0);
+// The controller's ST burden table (`rows` x `columns` values, `hours` its hours rounded up, -1
+// without beats) as the engine's records: the hour rows below `hours` (at most 24) with the
+// Position of the hour's start from the recording's begin (`rate` the sample rate), then the
+// mean row and the total row. None when `hours` is negative or the table is smaller than the
+// mean and total rows.
+VELMORAPRINT_EXPORT std::vector<STIBHourInfo> TIBRecords(const int* table, int hours, int rows, int columns,
+                                                        int rate);
 // The value texts of one column and the summary text by `mode` (see GetHourData).
 VELMORAPRINT_EXPORT void HourColumn(const std::vector<long long>& values, std::vector<std::string>& texts, int mode,
                                     bool tenths);
