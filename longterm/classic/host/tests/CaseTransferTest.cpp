@@ -110,29 +110,49 @@ protected:
         info.Record.AnalysisTime = analysisTime;
         return info;
     }
-    // A small analysed case packed through slot 11: the package's path.
-    fs::path ExportedPackage()
+    // The files of a small analysed case named `name` (data 3000 bytes, result 200, unedited
+    // result 100, pacing 40, diary 7): its data file's path.
+    fs::path WriteSmallCase(const std::string& name) const
     {
-        const fs::path folder = fs::path(m_cases.path().toStdString()) / "c" / "P";
-        const fs::path data = folder / "P.DAT";
+        const fs::path folder = fs::path(m_cases.path().toStdString()) / "c" / name;
+        const fs::path data = folder / (name + ".DAT");
         TransferWrite(data, 3000);
         TransferWrite(data.string() + "Rst", 200);
         TransferWrite(data.string() + "RstOrg", 100);
-        TransferWrite(folder / "P.Pac", 40);
-        TransferWrite(folder / "P.Evt", 7);
-        const fs::path target = fs::path(m_cases.path().toStdString()) / "packed";
-        fs::create_directories(target);
+        TransferWrite(folder / (name + ".Pac"), 40);
+        TransferWrite(folder / (name + ".Evt"), 7);
+        return data;
+    }
+    // Slot 11 for the analysed case of `data` (its data and result files) into `target`.
+    int ExportOne(const fs::path& data, const fs::path& target)
+    {
         std::u16string targetText = platform::Utf8ToUtf16(target.string());
-        reviewkit::MessageBoxAnswers boxes;
-        const uint64_t free = m_free;
-        m_free = uint64_t(1) << 40;
         TransferRecords records;
         records.Add(Case((int64_t(45001) << 32) | 1));
         std::vector<HolterFileList> lists = {{TransferTestItem(100, data), TransferTestItem(102, data.string() + "Rst"),
                                               TransferTestItem(103, data.string() + "RstOrg")}};
-        EXPECT_EQ(m_holter->ExportCases(&targetText, &lists, &records.checkLists, &records.patients,
-                                        &records.deviceSets, &records.results),
-                  0);
+        return m_holter->ExportCases(&targetText, &lists, &records.checkLists, &records.patients, &records.deviceSets,
+                                     &records.results);
+    }
+    // Slot 13 for one case named `name` from `package`.
+    int ImportOne(const std::u16string& name, const fs::path& package, TransferRecords& records,
+                  std::vector<HolterFileList>& files)
+    {
+        std::vector<std::u16string> names = {name};
+        std::vector<std::u16string> packages = {platform::Utf8ToUtf16(package.string())};
+        return m_holter->ImportCases(&names, &packages, &records.checkLists, &records.patients, &records.deviceSets,
+                                     &records.sizes, &records.results, &files);
+    }
+    // A small analysed case packed through slot 11: the package's path.
+    fs::path ExportedPackage()
+    {
+        const fs::path data = WriteSmallCase("P");
+        const fs::path target = fs::path(m_cases.path().toStdString()) / "packed";
+        fs::create_directories(target);
+        reviewkit::MessageBoxAnswers boxes;
+        const uint64_t free = m_free;
+        m_free = uint64_t(1) << 40;
+        EXPECT_EQ(ExportOne(data, target), 0);
         m_free = free;
         const std::vector<std::string> packed = Entries(target);
         EXPECT_EQ(packed.size(), 1u);
@@ -164,17 +184,10 @@ protected:
 // target's mount point and packs nothing.
 TEST_F(ClassicCaseTransfer, AnExportNeedsTheCasesFilesAndOneMebibyteMore)
 {
-    const fs::path folder = fs::path(m_cases.path().toStdString()) / "c" / "X";
-    const fs::path data = folder / "X.DAT";
-    TransferWrite(data, 3000);
-    TransferWrite(data.string() + "Rst", 200);
-    TransferWrite(data.string() + "RstOrg", 100);
-    TransferWrite(folder / "X.Pac", 40);
-    TransferWrite(folder / "X.Evt", 7);
+    const fs::path data = WriteSmallCase("X");
     const uint64_t files = 3000 + 200 + 100 + 40 + 7;
     const fs::path target = fs::path(m_cases.path().toStdString()) / "out";
     fs::create_directories(target);
-    std::u16string targetText = platform::Utf8ToUtf16(target.string());
     const struct {
         uint64_t free;
         int result;
@@ -185,13 +198,7 @@ TEST_F(ClassicCaseTransfer, AnExportNeedsTheCasesFilesAndOneMebibyteMore)
         reviewkit::MessageBoxAnswers boxes;
         m_free = c.free;
         m_asked.clear();
-        TransferRecords records;
-        records.Add(Case((int64_t(45001) << 32) | 1));
-        std::vector<HolterFileList> lists = {{TransferTestItem(100, data), TransferTestItem(102, data.string() + "Rst"),
-                                              TransferTestItem(103, data.string() + "RstOrg")}};
-        EXPECT_EQ(m_holter->ExportCases(&targetText, &lists, &records.checkLists, &records.patients,
-                                        &records.deviceSets, &records.results),
-                  c.result);
+        EXPECT_EQ(ExportOne(data, target), c.result);
         ASSERT_FALSE(m_asked.empty()) << "the free space of the target was asked for";
         EXPECT_EQ(m_asked.front(), target);
         const QString refusal = holter_ui::LibText(8050).replace(
@@ -276,12 +283,8 @@ TEST_F(ClassicCaseTransfer, AnImportMakesTheNextFreeFolderAndNeedsRoomForTheResu
         m_free = c.free;
         TransferRecords records;
         records.Add(Case(c.analysisTime), package);
-        std::vector<std::u16string> names = {u"A"};
-        std::vector<std::u16string> packages = {platform::Utf8ToUtf16(packed.string())};
         std::vector<HolterFileList> files;
-        EXPECT_EQ(m_holter->ImportCases(&names, &packages, &records.checkLists, &records.patients,
-                                        &records.deviceSets, &records.sizes, &records.results, &files),
-                  c.result);
+        EXPECT_EQ(ImportOne(u"A", packed, records, files), c.result);
         if (c.result == -1) {
             ASSERT_EQ(boxes.shown.size(), 1u);
             EXPECT_EQ(boxes.shown[0].text,
@@ -334,12 +337,8 @@ TEST_F(ClassicCaseTransfer, AnImportWhosePackageIsRefusedFailsAndHandsBackNothin
         reviewkit::MessageBoxAnswers boxes;
         TransferRecords records;
         records.Add(Case((int64_t(45001) << 32) | 1), c.bytes.size());
-        std::vector<std::u16string> names = {u"N"};
-        std::vector<std::u16string> packages = {platform::Utf8ToUtf16(package.string())};
         std::vector<HolterFileList> files;
-        EXPECT_EQ(m_holter->ImportCases(&names, &packages, &records.checkLists, &records.patients,
-                                        &records.deviceSets, &records.sizes, &records.results, &files),
-                  c.result);
+        EXPECT_EQ(ImportOne(u"N", package, records, files), c.result);
         if (c.result == -1) {
             EXPECT_TRUE(files.empty());
             EXPECT_TRUE(Entries(m_base).empty()) << "no folder of the refused case is left";
