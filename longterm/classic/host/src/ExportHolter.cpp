@@ -312,6 +312,16 @@ public:
         reading.SetMode(0).SetCase(open);
         reading.DoModal();
     }
+    // The edits are written by the controller's write job under the analysis dialog, flagged
+    // as analysis data first; the temporary beat file goes afterwards.
+    void SaveEditedResults() override
+    {
+        CFileCtrlEx::GetInstance()->SetAnalDataFlag(true);
+        CDlgAnsProgress writing;
+        writing.SetMode(2);
+        writing.DoModal();
+    }
+    void DeleteTempFile() override { CFileCtrlEx::GetInstance()->DeleteTempFile(); }
 };
 
 class CExportHolter final : public IHolter {
