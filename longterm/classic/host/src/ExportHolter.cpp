@@ -207,6 +207,17 @@ int TransferExportCases(const std::u16string& targetFolder, const std::vector<Ho
     return 0;
 }
 
+// Removes an import's case folder when it holds no file (only its day folders, if any).
+void TransferRemoveEmptyFolder(const fs::path& folder)
+{
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (!it->is_directory(error))
+            return;
+    if (!error)
+        fs::remove_all(folder, error);
+}
+
 int TransferImportCases(const std::vector<std::u16string>& caseNames, const std::vector<std::u16string>& packagePaths,
                         const std::vector<tagECGCheckList>& checkLists, const std::vector<tagECGPatient>& patients,
                         const std::vector<tagDeviceSet>& deviceSets, const std::vector<uint64_t>& packageSizes,
@@ -248,6 +259,7 @@ int TransferImportCases(const std::vector<std::u16string>& caseNames, const std:
             return -1;
         const std::string name = folder.filename().string();
         const std::string side = (folder / name).string();
+        std::vector<HolterFileList> caseFiles;
         for (int d = 1; d <= record.DayCount; ++d) {
             fs::path data = folder / (name + ".DAT");
             if (record.DayCount > 1) {
@@ -267,9 +279,17 @@ int TransferImportCases(const std::vector<std::u16string>& caseNames, const std:
             items.push_back(TransferItem(101, side + ".Pac"));
             items.push_back(TransferItem(105, side + ".Evt"));
             items.push_back(TransferItem(106, side + ".Act"));
-            files.push_back(std::move(items));
-            TransferRunDialog(1, day, kTransferImportTitle, kTransferImportInfo);
+            caseFiles.push_back(std::move(items));
+            // A package the controller refused (damaged, cut, of another kind) leaves no file; the
+            // case then gets no items and the caller is told, and its empty folder goes too so
+            // that the name is free again.
+            if (!TransferRunDialog(1, day, kTransferImportTitle, kTransferImportInfo)) {
+                TransferRemoveEmptyFolder(folder);
+                return -1;
+            }
         }
+        for (HolterFileList& items : caseFiles)
+            files.push_back(std::move(items));
     }
     return 0;
 }
@@ -292,6 +312,16 @@ public:
         reading.SetMode(0).SetCase(open);
         reading.DoModal();
     }
+    // The edits are written by the controller's write job under the analysis dialog, flagged
+    // as analysis data first; the temporary beat file goes afterwards.
+    void SaveEditedResults() override
+    {
+        CFileCtrlEx::GetInstance()->SetAnalDataFlag(true);
+        CDlgAnsProgress writing;
+        writing.SetMode(2);
+        writing.DoModal();
+    }
+    void DeleteTempFile() override { CFileCtrlEx::GetInstance()->DeleteTempFile(); }
 };
 
 class CExportHolter final : public IHolter {

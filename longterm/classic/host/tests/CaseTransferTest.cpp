@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,54 @@ protected:
         info.Record.AnalysisTime = analysisTime;
         return info;
     }
+    // The files of a small analysed case named `name` (data 3000 bytes, result 200, unedited
+    // result 100, pacing 40, diary 7): its data file's path.
+    fs::path WriteSmallCase(const std::string& name) const
+    {
+        const fs::path folder = fs::path(m_cases.path().toStdString()) / "c" / name;
+        const fs::path data = folder / (name + ".DAT");
+        TransferWrite(data, 3000);
+        TransferWrite(data.string() + "Rst", 200);
+        TransferWrite(data.string() + "RstOrg", 100);
+        TransferWrite(folder / (name + ".Pac"), 40);
+        TransferWrite(folder / (name + ".Evt"), 7);
+        return data;
+    }
+    // Slot 11 for the analysed case of `data` (its data and result files) into `target`.
+    int ExportOne(const fs::path& data, const fs::path& target)
+    {
+        std::u16string targetText = platform::Utf8ToUtf16(target.string());
+        TransferRecords records;
+        records.Add(Case((int64_t(45001) << 32) | 1));
+        std::vector<HolterFileList> lists = {{TransferTestItem(100, data), TransferTestItem(102, data.string() + "Rst"),
+                                              TransferTestItem(103, data.string() + "RstOrg")}};
+        return m_holter->ExportCases(&targetText, &lists, &records.checkLists, &records.patients, &records.deviceSets,
+                                     &records.results);
+    }
+    // Slot 13 for one case named `name` from `package`.
+    int ImportOne(const std::u16string& name, const fs::path& package, TransferRecords& records,
+                  std::vector<HolterFileList>& files)
+    {
+        std::vector<std::u16string> names = {name};
+        std::vector<std::u16string> packages = {platform::Utf8ToUtf16(package.string())};
+        return m_holter->ImportCases(&names, &packages, &records.checkLists, &records.patients, &records.deviceSets,
+                                     &records.sizes, &records.results, &files);
+    }
+    // A small analysed case packed through slot 11: the package's path.
+    fs::path ExportedPackage()
+    {
+        const fs::path data = WriteSmallCase("P");
+        const fs::path target = fs::path(m_cases.path().toStdString()) / "packed";
+        fs::create_directories(target);
+        reviewkit::MessageBoxAnswers boxes;
+        const uint64_t free = m_free;
+        m_free = uint64_t(1) << 40;
+        EXPECT_EQ(ExportOne(data, target), 0);
+        m_free = free;
+        const std::vector<std::string> packed = Entries(target);
+        EXPECT_EQ(packed.size(), 1u);
+        return packed.empty() ? fs::path() : target / packed.front();
+    }
     std::vector<std::string> Entries(const fs::path& folder) const
     {
         std::vector<std::string> names;
@@ -135,17 +184,10 @@ protected:
 // target's mount point and packs nothing.
 TEST_F(ClassicCaseTransfer, AnExportNeedsTheCasesFilesAndOneMebibyteMore)
 {
-    const fs::path folder = fs::path(m_cases.path().toStdString()) / "c" / "X";
-    const fs::path data = folder / "X.DAT";
-    TransferWrite(data, 3000);
-    TransferWrite(data.string() + "Rst", 200);
-    TransferWrite(data.string() + "RstOrg", 100);
-    TransferWrite(folder / "X.Pac", 40);
-    TransferWrite(folder / "X.Evt", 7);
+    const fs::path data = WriteSmallCase("X");
     const uint64_t files = 3000 + 200 + 100 + 40 + 7;
     const fs::path target = fs::path(m_cases.path().toStdString()) / "out";
     fs::create_directories(target);
-    std::u16string targetText = platform::Utf8ToUtf16(target.string());
     const struct {
         uint64_t free;
         int result;
@@ -156,13 +198,7 @@ TEST_F(ClassicCaseTransfer, AnExportNeedsTheCasesFilesAndOneMebibyteMore)
         reviewkit::MessageBoxAnswers boxes;
         m_free = c.free;
         m_asked.clear();
-        TransferRecords records;
-        records.Add(Case((int64_t(45001) << 32) | 1));
-        std::vector<HolterFileList> lists = {{TransferTestItem(100, data), TransferTestItem(102, data.string() + "Rst"),
-                                              TransferTestItem(103, data.string() + "RstOrg")}};
-        EXPECT_EQ(m_holter->ExportCases(&targetText, &lists, &records.checkLists, &records.patients,
-                                        &records.deviceSets, &records.results),
-                  c.result);
+        EXPECT_EQ(ExportOne(data, target), c.result);
         ASSERT_FALSE(m_asked.empty()) << "the free space of the target was asked for";
         EXPECT_EQ(m_asked.front(), target);
         const QString refusal = holter_ui::LibText(8050).replace(
@@ -233,6 +269,8 @@ TEST_F(ClassicCaseTransfer, AnImportMakesTheNextFreeFolderAndNeedsRoomForTheResu
     fs::create_directories(m_base / "A");
     fs::create_directories(m_base / "A1");
     const uint64_t package = 5000;
+    const fs::path packed = ExportedPackage();
+    ASSERT_FALSE(packed.empty());
     const struct {
         int64_t analysisTime;
         uint64_t free;
@@ -245,12 +283,8 @@ TEST_F(ClassicCaseTransfer, AnImportMakesTheNextFreeFolderAndNeedsRoomForTheResu
         m_free = c.free;
         TransferRecords records;
         records.Add(Case(c.analysisTime), package);
-        std::vector<std::u16string> names = {u"A"};
-        std::vector<std::u16string> packages = {platform::Utf8ToUtf16((m_base / "none.BBKP").string())};
         std::vector<HolterFileList> files;
-        EXPECT_EQ(m_holter->ImportCases(&names, &packages, &records.checkLists, &records.patients,
-                                        &records.deviceSets, &records.sizes, &records.results, &files),
-                  c.result);
+        EXPECT_EQ(ImportOne(u"A", packed, records, files), c.result);
         if (c.result == -1) {
             ASSERT_EQ(boxes.shown.size(), 1u);
             EXPECT_EQ(boxes.shown[0].text,
@@ -271,6 +305,53 @@ TEST_F(ClassicCaseTransfer, AnImportMakesTheNextFreeFolderAndNeedsRoomForTheResu
         EXPECT_EQ(platform::Utf16ToUtf8(files[0][3].LocalPath), folder + "/" + made.back() + ".Pac");
     }
     EXPECT_EQ(made, (std::vector<std::string>{"A12", "A123"}));
+}
+
+// An import reports success and hands back the case's items only when the controller unpacked
+// the package: a package made by slot 11 gives 0, the items and their files; a damaged or
+// missing one, which the controller refuses, gives -1, no items and no folder in the store.
+TEST_F(ClassicCaseTransfer, AnImportWhosePackageIsRefusedFailsAndHandsBackNothing)
+{
+    m_free = uint64_t(1) << 40;
+    fs::create_directories(m_base);
+    const fs::path good = ExportedPackage();
+    ASSERT_FALSE(good.empty());
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 20000u);
+    const struct {
+        const char* what;
+        std::string bytes;
+        int result;
+    } cases[] = {{"as packed", bytes, 0},
+                 {"cut by a byte", bytes.substr(0, bytes.size() - 1), -1},
+                 {"a byte more", bytes + '\0', -1},
+                 {"cut in the header", bytes.substr(0, 20000), -1},
+                 {"missing", std::string(), -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path package = fs::path(m_cases.path().toStdString()) / "in.BBKP";
+        fs::remove(package);
+        if (!c.bytes.empty())
+            std::ofstream(package, std::ios::binary) << c.bytes;
+        reviewkit::MessageBoxAnswers boxes;
+        TransferRecords records;
+        records.Add(Case((int64_t(45001) << 32) | 1), c.bytes.size());
+        std::vector<HolterFileList> files;
+        EXPECT_EQ(ImportOne(u"N", package, records, files), c.result);
+        if (c.result == -1) {
+            EXPECT_TRUE(files.empty());
+            EXPECT_TRUE(Entries(m_base).empty()) << "no folder of the refused case is left";
+            continue;
+        }
+        ASSERT_EQ(files.size(), 1u);
+        ASSERT_FALSE(files[0].empty());
+        EXPECT_EQ(files[0][0].FileKind, 100);
+        const fs::path data = platform::Utf16ToUtf8(files[0][0].LocalPath);
+        EXPECT_EQ(fs::file_size(data), 3000u) << "the recording was unpacked";
+        EXPECT_TRUE(fs::exists(data.string() + "Rst"));
+        fs::remove_all(m_base / "N");
+    }
 }
 
 // Names that are not plain file names, and lists shorter than the cases, are refused before

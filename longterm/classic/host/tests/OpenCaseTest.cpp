@@ -5,6 +5,7 @@
 #include <VelmoraEcgLab/ExportHolter.h>
 
 #include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterCaseWindow/Modules.h>
 #include <HolterBase/ThreadManager.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 #include <HolterCases/PatientManager.h>
@@ -16,6 +17,7 @@
 #include <platform/Library.h>
 #include <platform/Text.h>
 #include <platform/ui/MessageBox.h>
+#include <VelmoraDrawWave/FileCtrlEx.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -384,6 +386,54 @@ TEST_F(ClassicCaseOpening, AResultFileOfAnotherVersionIsReadOnOk)
     EXPECT_EQ(windows.moduleWindows, 1);
     EXPECT_EQ(exam.changes, 0x10);
     EXPECT_EQ(OpeningItems(files), (std::vector<std::pair<int, std::string>>{{102, m_data.string() + "Rst"}}));
+}
+
+// The module window (real, opened by slot 7 after the case is read) saves the user's edits
+// through the data controller: "Yes" on its close question runs the controller's write job
+// under the analysis dialog with the analysis-data flag already set, and the recording's
+// temporary beat file is gone afterwards.
+TEST_F(ClassicCaseOpening, TheModuleWindowSavesThroughTheControllersWriteJob)
+{
+    std::vector<QString> texts;
+    const VelmoraMessageBoxHook previous = SetVelmoraMessageBoxHook([&texts](const VelmoraMessageBoxRequest& box) {
+        texts.push_back(box.text);
+        return texts.size() == 1 ? platform::ui::IDOK : platform::ui::IDYES;  // read it; save the edits
+    });
+    struct ShownWriting : QObject {
+        std::vector<bool> flags;  // the analysis-data flag as each analysis dialog appears
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<CDlgAnsProgress*>(watched) != nullptr)
+                flags.push_back(CFileCtrlEx::GetInstance()->GetAnalDataFlag());
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    const fs::path temp = m_case / "X.QRS";
+    bool returned = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* window = qobject_cast<CModules*>(QApplication::activeModalWidget()); window != nullptr && !returned) {
+            returned = true;
+            CFileCtrlEx::GetInstance()->SetAnalDataFlag(false);
+            OpeningWrite(temp, "beats");  // as the template pages park edited beats
+            window->OnReturn();
+        }
+    });
+    driver.start(10);
+    OpeningWrite(m_data, std::string(128 * 3 * 2 * 4, '\0'));
+    OpeningWrite(m_data.string() + "Rst", std::string("\x02\x00rest", 6));
+    HolterFileList files{OpeningItem(100, m_data), OpeningItem(102, m_data.string() + "Rst")};
+    OpeningExamination exam(Case((int64_t(45001) << 32) | 1));
+    EXPECT_EQ(exam.Open(*m_holter, files), 0);
+    driver.stop();
+    qApp->removeEventFilter(&shown);
+    SetVelmoraMessageBoxHook(previous);
+    EXPECT_TRUE(returned) << "the module window was shown";
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], holter_ui::Text(IDS_MODULES_CLOSE_QUESTION));
+    EXPECT_EQ(shown.flags, std::vector<bool>{true}) << "one write job, flagged as analysis data";
+    EXPECT_FALSE(fs::exists(temp));
 }
 
 }  // namespace

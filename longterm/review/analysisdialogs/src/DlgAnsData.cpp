@@ -23,6 +23,7 @@
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
+#include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterProgress.h>
 #include <platform/Text.h>
@@ -170,6 +171,13 @@ bool CAnalysisCaseActions::RunFullAnalysis()
 }
 
 void CAnalysisCaseActions::RestoreStoredResults() { CHolterAnalyseManager::GetInstance()->LoadStoredResults(); }
+
+void CAnalysisCaseActions::SaveEditedResults()
+{
+    (void)CHolterAnalyseManager::GetInstance()->ExecuteRstFileOperation(RST_FILE_WRITE);
+}
+
+void CAnalysisCaseActions::DeleteTempFile() { CHolterDataGetSingleton::GetInstance()->DeleteTempFile(); }
 
 namespace {
 std::atomic<CAnalysisCaseActions*> g_dlgAnsDataModuleActions{nullptr};

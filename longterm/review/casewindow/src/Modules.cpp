@@ -10,6 +10,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -530,6 +531,17 @@ bool CModules::OnClose()
     return true;
 }
 
+// The save and the temporary file go through the running module's case actions (the older
+// module's data controller), else through the analysis manager and the open case.
+namespace {
+CAnalysisCaseActions& ModulesCaseActions()
+{
+    static CAnalysisCaseActions defaults;
+    CAnalysisCaseActions* module = ModuleCaseActions();
+    return module != nullptr ? *module : defaults;
+}
+}  // namespace
+
 void CModules::OnReturn()
 {
     // 1. Stop whatever plays.
@@ -550,7 +562,7 @@ void CModules::OnReturn()
                                     VELMORA_MB_YESNOCANCEL, 0);
         const int answer = question.DoModal();
         if (answer == platform::ui::IDYES) {
-            CHolterAnalyseManager::GetInstance()->ExecuteRstFileOperation(RST_FILE_WRITE);
+            ModulesCaseActions().SaveEditedResults();
             EndDialog(platform::ui::IDCANCEL);
         } else if (results != nullptr) {
             results->CopyOrg2Rst();
@@ -561,13 +573,13 @@ void CModules::OnReturn()
         }
     }
     // 5. The temporary beat file goes last, whatever was answered.
-    CHolterDataGetSingleton::GetInstance()->DeleteTempFile();
+    ModulesCaseActions().DeleteTempFile();
 }
 
 void CModules::EndAtOnce()
 {
     EndDialog(platform::ui::IDCANCEL);
-    CHolterDataGetSingleton::GetInstance()->DeleteTempFile();
+    ModulesCaseActions().DeleteTempFile();
 }
 
 void CModules::DestroyWindow()

@@ -119,6 +119,11 @@ public:
     // The stored results made the working results again (the unedited result file copied over
     // the result file): read them into the module's containers.
     virtual void RestoreStoredResults();
+    // The module window's save of the user's edits: the result files written
+    // (ExecuteRstFileOperation(RST_FILE_WRITE) of the analysis manager).
+    virtual void SaveEditedResults();
+    // The open case's temporary beat file removed (the module window's last step).
+    virtual void DeleteTempFile();
 };
 
 // The case actions of the module that runs the review (the older module fills them with its
