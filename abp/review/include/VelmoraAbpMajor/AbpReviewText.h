@@ -25,7 +25,7 @@ inline constexpr unsigned IDS_ABP_ANALYSIS_SAVED = 51647;     // "保存成功�
 inline constexpr unsigned IDS_ABP_DAY_NIGHT_APART = 51649;    // day and night start more than 5 hours apart
 inline constexpr unsigned IDS_ABP_DAY_SYS_RANGE = 51650;      // first of the six max-below-min texts (51650-51655)
 inline constexpr unsigned IDS_ABP_SYSTEM_SET = 51668;         // "参数设置"
-// Texts of the module's own (the Parts give them no number).
+// Texts of the module's own, numbered here (no earlier table gives them a number).
 inline constexpr unsigned IDS_ABP_CASE_UNREADABLE = 51800;    // the case's data cannot be read
 inline constexpr unsigned IDS_ABP_EXPORTING = 51801;          // "导出动态血压文件中..."
 inline constexpr unsigned IDS_ABP_IMPORTING = 51802;          // "导入动态血压文件中..."

@@ -233,7 +233,7 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
                                                           wave.SampleRate)
                                        : 0;
             }
-            // Filed in begin order (the Part appends): the lookups search the lists by begin.
+            // Filed in begin order, not appended: the lookups search the lists by begin.
             CAutoLock lock(d->m_csEventResult);
             classic_events::InsertAfterEqualBegins(d->m_mapEventResult[newType], filed);
         }
