@@ -74,11 +74,8 @@ void CompareWithTheNewerReport(bool fullRun)
     controller->SetWavePath(info.Record.DataFilePath);
     controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
     if (fullRun) {
-        // The run's hourly table and overview steps, as its step sites will call them.
+        // The full run ends with the event analysis, the hourly table and the overview.
         ASSERT_EQ(controller->AnalysisAll(), 0);
-        controller->AnalysisEvent();
-        controller->CalcHourHR();
-        controller->CalcOverView();
     } else {
         CAutoLock lock(controller->GetDecResultLock());
         classic::BeatMap& beats = controller->GetMapDecResult();
