@@ -153,6 +153,33 @@ bool AtrialRhythmSeen()
 // Interpolation is judged against the cycle of a rhythm whose atrial activity is followed (0: none).
 int FollowedCycle() { return AtrialRhythmSeen() ? DominantCycle() : 0; }
 
+// The PR interval of the rhythm: the median over the beats with a P wave found, 0 with fewer than
+// three of them.
+int RhythmPr()
+{
+    const int count = BeatCount();
+    std::vector<int> prs;
+    for (int i = 0; i < count; ++i) {
+        if (Beats().beats[i].pClass > 0 && Beats().beats[i].pr > 0) prs.push_back(Beats().beats[i].pr);
+    }
+    if (prs.size() < 3) {
+        return 0;
+    }
+    std::nth_element(prs.begin(), prs.begin() + prs.size() / 2, prs.end());
+    return prs[prs.size() / 2];
+}
+
+// A P wave found before an early beat whose PR differs from the rhythm's by 20 ms or more arose
+// elsewhere than the sinus node: an atrial focus nearer the AV node reaches it sooner (a shorter
+// PR), an early impulse finds the node not yet recovered and crosses it more slowly (a longer
+// one). Beat to beat the PR of the sinus beats varies far less than that. `rhythmPr` 0: no PR to
+// compare with.
+bool OtherPrThanRhythm(const BeatRecord& b, int rhythmPr)
+{
+    return rhythmPr > 0 && b.pClass > 0 && b.pr > 0 &&
+           static_cast<float>(std::abs(b.pr - rhythmPr)) >= 20.0f * K();
+}
+
 // A beat of its own shape that is ventricular by its width alone, or wider than the dominant beats
 // (both measured on the beats) while the sinus rhythm went on undisturbed around it.
 bool VentricularBeat(int i, int cycle)
@@ -403,6 +430,7 @@ void EvaluateEctopicBeats()
     if (atrialRhythmSeen && SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) &&
         !SlotIs(kSlotAvBlockMobitz, 622) && SlotRef(kSlotSinusArrhythmia) == 0) {
         std::vector<int> premature;
+        const int rhythmPr = RhythmPr();
         // The first record's interval runs from the first QRS complex found, which the record may
         // have cut; it makes the first beat premature only when the pause that a premature atrial
         // beat leaves (the reset sinus node needs a full cycle or more) follows it.
@@ -414,8 +442,11 @@ void EvaluateEctopicBeats()
             if (Interpolated(i, cycle) || Interpolated(i - 1, cycle) || WithinRefractoryOfNeighbour(i)) {
                 continue;
             }
-            if (Rr(i) < mean * 3 / 4 || (static_cast<float>(Rr(i)) < static_cast<float>(mean) - Samples(100) &&
-                                         bp.beats[i].pSign == -1)) {
+            // Less early, a beat is premature where its P wave is missing or is not the sinus P
+            // wave by its conduction time.
+            const bool earlier = static_cast<float>(Rr(i)) < static_cast<float>(mean) - Samples(100);
+            if (Rr(i) < mean * 3 / 4 ||
+                (earlier && (bp.beats[i].pSign == -1 || OtherPrThanRhythm(bp.beats[i], rhythmPr)))) {
                 premature.push_back(i);
             }
         }

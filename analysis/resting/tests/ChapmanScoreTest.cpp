@@ -199,7 +199,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         const char* label;
         double se, pp;
     };
-    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 85, 80},  {"PVC", 80, 80},
+    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 92, 81},  {"PVC", 80, 80},
                             {"SB", 92, 99},    {"SR", 98, 80},   {"STach", 95, 99}, {"IAVB", 90, 66},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {

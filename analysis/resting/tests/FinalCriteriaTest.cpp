@@ -273,6 +273,36 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
         EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), expected) << (pOnBeats ? "P waves on the beats" : "no P waves");
     }
 
+    // A beat 150 ms early (under the mean minus 100 ms, not under 3/4 of it) after P waves with a PR
+    // of 160 ms: premature when its P wave is missing, or when its PR differs from the others' by
+    // 20 ms or more (either way); not when it differs by less, nor when too few P waves give a PR.
+    const struct {
+        int pr;
+        bool pFound;
+        int withP;  // beats before the early one with a P wave
+        int32_t expected;
+    } earlyP[] = {
+        {160, true, 6, 0}, {145, true, 6, 0}, {135, true, 6, 8470}, {185, true, 6, 8470},
+        {0, false, 6, 8470}, {135, true, 0, 0},
+    };
+    for (const auto& c : earlyP) {
+        Input in;
+        in.more = [c](RestState& s) {
+            Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}},
+                      {{1000, 90, 1, 1}}, {{850, 90, 1, 1}}, {{1000, 90, 1, 1}}});
+            for (int i = 0; i < s.beatPart.count; ++i) {
+                BeatRecord& r = s.beatPart.beats[i];
+                const bool withP = i == 6 ? c.pFound : i < c.withP || i == 7;
+                r.pClass = withP ? 1 : 0;
+                r.pSign = withP ? 1 : -1;
+                r.pr = withP ? (i == 6 ? c.pr : 160) : 0;
+            }
+        };
+        Prepare(in);
+        EvaluateEctopicBeats();
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), c.expected) << c.pr << " " << c.pFound << " " << c.withP;
+    }
+
     // Twelve records, every fourth premature (RR `early`, then the pause) and `wide`; the others
     // dominant and `narrow`. Lengths in samples, at 1000 Hz the milliseconds.
     const auto everyFourthEarly = [](RestState& s, int early, int pause, int cycle, int wide, int narrow) {

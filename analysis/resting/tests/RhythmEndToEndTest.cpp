@@ -37,6 +37,7 @@ struct BeatSpec {
     bool p = true;    // P wave 160 ms before the QRS
     bool wide = false;
     double qt = 0.30;  // T-wave peak after the QRS, seconds
+    double pr = 0.13;  // P-wave peak before the QRS peak, seconds
 };
 
 void Synthesise(RestRecord& rec, const std::vector<BeatSpec>& beats, double fibrillationUv = 0)
@@ -55,7 +56,7 @@ void Synthesise(RestRecord& rec, const std::vector<BeatSpec>& beats, double fibr
                     continue;
                 }
                 if (b.p) {
-                    v += m.p * Gauss(d, -0.13, 0.018);
+                    v += m.p * Gauss(d, -b.pr, 0.018);
                 }
                 if (b.wide) {
                     // Wide ectopic complex of opposite main polarity, with a discordant T wave.
@@ -182,6 +183,34 @@ TEST(RestRhythmEndToEnd, EveryFourthBeatPrematureAndWide)
     EXPECT_TRUE(ventricularEctopy) << Text(o);
     EXPECT_TRUE(Has(o.published, 8570u) || Has(o.published, 8574u) || Has(o.published, 8575u)) << Text(o);
     EXPECT_FALSE(Has(o.published, 982u)) << Text(o);
+}
+
+// Sinus rhythm at 60/min with one beat 220 ms early, after which the reset sinus node needs a full
+// cycle: too little early to be premature by its interval alone (3/4 of the mean), yet more than
+// 100 ms early. With a P wave conducted like the sinus ones it is no premature beat; with a P wave
+// whose PR is 30 ms shorter or longer than the sinus beats' it arose elsewhere in the atria and is
+// a premature atrial beat.
+TEST(RestRhythmEndToEnd, EarlyBeatWithAnotherPrIsAtrialPremature)
+{
+    for (const double pr : {0.13, 0.10, 0.16}) {
+        std::vector<BeatSpec> beats;
+        double t = 0.45;
+        for (int k = 0; t < 9.7; ++k) {
+            const bool early = k == 6;
+            if (early) t -= 0.22;
+            beats.push_back({t, true, false, 0.30, early ? pr : 0.13});
+            t += 1.0;
+        }
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const bool atrialPremature = Has(o.published, 8470u) || Has(o.published, 8474u);
+        EXPECT_EQ(atrialPremature, pr != 0.13) << "PR of the early beat's P " << pr << " s: " << Text(o);
+        EXPECT_FALSE(Has(o.published, 8570u) || Has(o.published, 8574u)) << Text(o);
+    }
 }
 
 // An irregular rhythm without P waves: no beat matches a P wave and the f-wave scans call it
