@@ -184,8 +184,11 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         if (listMisses) {
             std::string labels;
             for (const std::string& c : row.classes) labels += c + ",";
-            std::printf("%s  %-22s HR %3d  PR %4d  P axis %4d  %s\n", row.record.c_str(), labels.c_str(), o.heartRate,
-                        o.prMs, o.pAxis, o.Codes().c_str());
+            // The first P component in II and aVF (mV): the P polarity in the inferior leads tells a
+            // sinus from a low atrial rhythm where the frontal P axis lies near its -30 degree limit.
+            const auto& lead = ecginterp::State().leadInterp;
+            std::printf("%s  %-22s HR %3d  PR %4d  P axis %4d  P II %6.3f aVF %6.3f  %s\n", row.record.c_str(),
+                        labels.c_str(), o.heartRate, o.prMs, o.pAxis, lead[1].p1, lead[5].p1, o.Codes().c_str());
         }
     }
     even.Print("even-numbered records");
