@@ -535,13 +535,18 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
         }
     };
     const Score& outer = scores[0];
-    const double outerLimits[kBoundaries] = {20, 13, 16, 15, 25};
+    const double outerLimits[kBoundaries] = {14, 13, 16, 15, 25};
     const double outerSpreads[kBoundaries] = {19, 17, 10, 14, 31};
     floors(outer, "outer", outerLimits, outerSpreads);
-    const double votedLimits[kBoundaries] = {9, 1.5, 9, 5, 3};
+    const double votedLimits[kBoundaries] = {3.5, 1.5, 9, 5, 3};
     const double votedSpreads[kBoundaries] = {11.5, 13, 8, 10.5, 15};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
+    // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
+    // the outer reference's PR is 210 ms or more in about as many records as are labelled with a
+    // first-degree block, unlike its QRS duration, so the PR is held to it.
+    EXPECT_LE(std::fabs(outer.pr.Mean()), 2.0);
+    EXPECT_LE(outer.pr.Sd(), 17.5);
     // The measured QRS duration is the one the conduction statements judge: a QRS of 120 ms or
     // more in about as many records as the cardiologists found a wide-QRS block in. The outer
     // reference is not that measure: its QRS is 120 ms or more in 58 of the 92 unpaced records
