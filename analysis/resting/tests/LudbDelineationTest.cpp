@@ -211,6 +211,21 @@ bool Nearest(const std::vector<BeatBounds>& beats, Boundary b, int reference, do
     return true;
 }
 
+// Calls fn(boundary, found, difference) for the onset and the offset of a reference wave (a T
+// wave only for its offset): found when the analysis gives a boundary within the match window.
+template <typename Fn>
+void ForEachBoundaryOf(const Wave& w, const std::vector<BeatBounds>& beats, Fn fn)
+{
+    const Boundary on = w.kind == kP ? kPOn : w.kind == kQrs ? kQrsOn : kBoundaries;
+    const Boundary off = w.kind == kP ? kPOff : w.kind == kQrs ? kQrsOff : kTOff;
+    for (Boundary b : {on, off}) {
+        if (b == kBoundaries) continue;
+        double d = 0;
+        const bool found = Nearest(beats, b, b == on ? w.onset : w.offset, &d);
+        fn(b, found, d);
+    }
+}
+
 // The records whose diagnoses in LABELS.tsv name any of the given abbreviations.
 std::set<std::string> RecordsLabelled(const std::set<std::string>& abbreviations)
 {
@@ -251,19 +266,15 @@ struct Score {
              std::vector<int>* qrsWidths, std::vector<int>* qtSpans)
     {
         for (const Wave& w : reference) {
-            const Boundary on = w.kind == kP ? kPOn : w.kind == kQrs ? kQrsOn : kBoundaries;
-            const Boundary off = w.kind == kP ? kPOff : w.kind == kQrs ? kQrsOff : kTOff;
-            for (Boundary b : {on, off}) {
-                if (b == kBoundaries) continue;
-                double d = 0;
-                if (!Nearest(beats, b, b == on ? w.onset : w.offset, &d)) {
+            ForEachBoundaryOf(w, beats, [&](Boundary b, bool found, double d) {
+                if (!found) {
                     ++unmatched[b];
-                    continue;
+                    return;
                 }
                 all[b].Add(d);
                 record[b].Add(d);
                 if (!isPaced) unpaced[b].Add(d);
-            }
+            });
             if (w.kind == kQrs) {
                 qrsWidths->push_back(w.offset - w.onset);
                 // PR of this beat: the onset of the P wave that ends before this QRS to its onset.
@@ -317,17 +328,12 @@ struct StageScores {
              const int (&candidates)[kBoundaries][kCandidates])
     {
         for (const Wave& w : reference) {
-            const Boundary on = w.kind == kP ? kPOn : w.kind == kQrs ? kQrsOn : kBoundaries;
-            const Boundary off = w.kind == kP ? kPOff : w.kind == kQrs ? kQrsOff : kTOff;
-            for (Boundary b : {on, off}) {
-                if (b == kBoundaries) continue;
-                double d = 0;
-                if (!Nearest(beats, b, b == on ? w.onset : w.offset, &d)) continue;
-                for (int c = 0; c < kCandidates; ++c) {
+            ForEachBoundaryOf(w, beats, [&](Boundary b, bool found, double d) {
+                for (int c = 0; found && c < kCandidates; ++c) {
                     if (candidates[b][c] == kNotMeasured || candidates[b][0] == kNotMeasured) continue;
                     stat[b][c].Add(d + candidates[b][c] - candidates[b][0]);
                 }
-            }
+            });
         }
     }
     void Print() const
