@@ -343,8 +343,12 @@ int AnalyseMainFlow()
     RUN_STAGE(s.fiducials[1] = VoteGlobalFiducial(1));
 
     // 26. Measurements.
+    // The P measurement moves each lead's onset forward from the global onset to where its P wave
+    // has risen clear of the noise, so a second vote over those onsets could only land later, past
+    // the first atrial deflection; it found the P onset about 20 ms after the cardiologists' earliest
+    // mark and shortened the PR enough to call "short PR" on normal records. The global P onset
+    // stays the first vote's: the earliest onset on which several leads agree, 10 ms before it.
     RUN_STAGE(MeasureLeadP());
-    RUN_STAGE(s.fiducials[0] = VoteGlobalFiducial(0));
     RUN_STAGE(s.fiducials[1] = VoteGlobalFiducial(1));
     RUN_STAGE(MeasureLeadT());
     RUN_STAGE(s.fiducials[4] = VoteGlobalFiducial(4));

@@ -202,15 +202,20 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         const char* label;
         double se, pp;
     };
+    // The first-degree block's predictivity fell from 66.7 to 55.9 % when the P onset was no longer
+    // voted a second time: six records now measure a PR of 212 to 218 ms, 7 to 14 ms longer, against
+    // seven fewer false "Short PR interval" calls and three more rhythms named as labelled. On the
+    // LUDB marks the PR now agrees with the cardiologists' (earliest P to earliest QRS onset) within
+    // a millisecond on average, where it was 5 ms short.
     const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 92, 81},  {"PVC", 80, 80},
-                            {"SB", 92, 99},    {"SR", 98, 80},   {"STach", 95, 99}, {"IAVB", 90, 66},
+                            {"SB", 93, 99},    {"SR", 99, 80},   {"STach", 96, 99}, {"IAVB", 95, 55},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 93.4);
-    EXPECT_LE(shortPr, 9);
+    EXPECT_GE(all.Agreement(), 94.0);
+    EXPECT_LE(shortPr, 2);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

@@ -102,7 +102,6 @@ bool Delineate()
     s.fiducials[0] = VoteGlobalFiducial(0) - dc.D10;
     s.fiducials[1] = VoteGlobalFiducial(1);
     MeasureLeadP();
-    s.fiducials[0] = VoteGlobalFiducial(0);
     s.fiducials[1] = VoteGlobalFiducial(1);
     MeasureLeadT();
     s.fiducials[4] = VoteGlobalFiducial(4);

@@ -7,7 +7,11 @@
 // marked on lead II or V2 is paired with the nearest boundary the analysis gives a beat within
 // 150 ms; per boundary the runner prints the mean difference (analysis - reference) and its
 // standard deviation, with and without the paced recordings, and per record the QRS duration
-// and the QT interval against the marks.
+// and the QT interval against the marks. LUDB_LIST=1 lists every record; LUDB_STAGES=1 runs the
+// delineation stages again on each record and scores every intermediate global boundary (the
+// composite lead, the first vote, the earliest or latest lead overall, of the limb and of the
+// chest leads, and after the QRS wave labelling) against the outer reference, which shows the
+// step each boundary's difference comes from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "Delineation.h"
 #include "LabelledRecords.h"
+#include "Stages.h"
 
 using namespace ecginterp;
 
@@ -205,6 +211,21 @@ bool Nearest(const std::vector<BeatBounds>& beats, Boundary b, int reference, do
     return true;
 }
 
+// Calls fn(boundary, found, difference) for the onset and the offset of a reference wave (a T
+// wave only for its offset): found when the analysis gives a boundary within the match window.
+template <typename Fn>
+void ForEachBoundaryOf(const Wave& w, const std::vector<BeatBounds>& beats, Fn fn)
+{
+    const Boundary on = w.kind == kP ? kPOn : w.kind == kQrs ? kQrsOn : kBoundaries;
+    const Boundary off = w.kind == kP ? kPOff : w.kind == kQrs ? kQrsOff : kTOff;
+    for (Boundary b : {on, off}) {
+        if (b == kBoundaries) continue;
+        double d = 0;
+        const bool found = Nearest(beats, b, b == on ? w.onset : w.offset, &d);
+        fn(b, found, d);
+    }
+}
+
 // The records whose diagnoses in LABELS.tsv name any of the given abbreviations.
 std::set<std::string> RecordsLabelled(const std::set<std::string>& abbreviations)
 {
@@ -235,7 +256,8 @@ double Median(std::vector<int> v)
 
 // The figures of one reference definition over all records.
 struct Score {
-    Stat all[kBoundaries], unpaced[kBoundaries], qrsDuration, qt;
+    Stat all[kBoundaries], unpaced[kBoundaries], qrsDuration, qt, pr;
+    std::vector<int> prSpans;  // this record's reference PR intervals (cleared per record)
     int unmatched[kBoundaries] = {};
 
     // Scores the analysis's dominant beats of one record against its reference waves; returns the
@@ -244,21 +266,24 @@ struct Score {
              std::vector<int>* qrsWidths, std::vector<int>* qtSpans)
     {
         for (const Wave& w : reference) {
-            const Boundary on = w.kind == kP ? kPOn : w.kind == kQrs ? kQrsOn : kBoundaries;
-            const Boundary off = w.kind == kP ? kPOff : w.kind == kQrs ? kQrsOff : kTOff;
-            for (Boundary b : {on, off}) {
-                if (b == kBoundaries) continue;
-                double d = 0;
-                if (!Nearest(beats, b, b == on ? w.onset : w.offset, &d)) {
+            ForEachBoundaryOf(w, beats, [&](Boundary b, bool found, double d) {
+                if (!found) {
                     ++unmatched[b];
-                    continue;
+                    return;
                 }
                 all[b].Add(d);
                 record[b].Add(d);
                 if (!isPaced) unpaced[b].Add(d);
-            }
+            });
             if (w.kind == kQrs) {
                 qrsWidths->push_back(w.offset - w.onset);
+                // PR of this beat: the onset of the P wave that ends before this QRS to its onset.
+                for (auto p = reference.rbegin(); p != reference.rend(); ++p) {
+                    if (p->kind == kP && p->offset <= w.onset && w.onset - p->onset < 400) {
+                        prSpans.push_back(w.onset - p->onset);
+                        break;
+                    }
+                }
                 // QT of this beat: the QRS onset to the end of the T wave that follows it.
                 for (const Wave& t : reference) {
                     if (t.kind == kT && t.onset > w.offset && t.offset - w.onset < 700) {
@@ -271,6 +296,7 @@ struct Score {
         const GLOBALPAR& g = State().global;
         if (!qrsWidths->empty() && g.QrsDuration != kNotMeasured) qrsDuration.Add(g.QrsDuration - Median(*qrsWidths));
         if (!qtSpans->empty() && g.QtInterval != kNotMeasured) qt.Add(g.QtInterval - Median(*qtSpans));
+        if (!prSpans.empty() && g.PrInterval != kNotMeasured) pr.Add(g.PrInterval - Median(prSpans));
     }
 
     void Print(const char* name) const
@@ -282,10 +308,115 @@ struct Score {
                         all[b].Mean(), all[b].Sd(), all[b].n, unpaced[b].Mean(), unpaced[b].Sd(), unpaced[b].n,
                         unmatched[b]);
         }
-        std::printf("per record: QRS duration %+6.1f ± %5.1f ms (%d), QT %+6.1f ± %5.1f ms (%d)\n", qrsDuration.Mean(),
-                    qrsDuration.Sd(), qrsDuration.n, qt.Mean(), qt.Sd(), qt.n);
+        std::printf("per record: QRS duration %+6.1f ± %5.1f ms (%d), QT %+6.1f ± %5.1f ms (%d), PR %+6.1f ± %5.1f ms (%d)\n",
+                    qrsDuration.Mean(), qrsDuration.Sd(), qrsDuration.n, qt.Mean(), qt.Sd(), qt.n, pr.Mean(), pr.Sd(),
+                    pr.n);
     }
 };
+
+// Where each boundary's difference arises: the delineation stages are run again on the record's
+// median beats and every intermediate global boundary (composite lead, first vote, per-lead
+// extremes) is scored against the outer reference as if it had been the final one.
+struct StageScores {
+    static constexpr int kCandidates = 8;
+    const char* names[kCandidates] = {"final", "composite", "first vote", "earliest/latest lead",
+                                      "2nd earliest/latest", "limb leads' extreme", "chest leads' extreme",
+                                      "after refinement, extreme"};
+    Stat stat[kBoundaries][kCandidates];
+
+    void Add(const std::vector<Wave>& reference, const std::vector<BeatBounds>& beats,
+             const int (&candidates)[kBoundaries][kCandidates])
+    {
+        for (const Wave& w : reference) {
+            ForEachBoundaryOf(w, beats, [&](Boundary b, bool found, double d) {
+                for (int c = 0; found && c < kCandidates; ++c) {
+                    if (candidates[b][c] == kNotMeasured || candidates[b][0] == kNotMeasured) continue;
+                    stat[b][c].Add(d + candidates[b][c] - candidates[b][0]);
+                }
+            });
+        }
+    }
+    void Print() const
+    {
+        std::printf("\nstages against the outer reference: mean ± SD (n)\n");
+        for (int b = 0; b < kBoundaries; ++b) {
+            std::printf("%s\n", kBoundaryNames[b]);
+            for (int c = 0; c < kCandidates; ++c) {
+                if (stat[b][c].n == 0) continue;
+                std::printf("   %-28s %+6.1f ± %5.1f (%d)\n", names[c], stat[b][c].Mean(), stat[b][c].Sd(), stat[b][c].n);
+            }
+        }
+    }
+};
+
+// Runs the delineation stages again on the analysed record's median beats (the final global
+// fiducials stay as they were) and collects the intermediate boundaries per boundary kind.
+void StageCandidates(int (&c)[kBoundaries][StageScores::kCandidates])
+{
+    RestState& s = State();
+    for (auto& row : c) std::fill(std::begin(row), std::end(row), static_cast<int>(kNotMeasured));
+    const int fid[6] = {s.fiducials[0], s.fiducials[1], s.fiducials[2], s.fiducials[3], s.fiducials[4], s.fiducials[5]};
+    c[kPOn][0] = fid[0];
+    c[kPOff][0] = fid[1];
+    c[kQrsOn][0] = fid[2];
+    c[kQrsOff][0] = fid[3];
+    c[kTOff][0] = fid[5];
+    c[kPOn][1] = s.composite[0];
+    c[kPOff][1] = s.composite[1];
+    c[kQrsOn][1] = s.composite[2];
+    c[kQrsOff][1] = s.composite[3];
+    c[kTOff][1] = s.composite[5];
+    const auto extremes = [](int (&row)[StageScores::kCandidates], const int* v, bool onset, int first) {
+        std::vector<int> all, limb, chest;
+        for (int l = 0; l < 12; ++l) {
+            if (v[l] == kNotMeasured) continue;
+            all.push_back(v[l]);
+            (l < 6 ? limb : chest).push_back(v[l]);
+        }
+        const auto pick = [&](std::vector<int> x, size_t k) {
+            if (x.size() <= k) return static_cast<int>(kNotMeasured);
+            std::sort(x.begin(), x.end());
+            return onset ? x[k] : x[x.size() - 1 - k];
+        };
+        if (first == 3) {
+            row[3] = pick(all, 0);
+            row[4] = pick(all, 1);
+            row[5] = pick(limb, 0);
+            row[6] = pick(chest, 0);
+        } else {
+            row[first] = pick(all, 0);
+        }
+    };
+    int v[12];
+    // P: the per-lead delineation before the P measurement refines it.
+    for (int l = 0; l < 12; ++l) DelineateLeadP(l);
+    for (int l = 0; l < 12; ++l) v[l] = s.leadP[l].pOnset;
+    c[kPOn][2] = VoteGlobalFiducial(0) - s.dc.D10;
+    extremes(c[kPOn], v, true, 3);
+    for (int l = 0; l < 12; ++l) v[l] = s.leadP[l].pEnd;
+    c[kPOff][2] = VoteGlobalFiducial(1);
+    extremes(c[kPOff], v, false, 3);
+    for (int l = 0; l < 12; ++l) DelineateLeadT(l);
+    for (int l = 0; l < 12; ++l) v[l] = s.leadT[l].tEnd;
+    c[kTOff][2] = VoteGlobalFiducial(5);
+    extremes(c[kTOff], v, false, 3);
+    // QRS: the per-lead delineation, its first vote, then the wave labelling's refinement.
+    for (int l = 0; l < s.settings.leadCount; ++l) {
+        WaveletTransform(s.medianSmoothed[l], 4, s.waveletDetail[l]);
+        DelineateLeadQrs(l);
+    }
+    for (int l = 0; l < 12; ++l) v[l] = s.leadQrs[l].qrsOnset;
+    s.fiducials[2] = c[kQrsOn][2] = VoteGlobalFiducial(2);
+    extremes(c[kQrsOn], v, true, 3);
+    for (int l = 0; l < 12; ++l) v[l] = s.leadQrs[l].qrsEnd;
+    s.fiducials[3] = c[kQrsOff][2] = VoteGlobalFiducial(3);
+    extremes(c[kQrsOff], v, false, 3);
+    LabelQrsWaves();
+    for (int l = 0; l < 12; ++l) v[l] = s.leadQrs[l].qrsOnset;
+    extremes(c[kQrsOn], v, true, 7);
+    for (int l = 0; l < 12; ++l) v[l] = s.leadQrs[l].qrsEnd;
+    extremes(c[kQrsOff], v, false, 7);
+}
 
 }  // namespace
 
@@ -300,11 +431,19 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     const Reference kinds[kReferences] = {Reference::kOuter, Reference::kGuarded, Reference::kOwnLead,
                                           Reference::kVoted};
     Score scores[kReferences];
+    Score halves[2][2];  // [number % 2][outer, voted]
     // Reference QRS durations of 120 ms or more (unpaced records), against the records whose
     // cardiologists' diagnoses need such a QRS (bundle-branch and nonspecific blocks).
     int wideReference[kReferences] = {}, wideReferenceLabelled[kReferences] = {}, wideMeasured = 0;
+    // The same for a PR interval of 210 ms or more (the first-degree block limit of the rhythm
+    // criteria) against the records labelled with a first-degree AV block.
+    const std::set<std::string> blockLabelled = RecordsLabelled({"IAVB"});
+    int longPrReference[kReferences] = {}, longPrReferenceLabelled[kReferences] = {}, longPrMeasured = 0,
+        longPrMeasuredLabelled = 0;
     int refused = 0;
     const bool perRecord = std::getenv("LUDB_LIST") != nullptr;
+    const bool stages = std::getenv("LUDB_STAGES") != nullptr;
+    StageScores stageScores;
     for (int number = 1; number <= 100; ++number) {
         const std::string name = std::to_string(number);
         labelled::Recording r;
@@ -321,6 +460,10 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
         const std::vector<BeatBounds> beats = DominantBeatBounds();
         const bool isPaced = paced.count(name) > 0;
         const GLOBALPAR& g = State().global;
+        if (!isPaced && g.PrInterval != kNotMeasured && g.PrInterval >= 210) {
+            ++longPrMeasured;
+            longPrMeasuredLabelled += blockLabelled.count(name) > 0 ? 1 : 0;
+        }
         if (!isPaced && g.QrsDuration != kNotMeasured && g.QrsDuration >= 120) {
             ++wideMeasured;
             wideLabelledMeasuredWide += wideLabelled.count(name) > 0 ? 1 : 0;
@@ -328,10 +471,15 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
         for (int k = 0; k < kReferences; ++k) {
             Stat record[kBoundaries];
             std::vector<int> qrsWidths, qtSpans;
+            scores[k].prSpans.clear();
             scores[k].Add(ReferenceWaves(marks, kinds[k]), beats, isPaced, record, &qrsWidths, &qtSpans);
             if (!isPaced && !qrsWidths.empty() && Median(qrsWidths) >= 120) {
                 ++wideReference[k];
                 wideReferenceLabelled[k] += wideLabelled.count(name) > 0 ? 1 : 0;
+            }
+            if (!isPaced && !scores[k].prSpans.empty() && Median(scores[k].prSpans) >= 210) {
+                ++longPrReference[k];
+                longPrReferenceLabelled[k] += blockLabelled.count(name) > 0 ? 1 : 0;
             }
             if (perRecord && k == 0) {
                 std::printf("%3s %s", name.c_str(), isPaced ? "paced" : "     ");
@@ -342,13 +490,44 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
                             Median(qtSpans), o.Codes().c_str());
             }
         }
+        // Odd- and even-numbered halves against the outer and the voted reference.
+        for (int k : {0, 3}) {
+            Stat record[kBoundaries];
+            std::vector<int> qrsWidths, qtSpans;
+            halves[number % 2][k == 0 ? 0 : 1].prSpans.clear();
+            halves[number % 2][k == 0 ? 0 : 1].Add(ReferenceWaves(marks, kinds[k]), beats, isPaced, record, &qrsWidths,
+                                                   &qtSpans);
+        }
+        if (stages) {
+            int candidates[kBoundaries][StageScores::kCandidates];
+            StageCandidates(candidates);
+            StageScores one;
+            one.Add(ReferenceWaves(marks, Reference::kOuter), beats, candidates);
+            stageScores.Add(ReferenceWaves(marks, Reference::kOuter), beats, candidates);
+            if (perRecord) {
+                for (int b = 0; b < kBoundaries; ++b) {
+                    std::printf("%3s %-10s", name.c_str(), kBoundaryNames[b]);
+                    for (int c = 0; c < StageScores::kCandidates; ++c) std::printf(" %+6.1f", one.stat[b][c].Mean());
+                    std::printf("\n");
+                }
+            }
+        }
     }
     for (int k = 0; k < kReferences; ++k) scores[k].Print(kReferenceNames[k]);
+    halves[1][0].Print("outer, odd-numbered records");
+    halves[0][0].Print("outer, even-numbered records");
+    halves[1][1].Print("voted, odd-numbered records");
+    halves[0][1].Print("voted, even-numbered records");
+    if (stages) stageScores.Print();
     std::printf("\nnot analysed: %d of 100\n", refused);
     std::printf("unpaced records with a QRS of 120 ms or more: analysis %d; reference", wideMeasured);
     for (int k = 0; k < kReferences; ++k) std::printf(" %d (%d labelled)", wideReference[k], wideReferenceLabelled[k]);
     std::printf(" (outer, guarded, own lead, voted); labelled with a wide-QRS block %zu, of them measured wide %d\n",
                 wideLabelled.size(), wideLabelledMeasuredWide);
+    std::printf("unpaced records with a PR of 210 ms or more: analysis %d (%d labelled); reference", longPrMeasured,
+                longPrMeasuredLabelled);
+    for (int k = 0; k < kReferences; ++k) std::printf(" %d (%d labelled)", longPrReference[k], longPrReferenceLabelled[k]);
+    std::printf("; labelled with a first-degree AV block %zu\n", blockLabelled.size());
 
     // Floors under today's figures (ms): per boundary the size of the mean difference and its
     // standard deviation, against the usual (outer) reference and against the marks voted as the
@@ -362,13 +541,18 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
         }
     };
     const Score& outer = scores[0];
-    const double outerLimits[kBoundaries] = {20, 13, 16, 15, 25};
+    const double outerLimits[kBoundaries] = {14, 13, 16, 15, 25};
     const double outerSpreads[kBoundaries] = {19, 17, 10, 14, 31};
     floors(outer, "outer", outerLimits, outerSpreads);
-    const double votedLimits[kBoundaries] = {9, 1.5, 9, 5, 3};
+    const double votedLimits[kBoundaries] = {3.5, 1.5, 9, 5, 3};
     const double votedSpreads[kBoundaries] = {11.5, 13, 8, 10.5, 15};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
+    // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
+    // the outer reference's PR is 210 ms or more in about as many records as are labelled with a
+    // first-degree block, unlike its QRS duration, so the PR is held to it.
+    EXPECT_LE(std::fabs(outer.pr.Mean()), 2.0);
+    EXPECT_LE(outer.pr.Sd(), 17.5);
     // The measured QRS duration is the one the conduction statements judge: a QRS of 120 ms or
     // more in about as many records as the cardiologists found a wide-QRS block in. The outer
     // reference is not that measure: its QRS is 120 ms or more in 58 of the 92 unpaced records
