@@ -91,8 +91,11 @@ struct RstReadProgress {
     void Set(int64_t value)
     {
         counter = value;
-        // The patient events are counted but not in the total: the percent stops at 100.
-        const int percent = total > 0 ? static_cast<int>(std::min<int64_t>(counter * 100 / total, 100)) : 0;
+        // The patient events are counted but not in the total. The percent stops at 99: the read
+        // job's end alone reports 100, which the reading dialog takes as the containers being
+        // complete (a 100 on the way would end it while the reader still fills them, or before
+        // the reader fails).
+        const int percent = total > 0 ? static_cast<int>(std::min<int64_t>(counter * 100 / total, 99)) : 0;
         if (percent != last) {
             last = percent;
             d.ReportPercent(6, percent);
