@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -434,6 +435,93 @@ TEST_F(ClassicCaseOpening, TheModuleWindowSavesThroughTheControllersWriteJob)
     EXPECT_EQ(texts[1], holter_ui::Text(IDS_MODULES_CLOSE_QUESTION));
     EXPECT_EQ(shown.flags, std::vector<bool>{true}) << "one write job, flagged as analysis data";
     EXPECT_FALSE(fs::exists(temp));
+}
+
+// The module window's "were the results changed" on closing, in the older module: the working
+// results are compared with the last save ("Rst") through the data controller, which writes
+// nothing; "RstOrg" holds the automatic results and is never put back. Unchanged results close
+// the window without a question; edited ones ask, and No (or Cancel, then No) leaves the saved
+// "Rst" and the automatic "RstOrg" exactly as they were.
+TEST_F(ClassicCaseOpening, TheModuleWindowComparesWithTheLastSaveAndLeavesBothFiles)
+{
+    OpeningWrite(m_data, std::string(128 * 3 * 2 * 8, '\0'));
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    const auto setBeats = [controller](std::initializer_list<int> positions) {
+        CAutoLock lock(controller->GetDecResultLock());
+        controller->GetMapDecResult().clear();
+        for (const int r : positions) {
+            classic::tagDecResult beat;
+            beat.R = r;
+            beat.RR = 128;
+            controller->GetMapDecResult()[r] = beat;
+        }
+    };
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string rst = m_data.string() + "Rst";
+    const std::string org = m_data.string() + "RstOrg";
+    const struct {
+        const char* what;
+        bool edit;
+        std::vector<int> answers;  // to the close question, in turn
+        size_t asked;
+    } cases[] = {{"unchanged", false, {}, 0}, {"edited, No", true, {platform::ui::IDNO}, 1},
+                 {"edited, Cancel then No", true, {platform::ui::IDCANCEL, platform::ui::IDNO}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The automatic results (three beats), then the user's saved edit (two beats).
+        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(Case((int64_t(45001) << 32) | 1));
+        SWaveInfo wave;
+        wave.SampleRate = 128;
+        wave.LeadType = 3;
+        controller->SetWaveInfo(wave);
+        controller->SetWavePath(m_data.string());
+        setBeats({256, 384, 512});
+        controller->SetAnalDataFlag(false);
+        controller->SaveResultToFile();
+        setBeats({256, 512});
+        controller->SaveResultToFile();
+        const std::string saved = bytes(rst);
+        const std::string automatic = bytes(org);
+        ASSERT_NE(saved, automatic);
+        setBeats({});
+
+        std::vector<QString> texts;
+        size_t answered = 0;
+        const VelmoraMessageBoxHook previous = SetVelmoraMessageBoxHook([&](const VelmoraMessageBoxRequest& box) {
+            texts.push_back(box.text);
+            return answered < c.answers.size() ? c.answers[answered++] : platform::ui::IDNO;
+        });
+        int returns = 0;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<CModules*>(QApplication::activeModalWidget());
+            if (window == nullptr || returns > static_cast<int>(c.answers.size()))
+                return;
+            if (returns++ == 0 && c.edit) {
+                CAutoLock lock(controller->GetDecResultLock());
+                classic::tagDecResult beat;
+                beat.R = 640;
+                beat.RR = 128;
+                controller->GetMapDecResult()[640] = beat;  // as a template page adds a beat
+            }
+            window->OnReturn();
+        });
+        driver.start(10);
+        HolterFileList files{OpeningItem(100, m_data), OpeningItem(102, rst), OpeningItem(103, org)};
+        OpeningExamination exam(Case((int64_t(45001) << 32) | 1));
+        EXPECT_EQ(exam.Open(*m_holter, files), 0);
+        driver.stop();
+        SetVelmoraMessageBoxHook(previous);
+        EXPECT_GE(returns, 1) << "the module window was shown";
+        EXPECT_EQ(texts.size(), c.asked);
+        for (const QString& text : texts)
+            EXPECT_EQ(text, holter_ui::Text(IDS_MODULES_CLOSE_QUESTION));
+        EXPECT_TRUE(bytes(rst) == saved) << "the last save stands";
+        EXPECT_TRUE(bytes(org) == automatic) << "the automatic results stay";
+    }
 }
 
 }  // namespace
