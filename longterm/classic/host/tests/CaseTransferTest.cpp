@@ -307,6 +307,48 @@ TEST_F(ClassicCaseTransfer, AnImportMakesTheNextFreeFolderAndNeedsRoomForTheResu
     EXPECT_EQ(made, (std::vector<std::string>{"A12", "A123"}));
 }
 
+// A case of two days imported from its package: each day gets a day folder with its own recording
+// and result files, unpacked and listed in its own item list (the data file, Rst, RstOrg, then
+// the case's side files beside the day folders); no item without a code, no path twice.
+TEST_F(ClassicCaseTransfer, ACaseOfTwoDaysIsImportedIntoOneFolderPerDay)
+{
+    m_free = uint64_t(1) << 40;
+    fs::create_directories(m_base);
+    const fs::path packed = ExportedPackage();
+    ASSERT_FALSE(packed.empty());
+    reviewkit::MessageBoxAnswers boxes;
+    SDiagnosisInfo info = Case((int64_t(45001) << 32) | 1);
+    info.DayCount = 2;
+    TransferRecords records;
+    records.Add(info, 5000);
+    std::vector<HolterFileList> files;
+    EXPECT_EQ(ImportOne(u"M", packed, records, files), 0);
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_EQ(files.size(), 2u);
+    const fs::path folder = m_base / "M";
+    std::vector<std::string> all;
+    for (int day = 1; day <= 2; ++day) {
+        SCOPED_TRACE(day);
+        const std::string data = (folder / ("day" + std::to_string(day)) / ("M_" + std::to_string(day) + ".DAT")).string();
+        std::vector<std::pair<int, std::string>> items;
+        for (const tagFileInfo& item : files[static_cast<size_t>(day - 1)]) {
+            items.emplace_back(item.FileKind, platform::Utf16ToUtf8(item.LocalPath));
+            all.push_back(items.back().second);
+        }
+        EXPECT_EQ(items, (std::vector<std::pair<int, std::string>>{{100, data},
+                                                                  {102, data + "Rst"},
+                                                                  {103, data + "RstOrg"},
+                                                                  {101, (folder / "M.Pac").string()},
+                                                                  {105, (folder / "M.Evt").string()},
+                                                                  {106, (folder / "M.Act").string()}}));
+        for (const char* ending : {"", "Rst", "RstOrg"})
+            EXPECT_GT(fs::file_size(data + ending), 0u) << ending;
+    }
+    EXPECT_TRUE(fs::exists(folder / "M.Pac"));
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::unique(all.begin(), all.end()) - all.begin(), 9) << "each day's own three files, the three side files";
+}
+
 // An import reports success and hands back the case's items only when the controller unpacked
 // the package: a package made by slot 11 gives 0, the items and their files; a damaged or
 // missing one, which the controller refuses, gives -1, no items and no folder in the store.

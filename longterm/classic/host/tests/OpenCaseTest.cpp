@@ -243,6 +243,45 @@ TEST_F(ClassicCaseOpening, ACaseWithoutResultsIsPreAnalysedSetUpAndListedAgain)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A case of two days named by its first day's data file (…/c/X/day1/X_1.DAT), without results:
+// analysed through the set-up, it is listed again with each day's result files that exist, once
+// each and in day order, then the case's side files; no item without a code, no item twice.
+TEST_F(ClassicCaseOpening, ACaseOfTwoDaysIsListedWithEachDaysResultFilesOnce)
+{
+    reviewkit::MessageBoxAnswers boxes;
+    OpeningWindows windows;
+    const fs::path day1 = m_case / "day1" / "X_1.DAT";
+    const fs::path day2 = m_case / "day2" / "X_2.DAT";
+    OpeningWrite(day1, std::string(128 * 3 * 2 * 20, '\0'));
+    OpeningWrite(day2, std::string(128 * 3 * 2 * 20, '\0'));
+    for (const char* side : {".Pac", ".Evt"})
+        OpeningWrite(m_case / (std::string("X") + side), "x");
+    windows.analyse = [&] {
+        OpeningWrite(day1.string() + "Rst", std::string("\x01\x00", 2));
+        OpeningWrite(day1.string() + "RstOrg", std::string("\x01\x00", 2));
+        OpeningWrite(day2.string() + "Rst", std::string("\x01\x00", 2));  // the second day has no RstOrg
+        SDiagnosisInfo open;
+        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+        open.Record.AnalysisTime = (int64_t(45002) << 32) | 5;
+        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(open);
+    };
+    SDiagnosisInfo info = Case(0);
+    info.DayCount = 2;
+    info.Record.DataFilePath = day1.string();
+    HolterFileList files{OpeningItem(100, day1)};
+    OpeningExamination exam(info);
+    EXPECT_EQ(exam.Open(*m_holter, files), 0);
+    EXPECT_EQ(windows.setUps, 1);
+    EXPECT_EQ(windows.moduleWindows, 1);
+    EXPECT_EQ(exam.changes, 0x10);
+    EXPECT_EQ(OpeningItems(files), (std::vector<std::pair<int, std::string>>{{102, day1.string() + "Rst"},
+                                                                             {103, day1.string() + "RstOrg"},
+                                                                             {102, day2.string() + "Rst"},
+                                                                             {101, (m_case / "X.Pac").string()},
+                                                                             {105, (m_case / "X.Evt").string()}}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 // The network new patient: more than a day is refused before the dialog (332/301, not
 // accepted); at 1024 Hz late potentials are switched off and the real dialog opens (closed here
 // as the user would cancel it), which accepts nothing and moves nothing.
