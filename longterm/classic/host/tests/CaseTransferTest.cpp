@@ -1,7 +1,7 @@
 // The older module's case export and import (slots 11 and 13) as a host reaches them: the library
 // opened by name and GetHolterDlg called, the free space given by a stand-in provider, the reading
 // dialog and the message boxes real (the boxes answered by the test).
-#include <VelmoraEcgLab/ExportHolter.h>
+#include "ClassicEntryTestSupport.h"
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
@@ -35,15 +35,6 @@ void TransferWrite(const fs::path& file, size_t bytes)
     std::ofstream(file, std::ios::binary) << std::string(bytes, '\x01');
 }
 
-tagFileInfo TransferTestItem(int kind, const fs::path& path)
-{
-    tagFileInfo item;
-    item.ItemId = -1;
-    item.FileKind = kind;
-    item.LocalPath = platform::Utf8ToUtf16(path.string());
-    return item;
-}
-
 // The workstation's records of the cases of one call.
 struct TransferRecords {
     std::vector<tagECGCheckList> checkLists;
@@ -72,19 +63,14 @@ struct TransferRecords {
     }
 };
 
-class ClassicCaseTransfer : public ::testing::Test {
+class ClassicCaseTransfer : public classicentrytest::EntryObjectTest {
 protected:
     void SetUp() override
     {
-        CThreadManager::GetInstance()->QuitThreadPool();
-        classichost::SetAbpLibraryFolder(m_noAbp.path().toStdString());
-        m_library.Open("VelmoraEcgLab", platform::ProgramFolder());
-        const auto factory = m_library.Function<GetHolterDlgFn>("GetHolterDlg");
-        ASSERT_NE(factory, nullptr);
-        m_holter = factory();
-        ASSERT_NE(m_holter, nullptr);
-        CEnvSingleton::Instance()->GetFilePath(m_previousStore);
-        CEnvSingleton::Instance()->SetFilePath(m_store.path().toStdString());
+        EntryObjectTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseStore(m_store.path().toStdString());
         m_base = fs::path(m_store.path().toStdString()) / "Holter File";
         holter_view::SetFreeSpaceProvider([this](const fs::path& folder) {
             m_asked.push_back(folder);
@@ -94,10 +80,7 @@ protected:
     void TearDown() override
     {
         holter_view::SetFreeSpaceProvider({});
-        CEnvSingleton::Instance()->SetFilePath(m_previousStore);
-        if (m_holter != nullptr)
-            m_holter->Release();
-        classichost::SetAbpLibraryFolder({});
+        EntryObjectTest::TearDown();
     }
     static SDiagnosisInfo Case(int64_t analysisTime)
     {
@@ -129,8 +112,8 @@ protected:
         std::u16string targetText = platform::Utf8ToUtf16(target.string());
         TransferRecords records;
         records.Add(Case((int64_t(45001) << 32) | 1));
-        std::vector<HolterFileList> lists = {{TransferTestItem(100, data), TransferTestItem(102, data.string() + "Rst"),
-                                              TransferTestItem(103, data.string() + "RstOrg")}};
+        std::vector<HolterFileList> lists = {{classicentrytest::EntryItem(100, data), classicentrytest::EntryItem(102, data.string() + "Rst"),
+                                              classicentrytest::EntryItem(103, data.string() + "RstOrg")}};
         return m_holter->ExportCases(&targetText, &lists, &records.checkLists, &records.patients, &records.deviceSets,
                                      &records.results);
     }
@@ -168,12 +151,8 @@ protected:
         return names;
     }
 
-    QTemporaryDir m_noAbp;
     QTemporaryDir m_store;
     QTemporaryDir m_cases;
-    std::string m_previousStore;
-    platform::Library m_library;
-    IHolter* m_holter = nullptr;
     fs::path m_base;
     uint64_t m_free = 0;
     std::vector<fs::path> m_asked;
@@ -244,8 +223,8 @@ TEST_F(ClassicCaseTransfer, AnExportWithoutDataFileOrTargetIsRefusedBeforeAnythi
         std::vector<HolterFileList> lists;
         unsigned text;
     } cases[] = {{target, {{}}, 131},
-                 {target, {{TransferTestItem(102, target / "x.DATRst")}}, 131},
-                 {target / "missing", {{TransferTestItem(100, target / "x.DAT")}}, 250}};
+                 {target, {{classicentrytest::EntryItem(102, target / "x.DATRst")}}, 131},
+                 {target / "missing", {{classicentrytest::EntryItem(100, target / "x.DAT")}}, 250}};
     for (const auto& c : cases) {
         reviewkit::MessageBoxAnswers boxes;
         TransferRecords records;

@@ -5,7 +5,7 @@
 // opened again on its results, exported through slot 11 and imported through slots 12 and 13.
 // The library is opened by name and GetHolterDlg called; dialogs and message boxes are real (the
 // boxes answered by the test).
-#include <VelmoraEcgLab/ExportHolter.h>
+#include "ClassicEntryTestSupport.h"
 #include <VelmoraEcgLab/ProgressDialogs.h>
 
 #include <HolterAnalysisDialogs/DlgAnsData.h>
@@ -52,48 +52,9 @@ std::string RoadBytes(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-tagFileInfo RoadItem(int kind, const fs::path& path)
-{
-    tagFileInfo item;
-    item.ItemId = -1;
-    item.FileKind = kind;
-    item.LocalPath = platform::Utf8ToUtf16(path.string());
-    return item;
-}
-
-std::vector<std::pair<int, std::string>> RoadItems(const HolterFileList& files)
-{
-    std::vector<std::pair<int, std::string>> items;
-    for (const tagFileInfo& file : files)
-        items.emplace_back(file.FileKind, platform::Utf16ToUtf8(file.LocalPath));
-    return items;
-}
-
-// The workstation's records of the examination, kept across the calls as the workstation keeps
-// them (slot 7 writes the case back into them).
-struct RoadExamination {
-    tagECGCheckList checkList{};
-    tagECGPatient patient{};
-    tagDeviceSet deviceSet{};
-    tagECGResult result{};
-    std::vector<char16_t> diagnosis = std::vector<char16_t>(3072, 0);
-    uint32_t flags = 0;
-    int16_t changes = -1;
-
-    explicit RoadExamination(const SDiagnosisInfo& info)
-    {
-        uint32_t mask = 0;
-        CVelmoraDataBaseEx::TransStructA(info, checkList, patient, deviceSet, mask);
-        std::memcpy(checkList.MedicalRecordNo, u"M100", 10);
-        result.Diagnosis = diagnosis.data();
-        CVelmoraDataBaseEx::SDiag2ECGRst(info, result);
-    }
-    int Open(IHolter& holter, HolterFileList& files)
-    {
-        changes = -1;
-        return holter.OpenHolterCase(files, &checkList, &patient, &deviceSet, &result, &flags, &changes);
-    }
-};
+using classicentrytest::EntryExamination;
+using classicentrytest::EntryItem;
+using classicentrytest::EntryItems;
 
 // What the user sees open, in order, and the module window closed with its return button as
 // soon as it shows; the set-up dialog's analysis button pressed once (then the set-up is left to
@@ -153,20 +114,15 @@ struct RoadUser : QObject {
     }
 };
 
-class ClassicEntryMainRoad : public ::testing::Test {
+class ClassicEntryMainRoad : public classicentrytest::EntryObjectTest {
 protected:
     void SetUp() override
     {
-        CThreadManager::GetInstance()->QuitThreadPool();
-        classichost::SetAbpLibraryFolder(m_noAbp.path().toStdString());
         holter_base::SetAlgorithmLibraryFolder(platform::ProgramFolder());
-        m_library.Open("VelmoraEcgLab", platform::ProgramFolder());
-        const auto factory = m_library.Function<GetHolterDlgFn>("GetHolterDlg");
-        ASSERT_NE(factory, nullptr);
-        m_holter = factory();
-        ASSERT_NE(m_holter, nullptr);
-        CEnvSingleton::Instance()->GetFilePath(m_previousStore);
-        CEnvSingleton::Instance()->SetFilePath(m_store.path().toStdString());
+        EntryObjectTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseStore(m_store.path().toStdString());
         m_base = fs::path(m_store.path().toStdString()) / "Holter File";
         fs::create_directories(m_base);
         holter_view::SetFreeSpaceProvider([](const fs::path&) { return uint64_t(1) << 40; });
@@ -174,20 +130,13 @@ protected:
     void TearDown() override
     {
         holter_view::SetFreeSpaceProvider({});
-        CEnvSingleton::Instance()->SetFilePath(m_previousStore);
-        if (m_holter != nullptr)
-            m_holter->Release();
+        EntryObjectTest::TearDown();
         holter_base::SetAlgorithmLibraryFolder({});
-        classichost::SetAbpLibraryFolder({});
     }
 
-    QTemporaryDir m_noAbp;
     QTemporaryDir m_store;
     QTemporaryDir m_cards;
     QTemporaryDir m_out;
-    std::string m_previousStore;
-    platform::Library m_library;
-    IHolter* m_holter = nullptr;
     fs::path m_base;
 };
 
@@ -219,10 +168,10 @@ TEST_F(ClassicEntryMainRoad, ACardCaseIsAnalysedReopenedExportedAndImportedWithT
     info.Record.DataFilePath = data.string();
     info.Record.BeginRecordTime = (int64_t(45000) << 32) | 3600000;
     info.Record.AnalysisTime = 0;
-    RoadExamination exam(info);
+    EntryExamination exam(info);
 
     // Opened without results: pre-analysis, the set-up, its full run, the module window.
-    HolterFileList files{RoadItem(100, data)};
+    HolterFileList files{EntryItem(100, data)};
     {
         RoadUser user;
         EXPECT_EQ(exam.Open(*m_holter, files), 0);
@@ -232,7 +181,7 @@ TEST_F(ClassicEntryMainRoad, ACardCaseIsAnalysedReopenedExportedAndImportedWithT
     EXPECT_EQ(exam.changes, 0x10);
     const std::string rst = data.string() + "Rst";
     const std::string org = data.string() + "RstOrg";
-    const auto items = RoadItems(files);
+    const auto items = EntryItems(files);
     ASSERT_GE(items.size(), 2u);
     EXPECT_EQ(items[0], std::make_pair(102, rst));
     EXPECT_EQ(items[1], std::make_pair(103, org));
@@ -255,7 +204,7 @@ TEST_F(ClassicEntryMainRoad, ACardCaseIsAnalysedReopenedExportedAndImportedWithT
 
     // Opened again on its results (the workstation's items and its updated records): read, the
     // module window, nothing changed.
-    HolterFileList again{RoadItem(100, data)};
+    HolterFileList again{EntryItem(100, data)};
     again.insert(again.end(), files.begin(), files.end());
     {
         RoadUser user;
@@ -312,7 +261,7 @@ TEST_F(ClassicEntryMainRoad, ACardCaseIsAnalysedReopenedExportedAndImportedWithT
     ASSERT_EQ(imported.size(), 1u);
     const fs::path copyFolder = m_base / "P1001";
     const fs::path copyData = copyFolder / "P1001.DAT";
-    const auto importedItems = RoadItems(imported[0]);
+    const auto importedItems = EntryItems(imported[0]);
     ASSERT_GE(importedItems.size(), 3u);
     EXPECT_EQ(importedItems[0], std::make_pair(100, copyData.string()));
 
