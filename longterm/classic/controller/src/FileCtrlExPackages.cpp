@@ -10,6 +10,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterPackages/CasePackage.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -31,26 +32,22 @@ std::string PackagesDaySuffix(const std::string& dataFilePath)
 }
 
 // Progress of a package job: the percent of the bytes done (double precision, truncated) after
-// every block, and 100 at the end when it was not reached.
+// every block, held at 99 while the job still writes, and 100 (or -1) once the job is over. The
+// progress dialog takes 100 as the job's end and its caller uses the files at once: the last
+// block's bytes are not yet the package or the case files (they are committed afterwards), so
+// a 100 sent with that block would tell success before the files exist, or before a failure.
 struct PackagesProgress {
     const CFileCtrlEx::Impl& d;
-    int last = -1;
     holter_view::PackageProgress Sink()
     {
         return [this](int64_t done, int64_t total) {
             if (total <= 0)
                 return;
-            last = static_cast<int>(static_cast<double>(done) * 100.0 / static_cast<double>(total));
-            d.ReportPercent(6, last);
+            const int percent = static_cast<int>(static_cast<double>(done) * 100.0 / static_cast<double>(total));
+            d.ReportPercent(6, std::min(percent, 99));
         };
     }
-    void End(bool done)
-    {
-        if (!done)
-            d.ReportPercent(6, -1);
-        else if (last != 100)
-            d.ReportPercent(6, 100);
-    }
+    void End(bool done) { d.ReportPercent(6, done ? 100 : -1); }
 };
 
 }  // namespace

@@ -69,6 +69,7 @@ bool RstExpectedLength(const int32_t (&counts)[classic::kRstCountCount], uint64_
 struct RstWriteProgress {
     const CFileCtrlEx::Impl& d;
     int64_t total;
+    bool report = true;  // off for a comparison, which writes nothing
     int64_t counter = 0;
     int last = 0;
     void Grow(int64_t count)
@@ -77,7 +78,8 @@ struct RstWriteProgress {
         const int percent = total > 0 ? static_cast<int>(counter * 100 / total) : 0;
         if (percent != last) {
             last = percent;
-            d.ReportPercent(5, percent);
+            if (report)
+                d.ReportPercent(5, percent);
         }
     }
 };
@@ -91,8 +93,11 @@ struct RstReadProgress {
     void Set(int64_t value)
     {
         counter = value;
-        // The patient events are counted but not in the total: the percent stops at 100.
-        const int percent = total > 0 ? static_cast<int>(std::min<int64_t>(counter * 100 / total, 100)) : 0;
+        // The patient events are counted but not in the total. The percent stops at 99: the read
+        // job's end alone reports 100, which the reading dialog takes as the containers being
+        // complete (a 100 on the way would end it while the reader still fills them, or before
+        // the reader fails).
+        const int percent = total > 0 ? static_cast<int>(std::min<int64_t>(counter * 100 / total, 99)) : 0;
         if (percent != last) {
             last = percent;
             d.ReportPercent(6, percent);
@@ -281,7 +286,30 @@ bool CFileCtrlEx::Impl::SaveResults()
     open->GetRecordInfo(record);
     record.RstFilePath = rstPath;
     record.RstOrgFilePath = orgPath;
+    std::vector<uint8_t> bytes;
+    if (!ResultFileBytes(channels, true, bytes))
+        return false;
 
+    // Both files are staged first; the automatic results are made only once per analysis.
+    const bool makeOrg = !m_bAnalData.load();
+    StagedFile rst(rstPath);
+    if (!rst.Write(bytes.data(), bytes.size()))
+        return false;
+    if (makeOrg) {
+        StagedFile org(orgPath);
+        if (!org.Write(bytes.data(), bytes.size()) || !org.Commit() || !rst.Commit())
+            return false;
+        m_bAnalData.store(true);
+    } else if (!rst.Commit()) {
+        return false;
+    }
+    record.AnalysisTime = CVelmoraDateTime::GetCurrentDateTime().GetDateTime();
+    open->SetRecordInfo(record);
+    return true;
+}
+
+bool CFileCtrlEx::Impl::ResultFileBytes(int channels, bool report, std::vector<uint8_t>& bytes)
+{
     size_t stCount = 0;
     for (const auto& [channel, episodes] : m_mapSTEvent)
         stCount += episodes.size();
@@ -302,7 +330,7 @@ bool CFileCtrlEx::Impl::SaveResults()
         total += static_cast<int64_t>(counts[i]);
     }
 
-    std::vector<uint8_t> bytes;
+    bytes.clear();
     bytes.reserve(static_cast<size_t>(length));
     ByteWriter out(bytes);
     out.I16(classic::kRstWrittenVersion);
@@ -311,7 +339,7 @@ bool CFileCtrlEx::Impl::SaveResults()
     for (const size_t count : counts)
         out.I32(static_cast<int32_t>(count));
     out.Zero(classic::kRstRecordsOffset - out.Size());
-    RstWriteProgress progress{*this, total};
+    RstWriteProgress progress{*this, total, report};
 
     for (const auto& [r, beat] : m_mapDecResult) {
         const size_t start = out.Size();
@@ -427,28 +455,44 @@ bool CFileCtrlEx::Impl::SaveResults()
     for (const auto& row : m_tibHourInfo)
         for (const int32_t v : row)
             out.I32(v);
-    if (progress.last != 100)
+    if (report && progress.last != 100)
         ReportPercent(5, 100);
-
-    // Both files are staged first; the automatic results are made only once per analysis.
-    const bool makeOrg = !m_bAnalData.load();
-    StagedFile rst(rstPath);
-    if (!rst.Write(bytes.data(), bytes.size()))
-        return false;
-    if (makeOrg) {
-        StagedFile org(orgPath);
-        if (!org.Write(bytes.data(), bytes.size()) || !org.Commit() || !rst.Commit())
-            return false;
-        m_bAnalData.store(true);
-    } else if (!rst.Commit()) {
-        return false;
-    }
-    record.AnalysisTime = CVelmoraDateTime::GetCurrentDateTime().GetDateTime();
-    open->SetRecordInfo(record);
     return true;
 }
 
 void CFileCtrlEx::SaveResultToFile() { d->SaveResults(); }
+
+// ---- were the results changed (module window) ----
+
+bool CFileCtrlEx::CheckRstFileSame()
+{
+    std::string wavePath;
+    int channels = 0;
+    {
+        CAutoLock lock(d->m_csWaveFile);
+        wavePath = d->m_strWavePath;
+    }
+    {
+        std::lock_guard<std::mutex> lock(d->m_caseIoLock);
+        channels = std::clamp<int>(d->m_waveInfo.LeadType, 0, 12);
+    }
+    if (wavePath.empty())
+        return false;
+    std::vector<uint8_t> bytes;
+    if (!d->ResultFileBytes(channels, false, bytes))
+        return false;
+    // The saved file is read whole only when it has the length of the new bytes.
+    const std::string rstPath = wavePath + "Rst";
+    std::error_code error;
+    const auto size = fs::file_size(rstPath, error);
+    if (error || size != bytes.size())
+        return false;
+    std::ifstream in(rstPath, std::ios::binary);
+    std::vector<uint8_t> saved(bytes.size());
+    if (!in || !in.read(reinterpret_cast<char*>(saved.data()), static_cast<std::streamsize>(saved.size())))
+        return false;
+    return saved == bytes;
+}
 
 void CFileCtrlEx::BeginWriteRstFile()
 {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -403,4 +404,55 @@ TEST_F(ClassicPackageImport, DamagedPackagesAreRefusedAndLeaveNoFile)
         EXPECT_EQ(files, 0u) << damage.what;
         fs::remove_all(imported.folder);
     }
+}
+
+// The reading dialog takes a package job's 100 as its end and its caller goes on with the files at
+// once: the 100 comes once, as the last report, when the package (export) or the case files and
+// the open case's record (import) are in place; the blocks before it stop at 99.
+TEST_F(ClassicPackageImport, TheJobsHundredComesOnceWhenItsFilesAreInPlace)
+{
+    const auto hundreds = [](const Reports& reports) {
+        return std::count(reports.begin(), reports.end(), std::make_pair(6, 100));
+    };
+    std::vector<fs::path> atExportEnd;
+    const Reports exported = classicfiletest::RunJob(&CFileCtrlEx::BeginExport, [&](int kind, int percent) {
+        if (kind == 6 && percent == 100)
+            atExportEnd = Packages(out);
+        return kind == 6 && (percent == 100 || percent == -1);
+    });
+    ASSERT_EQ(atExportEnd.size(), 1u) << "the package, and no staged file beside it";
+    EXPECT_EQ(atExportEnd[0].extension(), ".BBKP");
+    EXPECT_EQ(hundreds(exported), 1);
+    EXPECT_EQ(exported.back(), std::make_pair(6, 100));
+    EXPECT_GE(exported.size(), 3u) << "the header and the parts report on the way";
+
+    const fs::path package = atExportEnd[0];
+    PackageCase imported;
+    imported = MakeCase(root.path, "N1", 256, 12);
+    const std::string data = imported.info.Record.DataFilePath;
+    {
+        const std::string bytes = classicfiletest::Bytes(package);
+        SCasePackageHeader header;
+        ASSERT_TRUE(holter_view::DecodeFittingPackageHeader(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                            bytes.size(), static_cast<int64_t>(bytes.size()),
+                                                            kOlderCasePackageActivityOffset, header));
+        holter_view::CaseRecordFromPackageHeader(header, imported.info);
+    }
+    imported.info.Record.DataFilePath = data;
+    imported.info.Record.RstFilePath = package.string();
+    OpenPackageCase(imported);
+    SRecordInfo atImportEnd;
+    bool orgThere = false;
+    const Reports reports = classicfiletest::RunJob(&CFileCtrlEx::BeginImport, [&](int kind, int percent) {
+        if (kind == 6 && percent == 100) {
+            CPatientManager::GetPatientInInstance()->GetRecordInfo(atImportEnd);
+            orgThere = fs::exists(data + "RstOrg");
+        }
+        return kind == 6 && (percent == 100 || percent == -1);
+    });
+    EXPECT_EQ(hundreds(reports), 1);
+    EXPECT_EQ(reports.back(), std::make_pair(6, 100));
+    EXPECT_TRUE(orgThere);
+    EXPECT_EQ(atImportEnd.RstFilePath, data + "Rst") << "the open case names its new result file";
+    EXPECT_EQ(atImportEnd.SampleRate, 128);
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -172,7 +173,11 @@ TEST(ClassicResultFiles, AFullCaseReadsIntoEveryContainerAndWritesBackByteForByt
     EXPECT_EQ(reads.front(), std::make_pair(6, 18));
     for (size_t i = 1; i < reads.size(); ++i)
         EXPECT_LT(reads[i - 1].second, reads[i].second) << "each percent once";
-    EXPECT_EQ(reads.back().second, 100) << "the patient events count beyond the total; the percent stops at 100";
+    EXPECT_EQ(reads.back().second, 99) << "the patient events count beyond the total; the percent stops at 99";
+    // Through the read job the 100 is the job's end alone: once, after the reader has returned.
+    const Reports job = RunJob(&CFileCtrlEx::BeginReadRstFile, true);
+    EXPECT_EQ(std::count(job.begin(), job.end(), std::make_pair(6, 100)), 1);
+    EXPECT_EQ(job.back(), std::make_pair(6, 100));
 
     // The beats, each with lead 0; the ventricular beat keeps its raw ST with no level.
     const classic::BeatMap& beats = controller->GetMapDecResult();

@@ -322,6 +322,11 @@ public:
         writing.DoModal();
     }
     void DeleteTempFile() override { CFileCtrlEx::GetInstance()->DeleteTempFile(); }
+    // The edits are compared with the last save ("Rst") without writing it: "RstOrg" holds the
+    // automatic results here, not the last save, and the case's files are the controller's.
+    bool ResultsUnchanged() override { return CFileCtrlEx::GetInstance()->CheckRstFileSame(); }
+    // The question wrote nothing, so the last save in "Rst" stands as it is.
+    void RestoreSavedResultFile() override {}
 };
 
 class CExportHolter final : public IHolter {

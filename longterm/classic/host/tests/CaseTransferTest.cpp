@@ -1,7 +1,7 @@
 // The older module's case export and import (slots 11 and 13) as a host reaches them: the library
 // opened by name and GetHolterDlg called, the free space given by a stand-in provider, the reading
 // dialog and the message boxes real (the boxes answered by the test).
-#include <VelmoraEcgLab/ExportHolter.h>
+#include "ClassicEntryTestSupport.h"
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
@@ -35,15 +35,6 @@ void TransferWrite(const fs::path& file, size_t bytes)
     std::ofstream(file, std::ios::binary) << std::string(bytes, '\x01');
 }
 
-tagFileInfo TransferTestItem(int kind, const fs::path& path)
-{
-    tagFileInfo item;
-    item.ItemId = -1;
-    item.FileKind = kind;
-    item.LocalPath = platform::Utf8ToUtf16(path.string());
-    return item;
-}
-
 // The workstation's records of the cases of one call.
 struct TransferRecords {
     std::vector<tagECGCheckList> checkLists;
@@ -72,19 +63,14 @@ struct TransferRecords {
     }
 };
 
-class ClassicCaseTransfer : public ::testing::Test {
+class ClassicCaseTransfer : public classicentrytest::EntryObjectTest {
 protected:
     void SetUp() override
     {
-        CThreadManager::GetInstance()->QuitThreadPool();
-        classichost::SetAbpLibraryFolder(m_noAbp.path().toStdString());
-        m_library.Open("VelmoraEcgLab", platform::ProgramFolder());
-        const auto factory = m_library.Function<GetHolterDlgFn>("GetHolterDlg");
-        ASSERT_NE(factory, nullptr);
-        m_holter = factory();
-        ASSERT_NE(m_holter, nullptr);
-        CEnvSingleton::Instance()->GetFilePath(m_previousStore);
-        CEnvSingleton::Instance()->SetFilePath(m_store.path().toStdString());
+        EntryObjectTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseStore(m_store.path().toStdString());
         m_base = fs::path(m_store.path().toStdString()) / "Holter File";
         holter_view::SetFreeSpaceProvider([this](const fs::path& folder) {
             m_asked.push_back(folder);
@@ -94,10 +80,7 @@ protected:
     void TearDown() override
     {
         holter_view::SetFreeSpaceProvider({});
-        CEnvSingleton::Instance()->SetFilePath(m_previousStore);
-        if (m_holter != nullptr)
-            m_holter->Release();
-        classichost::SetAbpLibraryFolder({});
+        EntryObjectTest::TearDown();
     }
     static SDiagnosisInfo Case(int64_t analysisTime)
     {
@@ -129,8 +112,8 @@ protected:
         std::u16string targetText = platform::Utf8ToUtf16(target.string());
         TransferRecords records;
         records.Add(Case((int64_t(45001) << 32) | 1));
-        std::vector<HolterFileList> lists = {{TransferTestItem(100, data), TransferTestItem(102, data.string() + "Rst"),
-                                              TransferTestItem(103, data.string() + "RstOrg")}};
+        std::vector<HolterFileList> lists = {{classicentrytest::EntryItem(100, data), classicentrytest::EntryItem(102, data.string() + "Rst"),
+                                              classicentrytest::EntryItem(103, data.string() + "RstOrg")}};
         return m_holter->ExportCases(&targetText, &lists, &records.checkLists, &records.patients, &records.deviceSets,
                                      &records.results);
     }
@@ -168,12 +151,8 @@ protected:
         return names;
     }
 
-    QTemporaryDir m_noAbp;
     QTemporaryDir m_store;
     QTemporaryDir m_cases;
-    std::string m_previousStore;
-    platform::Library m_library;
-    IHolter* m_holter = nullptr;
     fs::path m_base;
     uint64_t m_free = 0;
     std::vector<fs::path> m_asked;
@@ -244,8 +223,8 @@ TEST_F(ClassicCaseTransfer, AnExportWithoutDataFileOrTargetIsRefusedBeforeAnythi
         std::vector<HolterFileList> lists;
         unsigned text;
     } cases[] = {{target, {{}}, 131},
-                 {target, {{TransferTestItem(102, target / "x.DATRst")}}, 131},
-                 {target / "missing", {{TransferTestItem(100, target / "x.DAT")}}, 250}};
+                 {target, {{classicentrytest::EntryItem(102, target / "x.DATRst")}}, 131},
+                 {target / "missing", {{classicentrytest::EntryItem(100, target / "x.DAT")}}, 250}};
     for (const auto& c : cases) {
         reviewkit::MessageBoxAnswers boxes;
         TransferRecords records;
@@ -305,6 +284,48 @@ TEST_F(ClassicCaseTransfer, AnImportMakesTheNextFreeFolderAndNeedsRoomForTheResu
         EXPECT_EQ(platform::Utf16ToUtf8(files[0][3].LocalPath), folder + "/" + made.back() + ".Pac");
     }
     EXPECT_EQ(made, (std::vector<std::string>{"A12", "A123"}));
+}
+
+// A case of two days imported from its package: each day gets a day folder with its own recording
+// and result files, unpacked and listed in its own item list (the data file, Rst, RstOrg, then
+// the case's side files beside the day folders); no item without a code, no path twice.
+TEST_F(ClassicCaseTransfer, ACaseOfTwoDaysIsImportedIntoOneFolderPerDay)
+{
+    m_free = uint64_t(1) << 40;
+    fs::create_directories(m_base);
+    const fs::path packed = ExportedPackage();
+    ASSERT_FALSE(packed.empty());
+    reviewkit::MessageBoxAnswers boxes;
+    SDiagnosisInfo info = Case((int64_t(45001) << 32) | 1);
+    info.DayCount = 2;
+    TransferRecords records;
+    records.Add(info, 5000);
+    std::vector<HolterFileList> files;
+    EXPECT_EQ(ImportOne(u"M", packed, records, files), 0);
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_EQ(files.size(), 2u);
+    const fs::path folder = m_base / "M";
+    std::vector<std::string> all;
+    for (int day = 1; day <= 2; ++day) {
+        SCOPED_TRACE(day);
+        const std::string data = (folder / ("day" + std::to_string(day)) / ("M_" + std::to_string(day) + ".DAT")).string();
+        std::vector<std::pair<int, std::string>> items;
+        for (const tagFileInfo& item : files[static_cast<size_t>(day - 1)]) {
+            items.emplace_back(item.FileKind, platform::Utf16ToUtf8(item.LocalPath));
+            all.push_back(items.back().second);
+        }
+        EXPECT_EQ(items, (std::vector<std::pair<int, std::string>>{{100, data},
+                                                                  {102, data + "Rst"},
+                                                                  {103, data + "RstOrg"},
+                                                                  {101, (folder / "M.Pac").string()},
+                                                                  {105, (folder / "M.Evt").string()},
+                                                                  {106, (folder / "M.Act").string()}}));
+        for (const char* ending : {"", "Rst", "RstOrg"})
+            EXPECT_GT(fs::file_size(data + ending), 0u) << ending;
+    }
+    EXPECT_TRUE(fs::exists(folder / "M.Pac"));
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::unique(all.begin(), all.end()) - all.begin(), 9) << "each day's own three files, the three side files";
 }
 
 // An import reports success and hands back the case's items only when the controller unpacked

@@ -2,7 +2,7 @@
 // opened by name and GetHolterDlg called, the set-up dialog and the module window answered by
 // the test through the opening's windows, the progress dialogs and message boxes real (the boxes
 // answered by the test).
-#include <VelmoraEcgLab/ExportHolter.h>
+#include "ClassicEntryTestSupport.h"
 
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterCaseWindow/Modules.h>
@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,46 +43,9 @@ void OpeningWrite(const fs::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-tagFileInfo OpeningItem(int kind, const fs::path& path)
-{
-    tagFileInfo item;
-    item.ItemId = -1;
-    item.FileKind = kind;
-    item.LocalPath = platform::Utf8ToUtf16(path.string());
-    return item;
-}
-
-std::vector<std::pair<int, std::string>> OpeningItems(const HolterFileList& files)
-{
-    std::vector<std::pair<int, std::string>> items;
-    for (const tagFileInfo& file : files)
-        items.emplace_back(file.FileKind, platform::Utf16ToUtf8(file.LocalPath));
-    return items;
-}
-
-// The workstation's records of an examination.
-struct OpeningExamination {
-    tagECGCheckList checkList{};
-    tagECGPatient patient{};
-    tagDeviceSet deviceSet{};
-    tagECGResult result{};
-    std::vector<char16_t> diagnosis = std::vector<char16_t>(3072, 0);
-    uint32_t flags = 0;
-    int16_t changes = -1;
-
-    explicit OpeningExamination(const SDiagnosisInfo& info)
-    {
-        uint32_t mask = 0;
-        CVelmoraDataBaseEx::TransStructA(info, checkList, patient, deviceSet, mask);
-        std::memcpy(checkList.MedicalRecordNo, u"M7", 6);
-        result.Diagnosis = diagnosis.data();
-        CVelmoraDataBaseEx::SDiag2ECGRst(info, result);
-    }
-    int Open(IHolter& holter, HolterFileList& files)
-    {
-        return holter.OpenHolterCase(files, &checkList, &patient, &deviceSet, &result, &flags, &changes);
-    }
-};
+using classicentrytest::EntryExamination;
+using classicentrytest::EntryItem;
+using classicentrytest::EntryItems;
 
 // The module window's and the set-up dialog's runs; `analyse` stands for the user's analysis in
 // the set-up dialog.
@@ -104,25 +68,15 @@ struct OpeningWindows {
     ~OpeningWindows() { holter_view::SetCaseWindows(previous); }
 };
 
-class ClassicCaseOpening : public ::testing::Test {
+class ClassicCaseOpening : public classicentrytest::EntryObjectTest {
 protected:
     void SetUp() override
     {
-        CThreadManager::GetInstance()->QuitThreadPool();
-        classichost::SetAbpLibraryFolder(m_noAbp.path().toStdString());
-        m_library.Open("VelmoraEcgLab", platform::ProgramFolder());
-        const auto factory = m_library.Function<GetHolterDlgFn>("GetHolterDlg");
-        ASSERT_NE(factory, nullptr);
-        m_holter = factory();
-        ASSERT_NE(m_holter, nullptr);
+        EntryObjectTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_case = fs::path(m_cases.path().toStdString()) / "c" / "X";
         m_data = m_case / "X.DAT";
-    }
-    void TearDown() override
-    {
-        if (m_holter != nullptr)
-            m_holter->Release();
-        classichost::SetAbpLibraryFolder({});
     }
     SDiagnosisInfo Case(int64_t analysisTime) const
     {
@@ -136,10 +90,7 @@ protected:
         return info;
     }
 
-    QTemporaryDir m_noAbp;
     QTemporaryDir m_cases;
-    platform::Library m_library;
-    IHolter* m_holter = nullptr;
     fs::path m_case;
     fs::path m_data;
 };
@@ -150,12 +101,12 @@ TEST_F(ClassicCaseOpening, AListWithoutADataFileOpensNothing)
     reviewkit::MessageBoxAnswers boxes;
     OpeningWindows windows;
     OpeningWrite(m_data.string() + "Rst", std::string("\x01\x00", 2));
-    const std::vector<HolterFileList> lists = {{}, {OpeningItem(102, m_data.string() + "Rst")}};
+    const std::vector<HolterFileList> lists = {{}, {EntryItem(102, m_data.string() + "Rst")}};
     for (const HolterFileList& list : lists) {
         HolterFileList files = list;
-        OpeningExamination exam(Case(0));
+        EntryExamination exam(Case(0));
         EXPECT_EQ(exam.Open(*m_holter, files), -1) << list.size();
-        EXPECT_EQ(OpeningItems(files), OpeningItems(list)) << "the list is left as it came";
+        EXPECT_EQ(EntryItems(files), EntryItems(list)) << "the list is left as it came";
     }
     ASSERT_EQ(boxes.shown.size(), 2u);
     for (const VelmoraMessageBoxRequest& box : boxes.shown) {
@@ -173,8 +124,8 @@ TEST_F(ClassicCaseOpening, AResultFileOfAnotherVersionIsCancelledUnread)
     OpeningWindows windows;
     OpeningWrite(m_data, std::string(128 * 3 * 2 * 4, '\0'));
     OpeningWrite(m_data.string() + "Rst", std::string("\x02\x00rest", 6));
-    HolterFileList files{OpeningItem(100, m_data), OpeningItem(102, m_data.string() + "Rst")};
-    OpeningExamination exam(Case((int64_t(45001) << 32) | 1));
+    HolterFileList files{EntryItem(100, m_data), EntryItem(102, m_data.string() + "Rst")};
+    EntryExamination exam(Case((int64_t(45001) << 32) | 1));
     EXPECT_EQ(exam.Open(*m_holter, files), 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, holter_ui::LibText(323));
@@ -190,8 +141,8 @@ TEST_F(ClassicCaseOpening, AMissingRecordingIsToldAndNotAnalysed)
 {
     reviewkit::MessageBoxAnswers boxes;
     OpeningWindows windows;
-    HolterFileList files{OpeningItem(100, m_data)};
-    OpeningExamination exam(Case(0));
+    HolterFileList files{EntryItem(100, m_data)};
+    EntryExamination exam(Case(0));
     EXPECT_EQ(exam.Open(*m_holter, files), 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, holter_ui::LibText(131));
@@ -211,9 +162,9 @@ TEST_F(ClassicCaseOpening, ACaseWithoutResultsIsPreAnalysedSetUpAndListedAgain)
     OpeningWrite(m_data, std::string(128 * 3 * 2 * 20, '\0'));
     for (const char* side : {".Pac", ".Evt", ".Act"})
         OpeningWrite(m_case / (std::string("X") + side), "x");
-    HolterFileList files{OpeningItem(100, m_data), OpeningItem(107, m_case / "X.ZVlp")};
+    HolterFileList files{EntryItem(100, m_data), EntryItem(107, m_case / "X.ZVlp")};
     {
-        OpeningExamination exam(Case(0));
+        EntryExamination exam(Case(0));
         EXPECT_EQ(exam.Open(*m_holter, files), 1);
         EXPECT_EQ(windows.setUps, 1);
         EXPECT_EQ(windows.moduleWindows, 0);
@@ -228,17 +179,56 @@ TEST_F(ClassicCaseOpening, ACaseWithoutResultsIsPreAnalysedSetUpAndListedAgain)
         CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(open);
     };
     fs::remove(m_data.string() + "Rst");
-    OpeningExamination exam(Case(0));
+    EntryExamination exam(Case(0));
     EXPECT_EQ(exam.Open(*m_holter, files), 0);
     EXPECT_EQ(windows.setUps, 2);
     EXPECT_EQ(windows.moduleWindows, 1);
     EXPECT_EQ(exam.changes, 0x10);
     const std::string data = m_data.string();
-    EXPECT_EQ(OpeningItems(files), (std::vector<std::pair<int, std::string>>{{102, data + "Rst"},
+    EXPECT_EQ(EntryItems(files), (std::vector<std::pair<int, std::string>>{{102, data + "Rst"},
                                                                              {103, data + "RstOrg"},
                                                                              {101, (m_case / "X.Pac").string()},
                                                                              {105, (m_case / "X.Evt").string()},
                                                                              {106, (m_case / "X.Act").string()}}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A case of two days named by its first day's data file (…/c/X/day1/X_1.DAT), without results:
+// analysed through the set-up, it is listed again with each day's result files that exist, once
+// each and in day order, then the case's side files; no item without a code, no item twice.
+TEST_F(ClassicCaseOpening, ACaseOfTwoDaysIsListedWithEachDaysResultFilesOnce)
+{
+    reviewkit::MessageBoxAnswers boxes;
+    OpeningWindows windows;
+    const fs::path day1 = m_case / "day1" / "X_1.DAT";
+    const fs::path day2 = m_case / "day2" / "X_2.DAT";
+    OpeningWrite(day1, std::string(128 * 3 * 2 * 20, '\0'));
+    OpeningWrite(day2, std::string(128 * 3 * 2 * 20, '\0'));
+    for (const char* side : {".Pac", ".Evt"})
+        OpeningWrite(m_case / (std::string("X") + side), "x");
+    windows.analyse = [&] {
+        OpeningWrite(day1.string() + "Rst", std::string("\x01\x00", 2));
+        OpeningWrite(day1.string() + "RstOrg", std::string("\x01\x00", 2));
+        OpeningWrite(day2.string() + "Rst", std::string("\x01\x00", 2));  // the second day has no RstOrg
+        SDiagnosisInfo open;
+        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
+        open.Record.AnalysisTime = (int64_t(45002) << 32) | 5;
+        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(open);
+    };
+    SDiagnosisInfo info = Case(0);
+    info.DayCount = 2;
+    info.Record.DataFilePath = day1.string();
+    HolterFileList files{EntryItem(100, day1)};
+    EntryExamination exam(info);
+    EXPECT_EQ(exam.Open(*m_holter, files), 0);
+    EXPECT_EQ(windows.setUps, 1);
+    EXPECT_EQ(windows.moduleWindows, 1);
+    EXPECT_EQ(exam.changes, 0x10);
+    EXPECT_EQ(EntryItems(files), (std::vector<std::pair<int, std::string>>{{102, day1.string() + "Rst"},
+                                                                             {103, day1.string() + "RstOrg"},
+                                                                             {102, day2.string() + "Rst"},
+                                                                             {101, (m_case / "X.Pac").string()},
+                                                                             {105, (m_case / "X.Evt").string()}}));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -253,7 +243,7 @@ TEST_F(ClassicCaseOpening, ANetworkPatientIsOneDayAndWithoutLatePotentialsAt1024
         int16_t days;
     } refused[] = {{86401, 1}, {3600, 2}};
     for (const auto& c : refused) {
-        OpeningExamination exam(Case(0));
+        EntryExamination exam(Case(0));
         exam.deviceSet.RecordLength = c.seconds;
         exam.deviceSet.DayCount = c.days;
         bool accepted = true;
@@ -272,7 +262,7 @@ TEST_F(ClassicCaseOpening, ANetworkPatientIsOneDayAndWithoutLatePotentialsAt1024
         EXPECT_FALSE(box.text.isEmpty());
     }
 
-    OpeningExamination exam(Case(0));
+    EntryExamination exam(Case(0));
     exam.deviceSet.RecordLength = 3600;
     exam.deviceSet.DayCount = 1;
     exam.deviceSet.SampleRate = 1024;
@@ -346,8 +336,8 @@ TEST_F(ClassicCaseOpening, TheSetUpsAnalysisIsTheControllersFullRun)
         }
     });
     driver.start(10);
-    HolterFileList files{OpeningItem(100, m_data)};
-    OpeningExamination exam(Case(0));
+    HolterFileList files{EntryItem(100, m_data)};
+    EntryExamination exam(Case(0));
     EXPECT_EQ(exam.Open(*m_holter, files), 1);
     driver.stop();
     qApp->removeEventFilter(&shown);
@@ -376,8 +366,8 @@ TEST_F(ClassicCaseOpening, AResultFileOfAnotherVersionIsReadOnOk)
     qApp->installEventFilter(&shown);
     OpeningWrite(m_data, std::string(128 * 3 * 2 * 4, '\0'));
     OpeningWrite(m_data.string() + "Rst", std::string("\x02\x00rest", 6));
-    HolterFileList files{OpeningItem(100, m_data), OpeningItem(102, m_data.string() + "Rst")};
-    OpeningExamination exam(Case((int64_t(45001) << 32) | 1));
+    HolterFileList files{EntryItem(100, m_data), EntryItem(102, m_data.string() + "Rst")};
+    EntryExamination exam(Case((int64_t(45001) << 32) | 1));
     EXPECT_EQ(exam.Open(*m_holter, files), 0);
     qApp->removeEventFilter(&shown);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -385,7 +375,7 @@ TEST_F(ClassicCaseOpening, AResultFileOfAnotherVersionIsReadOnOk)
     EXPECT_EQ(shown.readings, 1);
     EXPECT_EQ(windows.moduleWindows, 1);
     EXPECT_EQ(exam.changes, 0x10);
-    EXPECT_EQ(OpeningItems(files), (std::vector<std::pair<int, std::string>>{{102, m_data.string() + "Rst"}}));
+    EXPECT_EQ(EntryItems(files), (std::vector<std::pair<int, std::string>>{{102, m_data.string() + "Rst"}}));
 }
 
 // The module window (real, opened by slot 7 after the case is read) saves the user's edits
@@ -423,8 +413,8 @@ TEST_F(ClassicCaseOpening, TheModuleWindowSavesThroughTheControllersWriteJob)
     driver.start(10);
     OpeningWrite(m_data, std::string(128 * 3 * 2 * 4, '\0'));
     OpeningWrite(m_data.string() + "Rst", std::string("\x02\x00rest", 6));
-    HolterFileList files{OpeningItem(100, m_data), OpeningItem(102, m_data.string() + "Rst")};
-    OpeningExamination exam(Case((int64_t(45001) << 32) | 1));
+    HolterFileList files{EntryItem(100, m_data), EntryItem(102, m_data.string() + "Rst")};
+    EntryExamination exam(Case((int64_t(45001) << 32) | 1));
     EXPECT_EQ(exam.Open(*m_holter, files), 0);
     driver.stop();
     qApp->removeEventFilter(&shown);
@@ -434,6 +424,93 @@ TEST_F(ClassicCaseOpening, TheModuleWindowSavesThroughTheControllersWriteJob)
     EXPECT_EQ(texts[1], holter_ui::Text(IDS_MODULES_CLOSE_QUESTION));
     EXPECT_EQ(shown.flags, std::vector<bool>{true}) << "one write job, flagged as analysis data";
     EXPECT_FALSE(fs::exists(temp));
+}
+
+// The module window's "were the results changed" on closing, in the older module: the working
+// results are compared with the last save ("Rst") through the data controller, which writes
+// nothing; "RstOrg" holds the automatic results and is never put back. Unchanged results close
+// the window without a question; edited ones ask, and No (or Cancel, then No) leaves the saved
+// "Rst" and the automatic "RstOrg" exactly as they were.
+TEST_F(ClassicCaseOpening, TheModuleWindowComparesWithTheLastSaveAndLeavesBothFiles)
+{
+    OpeningWrite(m_data, std::string(128 * 3 * 2 * 8, '\0'));
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    const auto setBeats = [controller](std::initializer_list<int> positions) {
+        CAutoLock lock(controller->GetDecResultLock());
+        controller->GetMapDecResult().clear();
+        for (const int r : positions) {
+            classic::tagDecResult beat;
+            beat.R = r;
+            beat.RR = 128;
+            controller->GetMapDecResult()[r] = beat;
+        }
+    };
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string rst = m_data.string() + "Rst";
+    const std::string org = m_data.string() + "RstOrg";
+    const struct {
+        const char* what;
+        bool edit;
+        std::vector<int> answers;  // to the close question, in turn
+        size_t asked;
+    } cases[] = {{"unchanged", false, {}, 0}, {"edited, No", true, {platform::ui::IDNO}, 1},
+                 {"edited, Cancel then No", true, {platform::ui::IDCANCEL, platform::ui::IDNO}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The automatic results (three beats), then the user's saved edit (two beats).
+        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(Case((int64_t(45001) << 32) | 1));
+        SWaveInfo wave;
+        wave.SampleRate = 128;
+        wave.LeadType = 3;
+        controller->SetWaveInfo(wave);
+        controller->SetWavePath(m_data.string());
+        setBeats({256, 384, 512});
+        controller->SetAnalDataFlag(false);
+        controller->SaveResultToFile();
+        setBeats({256, 512});
+        controller->SaveResultToFile();
+        const std::string saved = bytes(rst);
+        const std::string automatic = bytes(org);
+        ASSERT_NE(saved, automatic);
+        setBeats({});
+
+        std::vector<QString> texts;
+        size_t answered = 0;
+        const VelmoraMessageBoxHook previous = SetVelmoraMessageBoxHook([&](const VelmoraMessageBoxRequest& box) {
+            texts.push_back(box.text);
+            return answered < c.answers.size() ? c.answers[answered++] : platform::ui::IDNO;
+        });
+        int returns = 0;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<CModules*>(QApplication::activeModalWidget());
+            if (window == nullptr || returns > static_cast<int>(c.answers.size()))
+                return;
+            if (returns++ == 0 && c.edit) {
+                CAutoLock lock(controller->GetDecResultLock());
+                classic::tagDecResult beat;
+                beat.R = 640;
+                beat.RR = 128;
+                controller->GetMapDecResult()[640] = beat;  // as a template page adds a beat
+            }
+            window->OnReturn();
+        });
+        driver.start(10);
+        HolterFileList files{EntryItem(100, m_data), EntryItem(102, rst), EntryItem(103, org)};
+        EntryExamination exam(Case((int64_t(45001) << 32) | 1));
+        EXPECT_EQ(exam.Open(*m_holter, files), 0);
+        driver.stop();
+        SetVelmoraMessageBoxHook(previous);
+        EXPECT_GE(returns, 1) << "the module window was shown";
+        EXPECT_EQ(texts.size(), c.asked);
+        for (const QString& text : texts)
+            EXPECT_EQ(text, holter_ui::Text(IDS_MODULES_CLOSE_QUESTION));
+        EXPECT_TRUE(bytes(rst) == saved) << "the last save stands";
+        EXPECT_TRUE(bytes(org) == automatic) << "the automatic results stay";
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterProgress.h>
+#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <platform/Text.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
@@ -178,6 +179,18 @@ void CAnalysisCaseActions::SaveEditedResults()
 }
 
 void CAnalysisCaseActions::DeleteTempFile() { CHolterDataGetSingleton::GetInstance()->DeleteTempFile(); }
+
+bool CAnalysisCaseActions::ResultsUnchanged()
+{
+    CHolterRstFileReadAndWrite* results = CHolterRstFileReadAndWrite::GetInstance();
+    return results != nullptr && results->CheckRstFileSameFileNormal();
+}
+
+void CAnalysisCaseActions::RestoreSavedResultFile()
+{
+    if (CHolterRstFileReadAndWrite* results = CHolterRstFileReadAndWrite::GetInstance())
+        results->CopyOrg2Rst();
+}
 
 namespace {
 std::atomic<CAnalysisCaseActions*> g_dlgAnsDataModuleActions{nullptr};

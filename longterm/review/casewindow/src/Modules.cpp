@@ -12,7 +12,6 @@
 #include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
-#include <HolterServices/HolterRstFileReadAndWrite.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/VelmoraProCtrl.h>
@@ -554,22 +553,20 @@ void CModules::OnReturn()
                 {ANALYSIS_QT, {EStep::QT}},
                 {ANALYSIS_OVERVIEW, {EStep::Overview}}});
     // 3./4. Unchanged results end the window; changed ones are asked about.
-    CHolterRstFileReadAndWrite* results = CHolterRstFileReadAndWrite::GetInstance();
-    if (results != nullptr && results->CheckRstFileSameFileNormal()) {
+    CAnalysisCaseActions& actions = ModulesCaseActions();
+    if (actions.ResultsUnchanged()) {
         EndDialog(platform::ui::IDCANCEL);
     } else {
         CVelmoraMessageBox question(Text(IDS_MODULES_CLOSE_QUESTION), Text(IDS_MODULES_CLOSE_CAPTION),
                                     VELMORA_MB_YESNOCANCEL, 0);
         const int answer = question.DoModal();
         if (answer == platform::ui::IDYES) {
-            ModulesCaseActions().SaveEditedResults();
+            actions.SaveEditedResults();
             EndDialog(platform::ui::IDCANCEL);
-        } else if (results != nullptr) {
-            results->CopyOrg2Rst();
+        } else {
+            actions.RestoreSavedResultFile();
             if (answer == platform::ui::IDNO)
                 EndDialog(platform::ui::IDCANCEL);
-        } else if (answer == platform::ui::IDNO) {
-            EndDialog(platform::ui::IDCANCEL);
         }
     }
     // 5. The temporary beat file goes last, whatever was answered.

@@ -919,6 +919,13 @@ public:
     // The controller's state, shared by the sources of its operation groups.
     struct Impl;
 
+    // ---- the module window's change check ----
+
+    // True when the containers would write exactly the saved "Rst" of the recording (the module
+    // window's "were the results changed"); nothing is written. A missing or different file
+    // gives false.
+    bool CheckRstFileSame();
+
 private:
     CFileCtrlEx();
     ~CFileCtrlEx();

@@ -124,6 +124,13 @@ public:
     virtual void SaveEditedResults();
     // The open case's temporary beat file removed (the module window's last step).
     virtual void DeleteTempFile();
+    // The module window's question on closing: true when the working results are those last
+    // saved (CHolterRstFileReadAndWrite::CheckRstFileSameFileNormal: "Rst" written afresh and
+    // compared with "RstOrg"); false asks the user.
+    virtual bool ResultsUnchanged();
+    // The module window after the user declined to save: the result file made the last saved
+    // results again (CHolterRstFileReadAndWrite::CopyOrg2Rst, undoing the write of the question).
+    virtual void RestoreSavedResultFile();
 };
 
 // The case actions of the module that runs the review (the older module fills them with its
