@@ -1,9 +1,11 @@
 // The older module's ST calculation page offscreen on the day-long test recording analysed by the
 // older full run (under its analysis dialog, as the entry object runs it), made through the
-// analysis-module panel's registration of module 1: the lead scroll bar over 3, 5 and 12
-// channels, the standard layout and the browser alone (1130 from the browser's own button) on a
-// 1200 x 800 client, minute selection, the time-in-band list over the controller's table, the
-// refresh on window state 10, and the ST report's first page printed through the preview.
+// analysis-module panel's registration of module 1 as it stands while the older module's window
+// is up: the lead scroll bar over 3, 5 and 12 channels, the standard layout and the browser alone
+// (1130 from the browser's own button) on a 1200 x 800 client, minute selection, the
+// time-in-band list over the controller's table, the refresh on window state 10, the ST report's
+// first page printed through the preview with the controller's ST curves, and the browser's
+// painters over the page's provider: the controller's event under a beat and its pacing pulses.
 #include <VelmoraEcgLab/CalSTDlg.h>
 #include <VelmoraEcgLab/ClassicPanelPages.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
@@ -41,7 +43,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -426,7 +427,6 @@ TEST_F(CalSTPage, TheBrowserShowsTheControllersEventUnderABeat)
         }
     }
     ASSERT_NE(type, 0) << "the day has no event type of several beats";
-    std::cout << "event type " << type << ", " << events.size() << " events\n";
     const classic::SEvent& event = events[events.size() / 2];
     ASSERT_LT(event.Begin, event.End);
     // The longest stretch between two events: its middle lies under no event of the type.
