@@ -99,6 +99,18 @@ void SetBeats(const std::vector<classic::tagDecResult>& beats)
         map[beat.R] = beat;
 }
 
+// A three-hour 3-channel case at `rate` Hz from 10:20 in `folder`, with normal beats every `rr`
+// samples up to `end`.
+void OpenNormalBeatsCase(const PrintFolder& folder, int rate, int end, int rr)
+{
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", uint64_t(3) * 3600 * rate * 3 * 2, 3, rate, 1,
+                  TimeOfDay(10, 20));
+    std::vector<classic::tagDecResult> beats;
+    for (int r = 0; r < end; r += rr)
+        beats.push_back({r, r == 0 ? 0 : rr, classic::TEMPLATE_N, 0, 0, 0});
+    SetBeats(beats);
+}
+
 void SetPrintInt(const char* key, int value)
 {
     std::string file;
@@ -620,12 +632,7 @@ TEST(PrintAccessor, TimeInBandRecordsOfTheControllersTable)
     // Through the pages' accessor: beats to 2:30 after the begin give three hours and the two
     // summaries; no beats, no records.
     PrintFolder folder;
-    OpenPrintCase(folder.path / "CASE" / "CASE.dat", uint64_t(3) * 3600 * rate * 3 * 2, 3, rate, 1,
-                  TimeOfDay(10, 20));
-    std::vector<classic::tagDecResult> beats;
-    for (int r = 0; r < 150 * 60 * rate; r += 10)
-        beats.push_back({r, r == 0 ? 0 : 10, classic::TEMPLATE_N, 0, 0, 0});
-    SetBeats(beats);
+    OpenNormalBeatsCase(folder, rate, 150 * 60 * rate, 10);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     controller->AnalysisTIB();
     const std::vector<STIBHourInfo*> pages = ContainerRecords(Pages()->GetTIBRecords());
@@ -675,12 +682,7 @@ TEST(PrintAccessor, MinuteRecordsOfTheControllersRateAndStTables)
 
     PrintFolder folder;
     constexpr int rate = 10;
-    OpenPrintCase(folder.path / "CASE" / "CASE.dat", uint64_t(3) * 3600 * rate * 3 * 2, 3, rate, 1,
-                  TimeOfDay(10, 20));
-    std::vector<classic::tagDecResult> beats;
-    for (int r = 0; r < 30 * 60 * rate; r += 8)
-        beats.push_back({r, r == 0 ? 0 : 8, classic::TEMPLATE_N, 0, 0, 0});
-    SetBeats(beats);
+    OpenNormalBeatsCase(folder, rate, 30 * 60 * rate, 8);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     controller->CalcHR();
     const std::vector<classic::SHRInfo>& table = controller->GetHR();
