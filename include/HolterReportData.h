@@ -95,6 +95,12 @@ public:
     // total (Position 0); null when there is no result. Valid until the next call.
     virtual CHolterVectorData<STIBHourInfo>* GetTIBRecords() = 0;
 
+    // --- per-minute records ---
+    // The heart-rate and ST record of every minute in the engine's layout (Position: the minute's
+    // first beat; the rates, beats and the ST level of each lead), the trend charts' curves; null
+    // when there is no result. Valid until the next call.
+    virtual CHolterVectorData<SHRInfo>* GetMinuteRecords() = 0;
+
     // --- files ---
     virtual long GetActivityStr(std::vector<std::string>& lines) = 0;
     long GetActivity(std::vector<std::string>& lines) { return GetActivityStr(lines); }

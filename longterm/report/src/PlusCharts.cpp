@@ -89,8 +89,7 @@ long CReportPainterPlus::DrawTrendChart(const QRectF& chart, const TrendChartLay
         return 0;
     int startHour = -1, startMinute = -1;
     report_chart::TrendStart(startTime, startHour, startMinute);
-    CDataManager* store = CDataManager::GetInstance();
-    CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetHR() : nullptr;
+    CHolterVectorData<SHRInfo>* minutes = report_data::Accessor()->GetMinuteRecords();
     CHolterVectorData<SHourHRInfo>* hours = report_data::Accessor()->GetHourRecords();
 
     const float titleWidth = static_cast<float>(layout.TitleWidth);

@@ -167,8 +167,7 @@ long CReportPainter::DrawTrendChart(RECT* chart, TrendChartLayout* layout, const
     CDC* dc = m_pDC;
     int startHour = -1, startMinute = -1;
     report_chart::TrendStart(startTime, startHour, startMinute);
-    CDataManager* store = CDataManager::GetInstance();
-    CHolterVectorData<SHRInfo>* minutes = store != nullptr ? store->GetHR() : nullptr;
+    CHolterVectorData<SHRInfo>* minutes = report_data::Accessor()->GetMinuteRecords();
     CHolterVectorData<SHourHRInfo>* hours = report_data::Accessor()->GetHourRecords();
 
     const int T = layout->TitleWidth + layout->ScaleWidth;

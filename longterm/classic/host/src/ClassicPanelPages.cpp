@@ -1,21 +1,17 @@
-// The older module's own page of the analysis-module panel: the ST calculation page as module 1,
-// registered while this library is loaded (the page registered before it comes back when the
-// library is unloaded).
+// The older module's ST calculation page as module 1 of the analysis-module panel, registered for
+// as long as a CCalSTPanelPage lives (the older module's window), so that the newer module's ST
+// page stays module 1 in every other window of the process.
+#include <VelmoraEcgLab/ClassicPanelPages.h>
+
 #include <VelmoraEcgLab/CalSTDlg.h>
 
 #include <HolterCaseWindow/PanelPage.h>
 
-namespace {
+classichost::CCalSTPanelPage::CCalSTPanelPage()
+    : m_previous(SetPanelPageFactory(PANEL_ST, [](QWidget* parent) {
+          return std::make_unique<TPanelPage<CCalSTDlg>>(parent);
+      }))
+{
+}
 
-struct CalSTPageInstaller {
-    CalSTPageInstaller()
-    {
-        m_previous = SetPanelPageFactory(PANEL_ST, [](QWidget* parent) {
-            return std::make_unique<TPanelPage<CCalSTDlg>>(parent);
-        });
-    }
-    ~CalSTPageInstaller() { SetPanelPageFactory(PANEL_ST, m_previous); }
-    ModulePageFactory m_previous;
-} g_calSTPageInstaller;
-
-}  // namespace
+classichost::CCalSTPanelPage::~CCalSTPanelPage() { SetPanelPageFactory(PANEL_ST, std::move(m_previous)); }

@@ -2,6 +2,7 @@
 
 #include <VelmoraDrawWave/ClassicConvert.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
+#include <VelmoraPrint/DataManager.h>
 
 #include <HolterBase/Globe.h>
 #include <HolterEngine/BeatLookups.h>
@@ -35,27 +36,8 @@ void CClassicViewData::Reload()
 
     // A minute: the heart rates of the heart-rate table and the ST means of the ST table.
     m_minutes.Clear();
-    {
-        const std::vector<classic::SHRInfo>& rates = controller->GetHR();
-        const std::vector<classic::SSTResult>& st = controller->GetSTRst();
-        const size_t count = std::max(rates.size(), st.size());
-        for (size_t i = 0; i < count; ++i) {
-            SHRInfo minute;
-            if (i < rates.size()) {
-                minute.Position = rates[i].nRPos;
-                minute.MeanHR = rates[i].nMeanHR;
-                minute.MinHR = rates[i].nMinHR;
-                minute.MaxHR = rates[i].nMaxHR;
-                minute.Beats = rates[i].nCount;
-            }
-            if (i < st.size()) {
-                if (i >= rates.size())
-                    minute.Position = st[i].nRPos;
-                std::copy(std::begin(st[i].sLevel), std::end(st[i].sLevel), minute.STLevel);
-            }
-            m_minutes.Add(minute);
-        }
-    }
+    for (const SHRInfo& minute : classic::print_data::MinuteRecords(controller->GetHR(), controller->GetSTRst()))
+        m_minutes.Add(minute);
 
     m_episodes.Clear();
     for (const auto& [channel, episodes] : controller->GetSTEvent()) {
@@ -115,7 +97,17 @@ void CClassicViewData::CalcPacePos(std::vector<int>& out, int from, int to)
     CFileCtrlEx::GetInstance()->CalcPacePos(out, from, to);
 }
 
-bool CClassicViewData::GetQRSEventInfo(SEvent&, int, EEventType) { return false; }
+bool CClassicViewData::GetQRSEventInfo(SEvent& out, int position, EEventType type)
+{
+    classic::SEvent older;
+    if (!CFileCtrlEx::GetInstance()->GetQRSEventInfo(older, position, type))
+        return false;
+    out.Type = older.Type;
+    out.Begin = older.Begin;
+    out.End = older.End;
+    out.HeartRate = older.nHeartRate;
+    return true;
+}
 
 bool CClassicViewData::GetEvent(std::vector<SEvent*>& out, EEventType)
 {

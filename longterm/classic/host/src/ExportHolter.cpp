@@ -3,6 +3,7 @@
 
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
+#include <VelmoraEcgLab/ClassicPanelPages.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
@@ -401,6 +402,8 @@ public:
                        tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes) override
     {
         CFileCtrlEx::GetInstance()->InitNotify();
+        // The module window's analysis panel shows this module's ST page while the case is open.
+        const classichost::CCalSTPanelPage stPage;
         return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
                                                 EntryControllerBackEnd());
     }

@@ -1,10 +1,13 @@
 // The older module's ST calculation page offscreen on the day-long test recording analysed by the
 // older full run (under its analysis dialog, as the entry object runs it), made through the
-// analysis-module panel's registration of module 1: the lead scroll bar over 3, 5 and 12
-// channels, the standard layout and the browser alone (1130 from the browser's own button) on a
-// 1200 x 800 client, minute selection, the time-in-band list over the controller's table, the
-// refresh on window state 10, and the ST report's first page printed through the preview.
+// analysis-module panel's registration of module 1 as it stands while the older module's window
+// is up: the lead scroll bar over 3, 5 and 12 channels, the standard layout and the browser alone
+// (1130 from the browser's own button) on a 1200 x 800 client, minute selection, the
+// time-in-band list over the controller's table, the refresh on window state 10, the ST report's
+// first page printed through the preview with the controller's ST curves, and the browser's
+// painters over the page's provider: the controller's event under a beat and its pacing pulses.
 #include <VelmoraEcgLab/CalSTDlg.h>
+#include <VelmoraEcgLab/ClassicPanelPages.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 
 #include <HolterCaseWindow/ModulePage.h>
@@ -19,9 +22,13 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <PdfPages.h>
+#include <RecordingPaintDevice.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 
+#include <HolterBase/HolterGlobalParam.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterReport/PrintInfo.h>
+#include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 
@@ -30,9 +37,12 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -54,9 +64,13 @@ protected:
         CDlgAnsProgress dialog;
         ASSERT_EQ(dialog.SetMode(1).DoModal(), platform::ui::IDOK);
         ASSERT_GT(controller->GetSTRstNum(), 1000);
+        // As while the older module's window is up (the entry object holds the same object).
+        s_stPage = new classichost::CCalSTPanelPage;
     }
     static void TearDownTestSuite()
     {
+        delete s_stPage;
+        s_stPage = nullptr;
         CFileCtrlEx::GetInstance()->SetWaveInfo(s_wave);
         reviewkit::CloseCase();
         delete s_day;
@@ -92,12 +106,14 @@ protected:
     }
 
     static reviewkit::ReviewCase* s_day;
+    static classichost::CCalSTPanelPage* s_stPage;
     static SWaveInfo s_wave;
     std::unique_ptr<QWidget> host;
     std::unique_ptr<IModulePage> page;
 };
 
 reviewkit::ReviewCase* CalSTPage::s_day = nullptr;
+classichost::CCalSTPanelPage* CalSTPage::s_stPage = nullptr;
 SWaveInfo CalSTPage::s_wave;
 
 TEST_F(CalSTPage, TheLeadBarScrollsTheStripsUpToTheLastThreeLeads)
@@ -288,6 +304,221 @@ TEST_F(CalSTPage, PrintPreviewPrintsTheSTReportsFirstPageOrTellsThereIsNoPrinter
     QCoreApplication::processEvents();
     qunsetenv("QUENTA_PRINTER_PDF");
     EXPECT_EQ(holtertest::PdfPageSizes(QString::fromStdString(pdf.string())).size(), 1u);
+
+    // The ST curves of the page are the controller's minute records. The page drawn as the print
+    // frame asks the page for it (2025) on a recording device: one connected line per ST lead, a
+    // point per minute a fixed step apart, each point's height the controller's ST level of that
+    // minute on the band's scale (the scale taken from two minutes, every minute inside the band
+    // then on it).
+    constexpr int kPageWidth = 4961, kPageHeight = 7016;
+    RecordingPaintDevice device(kPageWidth, kPageHeight, 600);
+    platform::ui::DeviceContext dc(&device);
+    CPrintInfo info;
+    info.m_rectDraw = RECT{0, 0, kPageWidth, kPageHeight};
+    info.m_nCurPage = 1;
+    info.SetMaxPage(1);
+    info.m_bPreview = true;
+    intptr_t result = 0;
+    ASSERT_TRUE(st.OnWindowMessage(WM_HOLTER_PRINT_PAGE, reinterpret_cast<uintptr_t>(&dc),
+                                   reinterpret_cast<intptr_t>(&info), result));
+    const std::vector<classic::SSTResult>& minutes = CFileCtrlEx::GetInstance()->GetSTRst();
+    ASSERT_GT(minutes.size(), 1000u);
+    // A minute record for every minute of the longer of the heart-rate and ST tables.
+    const size_t records = std::max(minutes.size(), CFileCtrlEx::GetInstance()->GetHR().size());
+    std::vector<std::vector<QPointF>> curves;
+    std::vector<QPointF> run;
+    const auto endRun = [&] {
+        if (run.size() > 100)
+            curves.push_back(run);
+        run.clear();
+    };
+    for (const RecordedOp& op : device.OfKind(RecordedOp::Line)) {
+        if (run.empty() || op.line.p1() != run.back()) {
+            endRun();
+            run.push_back(op.line.p1());
+        }
+        run.push_back(op.line.p2());
+    }
+    endRun();
+    ASSERT_EQ(curves.size(), 3u);
+    for (size_t lead = 0; lead < curves.size(); ++lead) {
+        const std::vector<QPointF>& points = curves[lead];
+        ASSERT_EQ(points.size(), records) << lead;
+        const double step = (points.back().x() - points.front().x()) / static_cast<double>(points.size() - 1);
+        EXPECT_GT(step, 1.0) << lead;
+        for (size_t i = 0; i < points.size(); ++i)
+            EXPECT_NEAR(points[i].x(), points.front().x() + step * static_cast<double>(i), 1.0) << lead << " " << i;
+        const auto [low, high] = std::minmax_element(points.begin(), points.end(),
+                                                     [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+        const auto inside = [&](size_t i) { return points[i].y() > low->y() && points[i].y() < high->y(); };
+        const auto level = [&](size_t i) { return i < minutes.size() ? static_cast<double>(minutes[i].sLevel[lead]) : 0.0; };
+        size_t a = points.size(), b = points.size();
+        for (size_t i = 0; i < points.size(); ++i)
+            if (inside(i)) {
+                if (a == points.size() || level(i) < level(a))
+                    a = i;
+                if (b == points.size() || level(i) > level(b))
+                    b = i;
+            }
+        if (a == points.size() || level(a) == level(b)) {
+            // A flat lead (the recording's third channel is): one height for every minute.
+            EXPECT_EQ(low->y(), high->y()) << lead;
+            continue;
+        }
+        EXPECT_LT(points[b].y(), points[a].y()) << "a higher ST level plots higher, lead " << lead;
+        const double perLevel = (points[b].y() - points[a].y()) / (level(b) - level(a));
+        int checked = 0;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (inside(i)) {
+                EXPECT_NEAR(points[i].y(), points[a].y() + (level(i) - level(a)) * perLevel, 2.0)
+                    << "lead " << lead << " minute " << i << " level " << level(i);
+                ++checked;
+            }
+        EXPECT_GT(checked, static_cast<int>(records) / 2) << lead;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of `image` near the colour `c` (each channel within 12) in the columns from `x0` to `x1`
+// and the rows from `y0` to `y1` (inclusive, clipped to the image).
+int StPageColourPixels(const QImage& image, QRgb c, int x0, int x1, int y0, int y1)
+{
+    int count = 0;
+    for (int y = std::max(0, y0); y <= std::min(image.height() - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(image.width() - 1, x1); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(c)) <= 12 && std::abs(qGreen(p) - qGreen(c)) <= 12 &&
+                std::abs(qBlue(p) - qBlue(c)) <= 12)
+                ++count;
+        }
+    return count;
+}
+
+// The browser strip's x of sample `position`: the wave area's left plus the samples from the
+// strip's first one at the paper speed on the screen's millimetres.
+double StPageStripX(CDlgShowQrs& wave, int position)
+{
+    velmora_def::CSizeF perMm;
+    CHolterGlobalParamSingleton::GetInstance()->GetSizePerMM(perMm);
+    const SWaveInfo& info = wave.GetWaveInfo();
+    const RECT area = wave.Painter().GetWaveArea();
+    return area.left + static_cast<double>(position - wave.Painter().GetBeginSample()) * info.PaperSpeed * perMm.cx /
+                           info.SampleRate;
+}
+
+// The browser's painters ask the page's provider for the event under a beat. With the browser
+// showing an event type of several beats that the day has, a strip at one of the controller's
+// events of the type draws the event's hatched box (its name inside) on the label band from the
+// event's first beat on; a strip far from every such event draws none.
+TEST_F(CalSTPage, TheBrowserShowsTheControllersEventUnderABeat)
+{
+    CCalSTDlg& st = Open(3);
+    std::vector<classic::SEvent> events;
+    EEventType type = static_cast<EEventType>(0);
+    for (EEventType t : {EVENT_V_BIGEMINY, EVENT_V_TRIGEMINY, EVENT_V_COUPLET, EVENT_V_RUN, EVENT_SV_COUPLET,
+                         EVENT_SV_BIGEMINY, EVENT_SV_TRIGEMINY, EVENT_SVT, EVENT_VT}) {
+        events.clear();
+        if (CFileCtrlEx::GetInstance()->GetEvent(events, t) && events.size() > 10) {
+            type = t;
+            break;
+        }
+    }
+    ASSERT_NE(type, 0) << "the day has no event type of several beats";
+    const classic::SEvent& event = events[events.size() / 2];
+    ASSERT_LT(event.Begin, event.End);
+    // The longest stretch between two events: its middle lies under no event of the type.
+    int quiet = 0, gap = 0;
+    for (size_t i = 1; i < events.size(); ++i)
+        if (events[i].Begin - events[i - 1].End > gap) {
+            gap = events[i].Begin - events[i - 1].End;
+            quiet = events[i - 1].End + gap / 2;
+        }
+    const int rate = s_wave.SampleRate > 0 ? s_wave.SampleRate : 256;
+    ASSERT_GT(gap, 60 * rate);
+
+    CDlgShowQrs* wave = st.Browser()->Wave();
+    ASSERT_NE(wave, nullptr);
+    wave->SetShowEventType(type);
+    const QRgb hatch = qRgb(137, 196, 233);
+    const auto boxPixels = [&](int position, int from, int to) {
+        wave->JumpToPos(position, false);
+        wave->update();
+        QCoreApplication::processEvents();
+        const QImage image = wave->grab().toImage();
+        const double x0 = StPageStripX(*wave, from), x1 = StPageStripX(*wave, to);
+        return StPageColourPixels(image, hatch, static_cast<int>(x0), static_cast<int>(x1), 0, image.height());
+    };
+    const int inEvent = boxPixels(event.Begin, event.Begin, event.End);
+    EXPECT_GT(inEvent, 20) << event.Begin << ".." << event.End;
+    // Left of the event's first beat the box does not reach.
+    EXPECT_EQ(boxPixels(event.Begin, event.Begin - rate, event.Begin - rate / 4), 0);
+    ASSERT_FALSE(reviewkit::GrabToPng(wave, "classic-st-browser-event").empty());
+    EXPECT_EQ(boxPixels(quiet, quiet - 2 * rate, quiet + 2 * rate), 0) << quiet;
+}
+
+// Pacing pulses through the page's provider: a paced case's pulses (its pace file, read by the
+// controller) drawn by the beat browser in the panel's pacing mode (2) over the page's provider,
+// each a red mark at the bottom of the strip at the pulse's sample; none between them.
+TEST_F(CalSTPage, TheBrowserDrawsTheControllersPacingPulsesWhereTheControllerHasThem)
+{
+    CCalSTDlg& st = Open(3);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    const int rate = s_wave.SampleRate > 0 ? s_wave.SampleRate : 256;
+    const int r = controller->GetSTRst()[300].nRPos;
+    const std::vector<int32_t> pulses = {r + rate / 2, r + 2 * rate, r + 3 * rate + rate / 4};
+
+    // The pace file of a case folder of its own; the controller reads it and then points back at
+    // the day's recording.
+    std::string recording;
+    controller->GetDataFilePath(recording);
+    QTemporaryDir folder;
+    const std::filesystem::path paced = std::filesystem::path(folder.path().toStdString()) / "PACED";
+    std::filesystem::create_directories(paced);
+    {
+        std::ofstream file(paced / "PACED.Pac", std::ios::binary);
+        for (int32_t p : pulses)
+            for (int b = 0; b < 4; ++b)
+                file.put(static_cast<char>((static_cast<uint32_t>(p) >> (8 * b)) & 0xFF));
+        std::ofstream(paced / "rec.dat", std::ios::binary) << std::string(64, '\0');
+    }
+    controller->SetWavePath((paced / "rec.dat").string());
+    ASSERT_EQ(controller->ReadPacePos(), 1);
+    controller->SetWavePath(recording);
+
+    auto panel = std::make_unique<CDlgQrs>(host.get());
+    panel->SetDataProvider(&st.Data());
+    panel->m_nMode = 2;
+    panel->m_bAutoPlayShown = false;
+    panel->Create(IDD_QRS_PANEL, host.get());
+    panel->setGeometry(0, 0, 1200, 400);
+    panel->show();
+    CDlgShowQrs* wave = panel->Wave();
+    ASSERT_NE(wave, nullptr);
+    wave->JumpToPos(r + 2 * rate, false);
+    wave->update();
+    QCoreApplication::processEvents();
+    const QImage image = wave->grab().toImage();
+    ASSERT_FALSE(reviewkit::GrabToPng(wave, "classic-st-browser-pacing").empty());
+    const RECT area = wave->Painter().GetWaveArea();
+    const QRgb red = qRgb(255, 0, 0);
+    const int y0 = area.bottom - 45, y1 = area.bottom - 10;  // the mark's stem, above its foot
+    for (int32_t p : pulses) {
+        const int x = static_cast<int>(StPageStripX(*wave, p) + 0.5);
+        ASSERT_GT(x, area.left) << p;
+        ASSERT_LT(x, area.right) << p;
+        EXPECT_GE(StPageColourPixels(image, red, x - 2, x + 2, y0, y1), y1 - y0) << "pulse " << p << " x " << x;
+    }
+    const int between = static_cast<int>(StPageStripX(*wave, (pulses[0] + pulses[1]) / 2) + 0.5);
+    EXPECT_EQ(StPageColourPixels(image, red, between - 2, between + 2, y0, y1), 0);
+
+    panel.reset();
+    // No pulses again for the other tests.
+    controller->SetWavePath((paced / "none" / "rec.dat").string());
+    controller->ReadPacePos();
+    controller->SetWavePath(recording);
 }
 
 }  // namespace

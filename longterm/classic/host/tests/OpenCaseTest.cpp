@@ -6,6 +6,9 @@
 
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterCaseWindow/Modules.h>
+#include <HolterCaseWindow/ModulePage.h>
+#include <HolterTemplates/DlgStMain.h>
+#include <VelmoraEcgLab/CalSTDlg.h>
 #include <HolterBase/ThreadManager.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 #include <HolterCases/PatientManager.h>
@@ -511,6 +514,40 @@ TEST_F(ClassicCaseOpening, TheModuleWindowComparesWithTheLastSaveAndLeavesBothFi
         EXPECT_TRUE(bytes(rst) == saved) << "the last save stands";
         EXPECT_TRUE(bytes(org) == automatic) << "the automatic results stay";
     }
+// Module 1 of the analysis-module panel in a process with both review modules loaded: the newer
+// module's ST page while no window of the older module is up, the older module's ST page while
+// its module window runs (opened by slot 7), and the newer one again once that window is closed.
+TEST_F(ClassicCaseOpening, TheOlderSTPageIsPanelModuleOneOnlyWhileTheOlderModuleWindowIsUp)
+{
+    const auto panelSTPage = [] {
+        QWidget host;
+        const ModulePageFactory factory = GetPanelPageFactory(PANEL_ST);
+        if (!factory)
+            return std::string("none");
+        const std::unique_ptr<IModulePage> page = factory(&host);
+        QWidget* window = page != nullptr ? page->Window() : nullptr;
+        if (qobject_cast<CCalSTDlg*>(window) != nullptr)
+            return std::string("older");
+        if (qobject_cast<CDlgStMain*>(window) != nullptr)
+            return std::string("newer");
+        return std::string("another");
+    };
+    EXPECT_EQ(panelSTPage(), "newer");
+
+    reviewkit::MessageBoxAnswers boxes(platform::ui::IDOK);
+    std::vector<std::string> shown;
+    holter_view::CaseWindows windows;
+    windows.moduleWindow = [&](const SDiagnosisInfo&, QWidget*) { shown.push_back(panelSTPage()); };
+    const holter_view::CaseWindows previous = holter_view::SetCaseWindows(windows);
+    OpeningWrite(m_data, std::string(128 * 3 * 2 * 4, '\0'));
+    OpeningWrite(m_data.string() + "Rst", std::string("\x02\x00rest", 6));
+    HolterFileList files{OpeningItem(100, m_data), OpeningItem(102, m_data.string() + "Rst")};
+    OpeningExamination exam(Case((int64_t(45001) << 32) | 1));
+    EXPECT_EQ(exam.Open(*m_holter, files), 0);
+    holter_view::SetCaseWindows(previous);
+    EXPECT_EQ(shown, std::vector<std::string>{"older"});
+    EXPECT_EQ(panelSTPage(), "newer");
 }
 
 }  // namespace
+

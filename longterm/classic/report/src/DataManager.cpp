@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -713,4 +714,35 @@ long classic::CDataManager::GetDrawColor(const CPrintInfo* info, QColor& colour)
 long classic::CDataManager::GetGridInfo(const CPrintInfo* info, int kind, QPen& pen, float scale)
 {
     return ::CDataManager::GetGridInfo(info, kind, pen, scale);
+}
+
+// ---- per-minute records ----
+
+std::vector<::SHRInfo> classic::print_data::MinuteRecords(const std::vector<SHRInfo>& rates,
+                                                          const std::vector<SSTResult>& st)
+{
+    std::vector<::SHRInfo> minutes(std::max(rates.size(), st.size()));
+    for (size_t i = 0; i < minutes.size(); ++i) {
+        ::SHRInfo& minute = minutes[i];
+        if (i < rates.size()) {
+            minute.Position = rates[i].nRPos;
+            minute.MeanHR = rates[i].nMeanHR;
+            minute.MinHR = rates[i].nMinHR;
+            minute.MaxHR = rates[i].nMaxHR;
+            minute.Beats = rates[i].nCount;
+        }
+        if (i < st.size()) {
+            if (i >= rates.size())
+                minute.Position = st[i].nRPos;
+            static_assert(sizeof(SSTResult::sLevel) <= sizeof(::SHRInfo::STLevel));
+            std::copy(std::begin(st[i].sLevel), std::end(st[i].sLevel), minute.STLevel);
+        }
+    }
+    return minutes;
+}
+
+CHolterVectorData<::SHRInfo>* classic::CDataManager::GetMinuteRecords()
+{
+    CFileCtrlEx* controller = PrintController();
+    return PrintRefill(m_minuteRecords, print_data::MinuteRecords(controller->GetHR(), controller->GetSTRst()));
 }

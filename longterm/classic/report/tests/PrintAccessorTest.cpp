@@ -99,6 +99,18 @@ void SetBeats(const std::vector<classic::tagDecResult>& beats)
         map[beat.R] = beat;
 }
 
+// A three-hour 3-channel case at `rate` Hz from 10:20 in `folder`, with normal beats every `rr`
+// samples up to `end`.
+void OpenNormalBeatsCase(const PrintFolder& folder, int rate, int end, int rr)
+{
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", uint64_t(3) * 3600 * rate * 3 * 2, 3, rate, 1,
+                  TimeOfDay(10, 20));
+    std::vector<classic::tagDecResult> beats;
+    for (int r = 0; r < end; r += rr)
+        beats.push_back({r, r == 0 ? 0 : rr, classic::TEMPLATE_N, 0, 0, 0});
+    SetBeats(beats);
+}
+
 void SetPrintInt(const char* key, int value)
 {
     std::string file;
@@ -620,12 +632,7 @@ TEST(PrintAccessor, TimeInBandRecordsOfTheControllersTable)
     // Through the pages' accessor: beats to 2:30 after the begin give three hours and the two
     // summaries; no beats, no records.
     PrintFolder folder;
-    OpenPrintCase(folder.path / "CASE" / "CASE.dat", uint64_t(3) * 3600 * rate * 3 * 2, 3, rate, 1,
-                  TimeOfDay(10, 20));
-    std::vector<classic::tagDecResult> beats;
-    for (int r = 0; r < 150 * 60 * rate; r += 10)
-        beats.push_back({r, r == 0 ? 0 : 10, classic::TEMPLATE_N, 0, 0, 0});
-    SetBeats(beats);
+    OpenNormalBeatsCase(folder, rate, 150 * 60 * rate, 10);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     controller->AnalysisTIB();
     const std::vector<STIBHourInfo*> pages = ContainerRecords(Pages()->GetTIBRecords());
@@ -634,6 +641,62 @@ TEST(PrintAccessor, TimeInBandRecordsOfTheControllersTable)
     EXPECT_EQ(ContainerRecords(Pages()->GetTIBRecords()), pages);
     SetBeats({});
     EXPECT_EQ(Pages()->GetTIBRecords(), nullptr);
+}
+
+// The minute records of the trend pages: minute i of the controller's heart-rate table and of
+// its ST table as one record, as many as the longer table; through the pages' accessor the
+// controller's own tables, in place when asked again.
+TEST(PrintAccessor, MinuteRecordsOfTheControllersRateAndStTables)
+{
+    const std::vector<classic::SHRInfo> rates = {{100, 70, 60, 80, 65}, {15460, 72, 61, 90, 70}};
+    std::vector<classic::SSTResult> st(3);
+    for (int i = 0; i < 3; ++i) {
+        st[static_cast<size_t>(i)].nRPos = 105 + i * 15360;
+        for (int k = 0; k < 12; ++k) {
+            st[static_cast<size_t>(i)].sLevel[k] = static_cast<int16_t>(i * 100 + k - 5);
+            st[static_cast<size_t>(i)].sRawLevel[k] = 999;
+        }
+    }
+    const struct {
+        size_t rates, st;
+        std::vector<int> positions;
+    } cases[] = {{2, 3, {100, 15460, 105 + 2 * 15360}}, {2, 1, {100, 15460}}, {0, 2, {105, 105 + 15360}}, {0, 0, {}}};
+    for (const auto& c : cases) {
+        const std::vector<classic::SHRInfo> r(rates.begin(), rates.begin() + static_cast<long>(c.rates));
+        const std::vector<classic::SSTResult> s(st.begin(), st.begin() + static_cast<long>(c.st));
+        const std::vector<SHRInfo> records = classic::print_data::MinuteRecords(r, s);
+        ASSERT_EQ(records.size(), c.positions.size()) << c.rates << " " << c.st;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const SCOPED_TRACE(testing::Message() << c.rates << " " << c.st << " minute " << i);
+            EXPECT_EQ(records[i].Position, c.positions[i]);
+            const classic::SHRInfo none{};
+            const classic::SHRInfo& rate = i < r.size() ? r[i] : none;
+            EXPECT_EQ(records[i].MeanHR, rate.nMeanHR);
+            EXPECT_EQ(records[i].MinHR, rate.nMinHR);
+            EXPECT_EQ(records[i].MaxHR, rate.nMaxHR);
+            EXPECT_EQ(records[i].Beats, rate.nCount);
+            for (int k = 0; k < 12; ++k)
+                EXPECT_EQ(records[i].STLevel[k], i < s.size() ? s[i].sLevel[k] : 0) << "lead " << k;
+        }
+    }
+
+    PrintFolder folder;
+    constexpr int rate = 10;
+    OpenNormalBeatsCase(folder, rate, 30 * 60 * rate, 8);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->CalcHR();
+    const std::vector<classic::SHRInfo>& table = controller->GetHR();
+    ASSERT_GE(table.size(), 29u);
+    const std::vector<SHRInfo*> pages = ContainerRecords(Pages()->GetMinuteRecords());
+    ASSERT_EQ(pages.size(), std::max(table.size(), controller->GetSTRst().size()));
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(pages[i]->Position, table[i].nRPos) << i;
+        EXPECT_EQ(pages[i]->MeanHR, table[i].nMeanHR) << i;
+        EXPECT_EQ(pages[i]->Beats, table[i].nCount) << i;
+    }
+    EXPECT_EQ(pages[5]->MeanHR, 75);
+    EXPECT_EQ(ContainerRecords(Pages()->GetMinuteRecords()), pages);
+    SetBeats({});
 }
 
 // The ST texts without episodes and with an elevation and a depression.

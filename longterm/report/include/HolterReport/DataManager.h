@@ -86,6 +86,8 @@ public:
     CHolterVectorData<SHourHRInfo>* GetHourRecords() override { return GetHourHRInfo(); }
     CHolterVectorData<STIBHourInfo>* GetTIBRecords() override { return GetTIBData(); }
     CHolterVectorData<SHRInfo>* GetHR();
+    // per-minute records
+    CHolterVectorData<SHRInfo>* GetMinuteRecords() override { return GetHR(); }
     HolterSegmentMap* GetSegment();
     HolterSTEventMap* GetSTEvent();
     CHolterVectorData<STIBHourInfo>* GetTIBData(int* = nullptr, int* = nullptr, int* = nullptr);

@@ -2,8 +2,8 @@
 // views of the newer build that the older pages embed (IHolterViewData). Reload converts, under
 // the controller's locks, its beats (with each beat's measured ST levels), its per-minute heart
 // rates and ST means, its ST episodes and its hourly ST burden table; the views then read the
-// copies in place. Pacing pulses come from the controller itself. The controller keeps no event
-// under a beat for the views yet: the provider answers none.
+// copies in place. Pacing pulses and the event under a beat come from the controller itself
+// when a painter asks (the event in the engine's record: type, begin, end and heart rate).
 #pragma once
 
 #include <VelmoraEcgLab/VelmoraEcgLabExport.h>

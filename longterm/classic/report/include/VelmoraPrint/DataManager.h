@@ -98,6 +98,10 @@ public:
     CHolterVectorData<STIBHourInfo>* GetTIBRecords() override;
     // CFileCtrlEx::GetActivityStr.
     long GetActivityStr(std::vector<std::string>& lines) override;
+    // per-minute records: the controller's heart-rate and ST tables as the engine's minute
+    // records (print_data::MinuteRecords), kept in place as the hour records are. Null without
+    // minutes.
+    CHolterVectorData<::SHRInfo>* GetMinuteRecords() override;
     // "<recording folder>/<local time %Y-%m-%d %H-%M-%S>.pdf" in the legacy code page; never more
     // than `size` bytes (terminated); empty when the path does not fit or there is no recording.
     long GetPDFPath(char* buffer, int size) override;
@@ -131,6 +135,7 @@ private:
     CDataManager() = default;
     CHolterVectorData<::SHourHRInfo> m_hourRecords;
     CHolterVectorData<STIBHourInfo> m_tibRecords;
+    CHolterVectorData<::SHRInfo> m_minuteRecords;  // per-minute records
 };
 
 // The page head of the older print pages: the title with " - 第%d天" (49661) of the selected day
@@ -158,6 +163,12 @@ VELMORAPRINT_EXPORT std::vector<::SHourHRInfo> HourRecords(const std::vector<SHo
 // mean and total rows.
 VELMORAPRINT_EXPORT std::vector<STIBHourInfo> TIBRecords(const int* table, int hours, int rows, int columns,
                                                         int rate);
+// per-minute records: minute i of the controller's heart-rate table (`rates`) and of its ST
+// table (`st`) as one engine record: Position, the mean, lowest and highest rate and the beats of
+// the heart-rate record, the ST level of each lead from the ST record (the ST record's position
+// where the heart-rate table is shorter). As many records as the longer table.
+VELMORAPRINT_EXPORT std::vector<::SHRInfo> MinuteRecords(const std::vector<SHRInfo>& rates,
+                                                         const std::vector<SSTResult>& st);
 // The value texts of one column and the summary text by `mode` (see GetHourData).
 VELMORAPRINT_EXPORT void HourColumn(const std::vector<long long>& values, std::vector<std::string>& texts, int mode,
                                     bool tenths);
