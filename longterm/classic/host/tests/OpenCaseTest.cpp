@@ -514,6 +514,8 @@ TEST_F(ClassicCaseOpening, TheModuleWindowComparesWithTheLastSaveAndLeavesBothFi
         EXPECT_TRUE(bytes(rst) == saved) << "the last save stands";
         EXPECT_TRUE(bytes(org) == automatic) << "the automatic results stay";
     }
+}
+
 // Module 1 of the analysis-module panel in a process with both review modules loaded: the newer
 // module's ST page while no window of the older module is up, the older module's ST page while
 // its module window runs (opened by slot 7), and the newer one again once that window is closed.
@@ -541,8 +543,8 @@ TEST_F(ClassicCaseOpening, TheOlderSTPageIsPanelModuleOneOnlyWhileTheOlderModule
     const holter_view::CaseWindows previous = holter_view::SetCaseWindows(windows);
     OpeningWrite(m_data, std::string(128 * 3 * 2 * 4, '\0'));
     OpeningWrite(m_data.string() + "Rst", std::string("\x02\x00rest", 6));
-    HolterFileList files{OpeningItem(100, m_data), OpeningItem(102, m_data.string() + "Rst")};
-    OpeningExamination exam(Case((int64_t(45001) << 32) | 1));
+    HolterFileList files{EntryItem(100, m_data), EntryItem(102, m_data.string() + "Rst")};
+    EntryExamination exam(Case((int64_t(45001) << 32) | 1));
     EXPECT_EQ(exam.Open(*m_holter, files), 0);
     holter_view::SetCaseWindows(previous);
     EXPECT_EQ(shown, std::vector<std::string>{"older"});
