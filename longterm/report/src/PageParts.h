@@ -67,7 +67,7 @@ inline std::vector<SHourHRInfo*> HourRecords()
 // titles only the ST bands it has.
 inline std::vector<std::string> GraphBandTitles()
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     std::vector<EWaveType> leads;
     const int channels = data->GetSTLead(false, leads);
     std::vector<std::string> titles{JoinBandTitle(Rc(kHeartRateBandTitle)), Rc(49628), Rc(49629)};
@@ -118,7 +118,7 @@ inline bool OpenPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPaint
         return false;
     pDC->SetBkMode(platform::ui::TRANSPARENT);
     body = pInfo->m_rectDraw;
-    painter.DrawPageFrame(body, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(titleId), pInfo,
+    painter.DrawPageFrame(body, report_data::Accessor()->GetHospitalName() + "\n" + Rc(titleId), pInfo,
                           kFramePatientBlock);
     return true;
 }
@@ -252,7 +252,7 @@ inline std::string QuadrantLabel(float share, const char* name, bool shareAbove)
 // parse).
 inline std::string HourStart(const std::vector<SHourHRInfo*>& hours, int* minute)
 {
-    std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position).substr(0, 5);
+    std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position).substr(0, 5);
     int m = 0;
     if (std::sscanf(start.c_str(), "%*d:%d", &m) != 1)
         m = 0;

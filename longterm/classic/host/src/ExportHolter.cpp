@@ -3,6 +3,7 @@
 
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
+#include <VelmoraPrint/DataManager.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
@@ -15,6 +16,7 @@
 #include <HolterHostUi/RecorderQueries.h>
 #include <HolterRecorderUi/LeadFigure.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
+#include <HolterReport/DataManager.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterHostUi/EntryCaseSteps.h>
 #include <HolterWidgets/UiText.h>
@@ -345,6 +347,11 @@ public:
         // before it makes its PDF.
         m_previousWavePath = CAbpDiagnosisDlg::SetWavePathSetter(
             [](const std::string& path) { CFileCtrlEx::GetInstance()->SetWavePath(path); });
+        // While the module runs, the report pages (the module window's report page, its preview,
+        // print and PDF) read the data controller through the older build's accessor; a host that
+        // only loads the library keeps the newer module's report on the newer accessor.
+        m_previousAccessor = report_data::Accessor();
+        report_data::SetAccessor(classic::CDataManager::GetInstance());
     }
 
     void Release() override
@@ -357,6 +364,7 @@ public:
         CThreadManager::GetInstance()->QuitThreadPool();
         SetModuleCaseActions(m_previousActions);
         CAbpDiagnosisDlg::SetWavePathSetter(std::move(m_previousWavePath));
+        report_data::SetAccessor(m_previousAccessor);
         delete this;
     }
 
@@ -547,6 +555,7 @@ private:
     CEntryControllerActions m_actions;
     CAnalysisCaseActions* m_previousActions = nullptr;
     CAbpDiagnosisDlg::WavePathSetter m_previousWavePath;
+    IHolterReportData* m_previousAccessor = nullptr;
     holter_view::Zelo3Chooser m_chooser = holter_view::RunZelo3Chooser;
 };
 

@@ -1,6 +1,7 @@
 // The older build's report data accessor over the older data controller.
 #include <VelmoraPrint/DataManager.h>
 
+#include <VelmoraDrawWave/ClassicConvert.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraDrawWave/HRVDataManager.h>
 
@@ -20,6 +21,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -713,4 +716,122 @@ long classic::CDataManager::GetDrawColor(const CPrintInfo* info, QColor& colour)
 long classic::CDataManager::GetGridInfo(const CPrintInfo* info, int kind, QPen& pen, float scale)
 {
     return ::CDataManager::GetGridInfo(info, kind, pen, scale);
+}
+
+// --- beats, saved strips, ST events and HRV windows for the report pages ---
+
+long classic::CDataManager::GetBeatRecords(int first, int last, int limit, std::vector<::tagDecResult>& beats)
+{
+    if (last < first)
+        return 0;
+    CFileCtrlEx* controller = PrintController();
+    CAutoLock lock(controller->GetDecResultLock());
+    const BeatMap& all = controller->GetMapDecResult();
+    int taken = 0;
+    for (auto it = all.lower_bound(first); it != all.end() && it->first <= last && (limit < 0 || taken < limit);
+         ++it, ++taken)
+        beats.push_back(ToEngineBeat(it->second));
+    return 0;
+}
+
+long classic::CDataManager::GetDecResult(::tagDecResult& beat, int r)
+{
+    CFileCtrlEx* controller = PrintController();
+    CAutoLock lock(controller->GetDecResultLock());
+    const BeatMap& all = controller->GetMapDecResult();
+    const auto found = all.find(r);
+    beat = found != all.end() ? ToEngineBeat(found->second) : ::tagDecResult{};
+    return 0;
+}
+
+std::string classic::CDataManager::GetTemplateName(::ETemplateType type)
+{
+    return CConvertString::ConvertTemplateSimpleType(type);
+}
+
+CHolterMapData<CHolterVectorData<::SSegment>>* classic::CDataManager::GetSegment()
+{
+    std::vector<SSegment> saved;
+    PrintController()->GetSegment(saved, static_cast<EEventType>(kAllEventTypes));
+    m_segments.Clear();
+    if (saved.empty())
+        return nullptr;
+    // The controller gives the types ascending, each list in order: one engine list per type.
+    std::map<int, CHolterVectorData<::SSegment>> lists;
+    for (const SSegment& segment : saved) {
+        ::SSegment strip;
+        strip.Type = segment.Type;
+        strip.Begin = segment.Begin;
+        strip.End = segment.End;
+        strip.HeartRate = segment.HeartRate;
+        lists[segment.Type].Add(strip);
+    }
+    for (const auto& [type, list] : lists)
+        m_segments.AddKey(type, list);
+    return &m_segments;
+}
+
+CHolterMapData<CHolterMapData<::SSTEvent>>* classic::CDataManager::GetSTEventRecords()
+{
+    // Read as the ST texts read them (GetSTSummary, GetSTParam).
+    const std::map<int, std::map<int, SEvent>>& episodes = GetSTEvent();
+    m_stEvents.Clear();
+    bool any = false;
+    for (const auto& [channel, list] : episodes) {
+        if (list.empty())
+            continue;
+        CHolterMapData<::SSTEvent> events;
+        for (const auto& [begin, episode] : list) {
+            ::SSTEvent event;
+            event.Type = episode.Type;
+            event.Begin = episode.Begin;
+            event.End = episode.End;
+            event.HeartRate = episode.nHeartRate;
+            event.STLevel = episode.STLevel;
+            event.STBurden = episode.nSTBurden;
+            event.Channel = channel;
+            events.AddKey(begin, event);
+            any = true;
+        }
+        m_stEvents.AddKey(channel, events);
+    }
+    return any ? &m_stEvents : nullptr;
+}
+
+CHolterVectorData<HHRV_Out_Parameter>* classic::CDataManager::GetPSDValue()
+{
+    const std::vector<HHRV_Out_Parameter>& records = CHRVDataManager::GetInstance()->GetPSDVal();
+    m_psdRecords.Clear();
+    for (const HHRV_Out_Parameter& record : records)
+        m_psdRecords.Add(record);
+    return records.empty() ? nullptr : &m_psdRecords;
+}
+
+CHolterSetData<int>* classic::CDataManager::GetValidValue()
+{
+    const std::set<int>& windows = CHRVDataManager::GetInstance()->GetValidValue();
+    m_validWindows.Clear();
+    for (int window : windows)
+        m_validWindows.Add(window);
+    return CHRVDataManager::GetInstance()->GetPSDVal().empty() ? nullptr : &m_validWindows;
+}
+
+bool classic::CDataManager::GetAFSeconds(double& seconds)
+{
+    seconds = PrintController()->GetSOverviewInfo().nAFSeconds;
+    return true;
+}
+
+float classic::CDataManager::GetPrintEcgGain()
+{
+    SPrintSettingInfo print;
+    GetPrintSetting(print);
+    return report_data::PrintGainOfIndex(print.GainIndex);
+}
+
+float classic::CDataManager::GetPrintEcgSpeed()
+{
+    SPrintSettingInfo print;
+    GetPrintSetting(print);
+    return report_data::PrintSpeedOfIndex(print.SpeedIndex);
 }

@@ -124,6 +124,37 @@ public:
     static long GetDrawColor(const CPrintInfo* info, QColor& colour);
     static long GetGridInfo(const CPrintInfo* info, int kind, QPen& pen, float scale);
 
+    // --- beats, saved strips, ST events and HRV windows for the report pages ---
+    // The controller's beats in [first, last] (at most `limit`, negative: all) as the engine's
+    // records (ToEngineBeat: the older classes converted). 0.
+    long GetBeatRecords(int first, int last, int limit, std::vector<::tagDecResult>& beats) override;
+    // The controller's record of the beat at `r` as the engine's record (all zero when none). 0.
+    long GetDecResult(::tagDecResult& beat, int r) override;
+    // The short name of an engine class (the beats above come converted).
+    std::string GetTemplateName(::ETemplateType type) override;
+    // The controller's saved segments, types ascending, each type's list in the order of saving,
+    // as the engine's strips (printed centred, the older segment has no exact-position flag);
+    // rebuilt on each call. Null without segments.
+    CHolterMapData<CHolterVectorData<::SSegment>>* GetSegment() override;
+    // The controller's ST episodes by channel and begin as the engine's ST events; rebuilt on
+    // each call. Null without episodes.
+    CHolterMapData<CHolterMapData<::SSTEvent>>* GetSTEventRecords() override;
+    // The older HRV data manager's 5-minute records and evaluated windows; rebuilt on each call.
+    // Null before an HRV run.
+    CHolterVectorData<HHRV_Out_Parameter>* GetPSDValue() override;
+    CHolterSetData<int>* GetValidValue() override;
+    // The older build keeps no pace spike list and no artefact shares: null and "".
+    CHolterVectorData<int>* GetPacePosData() override { return nullptr; }
+    std::string GetArtifactValueStr() override { return std::string(); }
+    // The AF seconds of the controller's overview record. True.
+    bool GetAFSeconds(double& seconds) override;
+    // The strips' gain and speed by the print settings' indexes (as the newer report reads them)
+    // and the ECG page's lead flag, kept here.
+    float GetPrintEcgGain() override;
+    float GetPrintEcgSpeed() override;
+    void SetPrintEcgWaveFlag(bool flag) override { m_printEcgWave = flag; }
+    bool GetPrintEcgWaveFlag() const override { return m_printEcgWave; }
+
     CDataManager(const CDataManager&) = delete;
     CDataManager& operator=(const CDataManager&) = delete;
 
@@ -131,6 +162,12 @@ private:
     CDataManager() = default;
     CHolterVectorData<::SHourHRInfo> m_hourRecords;
     CHolterVectorData<STIBHourInfo> m_tibRecords;
+    // The report pages' copies (GetSegment, GetSTEventRecords, GetPSDValue, GetValidValue).
+    CHolterMapData<CHolterVectorData<::SSegment>> m_segments;
+    CHolterMapData<CHolterMapData<::SSTEvent>> m_stEvents;
+    CHolterVectorData<HHRV_Out_Parameter> m_psdRecords;
+    CHolterSetData<int> m_validWindows;
+    bool m_printEcgWave = false;
 };
 
 // The page head of the older print pages: the title with " - 第%d天" (49661) of the selected day
