@@ -206,5 +206,8 @@ public:
     virtual float GetPrintEcgSpeed() = 0;
     virtual void SetPrintEcgWaveFlag(bool flag) = 0;
     virtual bool GetPrintEcgWaveFlag() const = 0;
+    // The seven texts of the summary page's boxes (the newer report's GetAnalyseRet layout: beats
+    // and rates, rhythm shares, ventricular, supraventricular and paced counts, HRV, QT).
+    virtual long GetSummaryTexts(std::vector<std::string>& texts) = 0;
 };
 

@@ -319,8 +319,8 @@ inline ChartAxes SleepHistogramAxes(float xMin, float xMax, float xStep, float y
 // kind's RR pairs and differences, 200 ms ticks, the RR plot square.
 inline ScatterPairCharts SleepScatterCharts(int night)
 {
-    const HolterRRSeries& series = night == 0 ? CHolterHRVDataManager::GetInstance()->GetDaySeries()
-                                              : CHolterHRVDataManager::GetInstance()->GetNightSeries();
+    CHolterHRVDataManager* hrv = report_data::Accessor()->HrvData();
+    const HolterRRSeries& series = night == 0 ? hrv->GetDaySeries() : hrv->GetNightSeries();
     ScatterPairCharts charts;
     charts.RRTitle = night == 0 ? 49593 : 49595;
     charts.DiffTitle = night == 0 ? 49594 : 49596;

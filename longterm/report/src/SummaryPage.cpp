@@ -242,7 +242,7 @@ long CReportPainter::DrawSummaryResultsBlock(const RECT& headingRow, const LogFo
     dc->SelectFont(oldFont);
 
     std::vector<std::string> results;
-    report_data::Accessor()->GetAnalyseRet(results);
+    report_data::Accessor()->GetSummaryTexts(results);
     results.resize(7);
 
     // One section of label/value columns under their header row; the section's height.
@@ -429,7 +429,7 @@ double CReportPainterPlus::DrawSummaryResultsBlock(const QRectF& headingRow, con
     g.setBrush(Qt::NoBrush);
 
     std::vector<std::string> results;
-    report_data::Accessor()->GetAnalyseRet(results);
+    report_data::Accessor()->GetSummaryTexts(results);
     results.resize(7);
     struct Column {
         double left, right;

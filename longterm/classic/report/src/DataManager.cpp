@@ -835,3 +835,80 @@ float classic::CDataManager::GetPrintEcgSpeed()
     GetPrintSetting(print);
     return report_data::PrintSpeedOfIndex(print.SpeedIndex);
 }
+
+::SOverViewInfo classic::print_data::SummaryOverview(const SOverViewInfo& overview, int rate, int normal,
+                                                     const SEvent* slowest, const SEvent* fastest)
+{
+    ::SOverViewInfo out;
+    const auto share = [&overview](int count) {
+        return overview.nBeats > 0 ? static_cast<float>(100.0 * count / overview.nBeats) : 0.0f;
+    };
+    out.Beats = overview.nBeats;
+    out.VentricularBeats = overview.nVBeats;
+    out.SupraventricularBeats = overview.nSBeats;
+    out.JBeats = overview.nJBeats;
+    out.BBBBeats = overview.nBBBBeats;
+    out.ABEBeats = overview.nABEBeats;
+    out.VEBeats = overview.nEBeats;  // the older escape class is the engine's ventricular escape
+    out.APBeats = overview.nAPaceBeats;
+    out.VPBeats = overview.nVPaceBeats;
+    out.AVPBeats = overview.nDPaceBeats;
+    out.MeanHR = overview.nMeanHR;
+    if (slowest != nullptr) {
+        out.SlowestHR = slowest->nHeartRate;
+        out.SlowestHRPosition = slowest->Begin;
+    }
+    if (fastest != nullptr) {
+        out.FastestHR = fastest->nHeartRate;
+        out.FastestHRPosition = fastest->Begin;
+    }
+    out.LongestNormalRR = rate > 0 ? PrintCeilMs(overview.nLongestNN, rate) : 0;
+    out.LongestNormalRRPosition = overview.nLongestNNRPos;
+    out.Pauses = overview.nPauses;
+    out.LongestPause = overview.nLongestPause;
+    out.LongestPausePosition = overview.nLongestPauseRPos;
+    out.NormalBeats = normal;
+    out.NormalPercent = share(normal);
+    // Ventricular events of types 10 to 14, then 15 with the beats inside them, then 16.
+    for (int k = 0; k < 5; ++k)
+        out.VentricularEvents[k] = overview.nVEvents[k];
+    out.Reserved49 = overview.nVEvents[5];
+    out.EventReserved50 = overview.nVTachyBeats;
+    out.ROnTEvents = overview.nVEvents[6];
+    out.VentricularPercent = share(overview.nVBeats);
+    // Supraventricular events of types 1 to 4, then 5 with the beats inside them.
+    for (int k = 0; k < 4; ++k)
+        out.SupraventricularEvents[k] = overview.nSEvents[k];
+    out.Reserved57 = overview.nSEvents[4];
+    out.EventReserved58 = overview.nSTachyBeats;
+    out.AFSeconds = overview.nAFSeconds;
+    out.SupraventricularPercent = share(overview.nSBeats);
+    out.MeanQT = overview.nMeanQT;
+    out.MeanQTc = overview.nMeanQTc;
+    out.MaxQT = overview.nMaxQT;
+    out.MaxQTc = overview.nMaxQTc;
+    static_assert(sizeof(out.HRVWhole) == sizeof(overview.hrvWhole));
+    std::memcpy(out.HRVWhole, &overview.hrvWhole, sizeof out.HRVWhole);
+    return out;
+}
+
+long classic::CDataManager::GetSummaryTexts(std::vector<std::string>& texts)
+{
+    CFileCtrlEx* controller = PrintController();
+    const SOverViewInfo overview = controller->GetSOverviewInfo();
+    SEvent slowest{};
+    SEvent fastest{};
+    controller->GetMinHR(slowest);
+    controller->GetMaxHR(fastest);
+    int normal = 0;
+    {
+        CAutoLock lock(controller->GetDecResultLock());
+        for (const auto& [r, beat] : controller->GetMapDecResult())
+            normal += beat.TemplateType == TEMPLATE_N ? 1 : 0;
+    }
+    const ::SOverViewInfo summary =
+        print_data::SummaryOverview(overview, PrintSampleRate(), normal, slowest.nSelected != 0 ? &slowest : nullptr,
+                                    fastest.nSelected != 0 ? &fastest : nullptr);
+    report_data::OverviewTexts(summary, texts, [this](int position) { return GetTimeStr(position); });
+    return 0;
+}

@@ -958,3 +958,91 @@ TEST(PrintAccessor, SegmentAndStEventPagesShowTheControllersRecords)
     EXPECT_EQ(Pages()->GetSTEventRecords(), nullptr);
     SetBeats({});
 }
+
+namespace {
+
+std::vector<std::string> PrintSummaryLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
+        lines.push_back(text.substr(begin, end - begin));
+    lines.push_back(text.substr(begin));
+    return lines;
+}
+
+}  // namespace
+
+// The summary page's boxes take the newer report's layout: the controller's overview record lands
+// in them field by field (beats, classes, rates with their events' times, the longest NN interval,
+// ventricular and supraventricular events with their tachycardias' beats, AF time, paced beats,
+// HRV and QT).
+TEST(PrintAccessor, SummaryBoxesOfTheControllersOverviewRecord)
+{
+    PrintFolder folder;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 256 * 3 * 2 * 60, 3, 256, 1, TimeOfDay(8, 0));
+    classic::SOverViewInfo o;
+    o.nBeats = 1000;
+    o.nVBeats = 100;
+    o.nSBeats = 50;
+    o.nBBBBeats = 7;
+    o.nABEBeats = 3;
+    o.nJBeats = 2;
+    o.nEBeats = 4;
+    o.nMeanHR = 71;
+    o.nLongestNN = 384;  // 1500 ms at 256 Hz
+    o.nLongestNNRPos = 256 * 60;
+    o.nPauses = 6;
+    for (int k = 0; k < 7; ++k)
+        o.nVEvents[k] = 11 + k;
+    o.nVTachyBeats = 40;
+    for (int k = 0; k < 5; ++k)
+        o.nSEvents[k] = 21 + k;
+    o.nSTachyBeats = 30;
+    o.nAFSeconds = 3725;
+    o.nAPaceBeats = 8;
+    o.nVPaceBeats = 9;
+    o.nDPaceBeats = 10;
+    o.nMeanQT = 380;
+    o.nMeanQTc = 410;
+    o.nMaxQT = 450;
+    o.nMaxQTc = 480;
+    o.hrvWhole.SDNN = 45.5f;
+    o.hrvWhole.NN50 = 4271;
+    classic::SEvent slowest;
+    slowest.nHeartRate = 52;
+    slowest.Begin = 256 * 120;
+    classic::SEvent fastest;
+    fastest.nHeartRate = 140;
+    fastest.Begin = 256 * 180;
+    std::vector<std::string> texts;
+    report_data::OverviewTexts(classic::print_data::SummaryOverview(o, 256, 800, &slowest, &fastest), texts,
+                               [](int position) { return Pages()->GetTimeStr(position); });
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(PrintSummaryLines(texts[0]),
+              (std::vector<std::string>{"1000", "2(0.20%)", "7(0.70%)", "3(0.30%)", "71", "52/08:02:00", "140/08:03:00",
+                                        "6", "1500/08:01:00"}));
+    EXPECT_EQ(PrintSummaryLines(texts[1])[0], "80.00%");  // 800 normal beats of 1000
+    EXPECT_EQ(PrintSummaryLines(texts[2]), (std::vector<std::string>{"11", "12", "14", "15", "13", "16", "40", "17",
+                                                                     "4", "100(10.00%)"}));
+    EXPECT_EQ(PrintSummaryLines(texts[3]), (std::vector<std::string>{"21", "22", "23", "24", "25", "30", "0",
+                                                                     "01:02:05", "50(5.00%)"}));
+    EXPECT_EQ(PrintSummaryLines(texts[4])[1], "9");   // ventricular paced
+    EXPECT_EQ(PrintSummaryLines(texts[4])[2], "8");   // atrial paced
+    EXPECT_EQ(PrintSummaryLines(texts[4])[3], "10");  // dual-chamber paced
+    EXPECT_EQ(PrintSummaryLines(texts[5])[0], "45.50");
+    EXPECT_EQ(PrintSummaryLines(texts[5])[5], "4271");
+    EXPECT_EQ(PrintSummaryLines(texts[6]), (std::vector<std::string>{"380", "410", "450", "480"}));
+
+    // Through the accessor the page reads: the controller's record and its class-N beats.
+    CFileCtrlEx::GetInstance()->GetSOverviewInfo() = o;
+    SetBeats({{100, 0, 0}, {300, 200, 1}, {500, 200, 0}});
+    std::vector<std::string> page;
+    EXPECT_EQ(Pages()->GetSummaryTexts(page), 0);
+    ASSERT_EQ(page.size(), 7u);
+    EXPECT_EQ(PrintSummaryLines(page[0])[0], "1000");
+    EXPECT_EQ(PrintSummaryLines(page[1])[0], "0.20%");  // 2 normal beats of 1000
+    EXPECT_EQ(PrintSummaryLines(page[2]), PrintSummaryLines(texts[2]));
+    CFileCtrlEx::GetInstance()->GetSOverviewInfo() = classic::SOverViewInfo{};
+    SetBeats({});
+}

@@ -159,6 +159,8 @@ public:
     HolterSTEventMap* GetSTEventRecords() override { return GetSTEvent(); }
     // The overview record's AF seconds; false without a result store.
     bool GetAFSeconds(double& seconds) override;
+    // GetAnalyseRet.
+    long GetSummaryTexts(std::vector<std::string>& texts) override { return GetAnalyseRet(texts); }
 
     CDataManager(const CDataManager&) = delete;
     CDataManager& operator=(const CDataManager& other)

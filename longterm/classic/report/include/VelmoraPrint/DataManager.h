@@ -154,6 +154,9 @@ public:
     float GetPrintEcgSpeed() override;
     void SetPrintEcgWaveFlag(bool flag) override { m_printEcgWave = flag; }
     bool GetPrintEcgWaveFlag() const override { return m_printEcgWave; }
+    // The controller's overview record in the summary page's layout (print_data::SummaryOverview,
+    // report_data::OverviewTexts).
+    long GetSummaryTexts(std::vector<std::string>& texts) override;
 
     CDataManager(const CDataManager&) = delete;
     CDataManager& operator=(const CDataManager&) = delete;
@@ -203,6 +206,16 @@ VELMORAPRINT_EXPORT void HourColumn(const std::vector<long long>& values, std::v
 VELMORAPRINT_EXPORT void AnalyseRetTexts(const SOverViewInfo& overview, int rate, const SEvent* slowest,
                                          const SEvent* fastest, const std::function<std::string(int)>& timeOf,
                                          std::vector<std::string>& texts);
+
+// The controller's overview record as the newer report's overview record, for the summary page's
+// boxes: beat classes, paced beats (the pacing events of types 61 to 63), mean rate, the selected
+// slowest and fastest heart-rate events (null: none selected), the longest NN interval (ms,
+// rounded up) and pause, the ventricular and supraventricular events with the beats of their
+// tachycardias, AF seconds, QT and the whole recording's HRV; the shares of the normal (`normal`
+// beats of class N), ventricular and supraventricular beats. What the older record does not keep
+// (bradycardia and tachycardia columns, the day and night HRV) stays 0.
+VELMORAPRINT_EXPORT ::SOverViewInfo SummaryOverview(const SOverViewInfo& overview, int rate, int normal,
+                                                     const SEvent* slowest, const SEvent* fastest);
 
 }  // namespace print_data
 
