@@ -66,13 +66,12 @@ void ReportPrintClick(QWidget* owner, int id)
 std::string ReportPrintWords(const QString& pdf, const QString& prefix)
 {
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf,
-                                              prefix});
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf, prefix});
     render.waitForFinished(120000);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(60000))
-        return {};
+    if (!text.waitForFinished(60000)) return {};
     return text.readAllStandardOutput().toStdString();
 }
 
@@ -171,8 +170,7 @@ TEST_F(ClassicReportPrint, TheModuleWindowsPrintedReportCarriesTheControllersFig
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
         auto* window = qobject_cast<CModules*>(QApplication::activeModalWidget());
-        if (window == nullptr || shown)
-            return;
+        if (window == nullptr || shown) return;
         shown = true;
         struct Closer {
             CModules* window;
@@ -193,8 +191,7 @@ TEST_F(ClassicReportPrint, TheModuleWindowsPrintedReportCarriesTheControllersFig
         QTest::qWaitFor(
             [&] {
                 for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* p = qobject_cast<CPreviewPrint*>(top); p != nullptr && p->isVisible())
-                        preview = p;
+                    if (auto* p = qobject_cast<CPreviewPrint*>(top); p != nullptr && p->isVisible()) preview = p;
                 return preview != nullptr;
             },
             60000);
@@ -206,8 +203,7 @@ TEST_F(ClassicReportPrint, TheModuleWindowsPrintedReportCarriesTheControllersFig
     });
     driver.start(20);
     SDiagnosisInfo info = *s_info;
-    if (info.Record.AnalysisTime == 0)
-        info.Record.AnalysisTime = (int64_t(45001) << 32) | 1;
+    if (info.Record.AnalysisTime == 0) info.Record.AnalysisTime = (int64_t(45001) << 32) | 1;
     info.PatientNo = "P7";
     tagECGCheckList checkList{};
     tagECGPatient patient{};

@@ -102,6 +102,20 @@ CHolterVectorData<T>* PrintRefill(CHolterVectorData<T>& container, const std::ve
     return records.empty() ? nullptr : &container;
 }
 
+// The selected slowest and fastest heart-rate events copied into `slowest` and `fastest`; null for
+// a list without a selection (its record of zeros prints as no event rather than as one at the
+// recording's begin).
+struct PrintSelectedEvents {
+    const classic::SEvent* slowest = nullptr;
+    const classic::SEvent* fastest = nullptr;
+};
+PrintSelectedEvents PrintSelectedHREvents(CFileCtrlEx& controller, classic::SEvent& slowest, classic::SEvent& fastest)
+{
+    controller.GetMinHR(slowest);
+    controller.GetMaxHR(fastest);
+    return {slowest.nSelected != 0 ? &slowest : nullptr, fastest.nSelected != 0 ? &fastest : nullptr};
+}
+
 std::vector<::SHourHRInfo*> PrintHourPointers(std::vector<::SHourHRInfo>& hours)
 {
     std::vector<::SHourHRInfo*> pointers;
@@ -444,15 +458,10 @@ long classic::CDataManager::GetAnalyseRet(std::vector<std::string>& texts)
 {
     CFileCtrlEx* controller = PrintController();
     const SOverViewInfo overview = controller->GetSOverviewInfo();
-    // The selected slowest and fastest heart-rate events; a list without a selection gives a
-    // record of zeros, printed as no event rather than as one at the recording's begin.
     SEvent slowest{};
     SEvent fastest{};
-    controller->GetMinHR(slowest);
-    controller->GetMaxHR(fastest);
-    auto selected = [](const SEvent& event) { return event.nSelected != 0; };
-    print_data::AnalyseRetTexts(overview, PrintSampleRate(), selected(slowest) ? &slowest : nullptr,
-                                selected(fastest) ? &fastest : nullptr,
+    const PrintSelectedEvents events = PrintSelectedHREvents(*controller, slowest, fastest);
+    print_data::AnalyseRetTexts(overview, PrintSampleRate(), events.slowest, events.fastest,
                                 [controller](int position) {
                                     std::string text;
                                     controller->Point2Time(text, position, "%H:%M:%S");
@@ -898,8 +907,7 @@ long classic::CDataManager::GetSummaryTexts(std::vector<std::string>& texts)
     const SOverViewInfo overview = controller->GetSOverviewInfo();
     SEvent slowest{};
     SEvent fastest{};
-    controller->GetMinHR(slowest);
-    controller->GetMaxHR(fastest);
+    const PrintSelectedEvents events = PrintSelectedHREvents(*controller, slowest, fastest);
     int normal = 0;
     {
         CAutoLock lock(controller->GetDecResultLock());
@@ -907,8 +915,7 @@ long classic::CDataManager::GetSummaryTexts(std::vector<std::string>& texts)
             normal += beat.TemplateType == TEMPLATE_N ? 1 : 0;
     }
     const ::SOverViewInfo summary =
-        print_data::SummaryOverview(overview, PrintSampleRate(), normal, slowest.nSelected != 0 ? &slowest : nullptr,
-                                    fastest.nSelected != 0 ? &fastest : nullptr);
+        print_data::SummaryOverview(overview, PrintSampleRate(), normal, events.slowest, events.fastest);
     report_data::OverviewTexts(summary, texts, [this](int position) { return GetTimeStr(position); });
     return 0;
 }
