@@ -437,13 +437,18 @@ long classic::CDataManager::GetPrintData(std::vector<tagWaveData*>& strips, std:
                                          std::vector<int16_t>& minima, const std::vector<EWaveType>& leads,
                                          int start, int count)
 {
-    return ::CDataManager::GetInstance()->GetPrintData(strips, maxima, minima, leads, start, count);
+    // The controller's recording and beats (the strips' beat flags are the controller's beats);
+    // the strip starts where the page asks, without the controller's 3-second lead-in.
+    return PrintController()->ReadPrintWaveData(strips, maxima, minima, leads, start, count, false);
 }
 
 long classic::CDataManager::GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start,
                                          int* count)
 {
-    return ::CDataManager::GetInstance()->GetPrintData(strip, maximum, minimum, lead, start, count);
+    if (strip == nullptr || maximum == nullptr || minimum == nullptr || count == nullptr)
+        return 0;
+    PrintController()->ReadPrintWaveData(strip, *maximum, *minimum, lead, start, *count, false);
+    return 0;
 }
 
 long classic::CDataManager::GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest)

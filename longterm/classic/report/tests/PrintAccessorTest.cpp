@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -933,6 +934,19 @@ TEST(PrintAccessor, SegmentAndStEventPagesShowTheControllersRecords)
         EXPECT_TRUE(PrintHasText(texts, QString::fromStdString(Pages()->GetPointTime(segment.Begin))))
             << segment.Begin;
     EXPECT_TRUE(PrintHasText(texts, QString::fromStdString(Pages()->GetEventName(static_cast<EEventType>(10)))));
+    // The big strips mark the controller's beats: a ventricular beat in the first one is named.
+    {
+        std::vector<classic::tagDecResult> marked = beats;
+        for (classic::tagDecResult& beat : marked)
+            if (beat.R == 15600)  // near the first strip's centre, a second after its begin
+                beat.TemplateType = classic::TEMPLATE_V;
+        SetBeats(marked);
+    }
+    const QString ventricular = QString::fromStdString(CConvertString::ConvertTemplateSimpleType(::TEMPLATE_V));
+    const std::vector<QString> big =
+        PrintPageTexts([&](CDC* dc, CPrintInfo* info) { return pages.PrintBigSegment(dc, info, 0); });
+    EXPECT_NE(std::count(big.begin(), big.end(), ventricular), 0) << ventricular.toStdString();
+    SetBeats(beats);
 
     // An elevation of 1.5 mm on the second channel, alone.
     controller->GetSTEvent().clear();

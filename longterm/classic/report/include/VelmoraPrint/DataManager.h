@@ -61,7 +61,7 @@ public:
     int GetNearestRPos(int position) override;
     // Clock texts of the controller's positions (Point2Time), the recording's length of the
     // open case, the event names, the settings as the store holds them, and the strip samples
-    // of the open case's recording as the newer report reads them.
+    // of the controller's recording with its beats (CFileCtrlEx::ReadPrintWaveData, no lead-in).
     std::string GetTimeStr(int position) override;
     std::string GetHourStr(int position) override;
     std::string GetMinStr(int position) override;
