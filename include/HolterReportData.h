@@ -180,5 +180,40 @@ public:
     {
         return HrvData()->GetNonlinearResult(valid, index);
     }
+
+    // --- beats, saved strips, ST events, pace spikes and the strip pages' settings ---
+    // The beat records (the engine's layout) whose R lies in [first, last], in R order, at most
+    // `limit` of them (a negative limit: all). 1 (nothing appended) without a beat store, else 0.
+    virtual long GetBeatRecords(int first, int last, int limit, std::vector<tagDecResult>& beats) = 0;
+    // The record of the beat at `r`; all zero when there is none. 0.
+    virtual long GetDecResult(tagDecResult& beat, int r) = 0;
+    // The short class name of a template type ("N", "V", "S", ...).
+    virtual std::string GetTemplateName(ETemplateType type) = 0;
+    // The saved strips by event type (each type's list in the order of saving); null without a
+    // result. Valid until the next call.
+    virtual CHolterMapData<CHolterVectorData<SSegment>>* GetSegment() = 0;
+    // The ST events by channel, each channel's by begin; null without a result. Valid until the
+    // next call.
+    virtual CHolterMapData<CHolterMapData<SSTEvent>>* GetSTEventRecords() = 0;
+    // The short-term HRV records (one per 5-minute window) and the windows that were evaluated;
+    // null without a result. Valid until the next call.
+    virtual CHolterVectorData<HHRV_Out_Parameter>* GetPSDValue() = 0;
+    virtual CHolterSetData<int>* GetValidValue() = 0;
+    // The pacemaker spike positions in ascending order; null when the build has none.
+    virtual CHolterVectorData<int>* GetPacePosData() = 0;
+    // The two artefact shares of the summary page ("%.2f%%\n%.2f%%"); empty when the build has
+    // none.
+    virtual std::string GetArtifactValueStr() = 0;
+    // The atrial-fibrillation time of the overview record in seconds; false without a result.
+    virtual bool GetAFSeconds(double& seconds) = 0;
+    // Gain (mm/mV) and speed (mm/s) of the print settings' ECG strips, and whether the strip of
+    // the ECG page shows the leads the browser shows (set while that page draws).
+    virtual float GetPrintEcgGain() = 0;
+    virtual float GetPrintEcgSpeed() = 0;
+    virtual void SetPrintEcgWaveFlag(bool flag) = 0;
+    virtual bool GetPrintEcgWaveFlag() const = 0;
+    // The seven texts of the summary page's boxes (the newer report's GetAnalyseRet layout: beats
+    // and rates, rhythm shares, ventricular, supraventricular and paced counts, HRV, QT).
+    virtual long GetSummaryTexts(std::vector<std::string>& texts) = 0;
 };
 

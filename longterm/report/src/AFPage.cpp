@@ -82,10 +82,9 @@ std::string AFConclusionText(int afSeconds, int afEvents)
 {
     int hours = 0, minutes = 0, seconds = 0;
     const long analysed = report_data::Accessor()->GetAnalyseTime(hours, minutes, seconds);
-    CDataManager* store = CDataManager::GetInstance();
-    const SOverViewInfo* overview = store != nullptr ? store->GetOverViewInfo() : nullptr;
-    const double burden =
-        overview != nullptr && analysed > 0 ? overview->AFSeconds * 100.0 / static_cast<double>(analysed) : 0.0;
+    double afTime = 0;
+    const bool haveOverview = report_data::Accessor()->GetAFSeconds(afTime);
+    const double burden = haveOverview && analysed > 0 ? afTime * 100.0 / static_cast<double>(analysed) : 0.0;
     const int af = afSeconds > 0 ? afSeconds : 0;
     return FormatTextChecked(kAFConclusion, ConclusionFormat(Rc(kAFConclusion)),
                              "%.0d%.0d%.0d%02d:%02d:%02d\n\n%.2f%%\n\n%d",

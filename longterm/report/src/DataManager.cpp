@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -700,6 +701,34 @@ long CDataManager::GetAnalyseRet(std::vector<std::string>& texts)
         overview = *Store()->GetOverViewInfo();
     report_data::OverviewTexts(overview, texts, [this](int position) { return GetTimeStr(position); });
     return 0;
+}
+
+long CDataManager::GetBeatRecords(int first, int last, int limit, std::vector<tagDecResult>& beats)
+{
+    CHolterMapData<tagDecResult>* all = GetQRSResult();
+    if (all == nullptr)
+        return 1;
+    if (last < first)
+        return 0;
+    int key = 0;
+    tagDecResult* beat = nullptr;
+    // The first key above first - 1: the first beat at or after `first`.
+    bool found = all->FindAfter(std::max(first, INT_MIN + 1) - 1, &key, &beat);
+    for (int taken = 0; found && key <= last && (limit < 0 || taken < limit); ++taken) {
+        if (beat != nullptr)
+            beats.push_back(*beat);
+        found = all->FindAfter(key, &key, &beat);
+    }
+    return 0;
+}
+
+bool CDataManager::GetAFSeconds(double& seconds)
+{
+    const SOverViewInfo* overview = GetOverViewInfo();
+    if (overview == nullptr)
+        return false;
+    seconds = overview->AFSeconds;
+    return true;
 }
 
 std::string CDataManager::GetArtifactValueStr()

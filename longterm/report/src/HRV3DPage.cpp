@@ -30,8 +30,7 @@ constexpr float kHrv3DAxisAngle = 1.3089583f;
 
 std::vector<HHRV_Out_Parameter*> Hrv3DSegmentResults()
 {
-    CDataManager* store = CDataManager::GetInstance();
-    return ContainerRecords(store != nullptr ? store->GetPSDValue() : nullptr);
+    return ContainerRecords(report_data::Accessor()->GetPSDValue());
 }
 
 const HHRV_Spectrum_para& Hrv3DSpectrum(const HHRV_Out_Parameter& result, int which)

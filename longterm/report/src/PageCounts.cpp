@@ -62,20 +62,17 @@ long HRVStaticsPages(CHolterVectorData<HHRV_Out_Parameter>* store, bool imageSet
 
 long SegmentPages(int type, bool imageSet)
 {
-    CDataManager* store = CDataManager::GetInstance();
-    return SegmentPages(store != nullptr ? store->GetSegment() : nullptr, type, imageSet);
+    return SegmentPages(report_data::Accessor()->GetSegment(), type, imageSet);
 }
 
 long STEventPages(bool imageSet)
 {
-    CDataManager* store = CDataManager::GetInstance();
-    return STEventPages(store != nullptr ? store->GetSTEvent() : nullptr, imageSet);
+    return STEventPages(report_data::Accessor()->GetSTEventRecords(), imageSet);
 }
 
 long HRVStaticsPages(bool imageSet)
 {
-    CDataManager* store = CDataManager::GetInstance();
-    return HRVStaticsPages(store != nullptr ? store->GetPSDValue() : nullptr, imageSet);
+    return HRVStaticsPages(report_data::Accessor()->GetPSDValue(), imageSet);
 }
 
 }  // namespace report_pages

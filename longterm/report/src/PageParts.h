@@ -67,7 +67,7 @@ inline std::vector<SHourHRInfo*> HourRecords()
 // titles only the ST bands it has.
 inline std::vector<std::string> GraphBandTitles()
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     std::vector<EWaveType> leads;
     const int channels = data->GetSTLead(false, leads);
     std::vector<std::string> titles{JoinBandTitle(Rc(kHeartRateBandTitle)), Rc(49628), Rc(49629)};
@@ -118,7 +118,7 @@ inline bool OpenPage(CDC* pDC, CPrintInfo* pInfo, unsigned titleId, CReportPaint
         return false;
     pDC->SetBkMode(platform::ui::TRANSPARENT);
     body = pInfo->m_rectDraw;
-    painter.DrawPageFrame(body, CDataManager::GetInstance()->GetHospitalName() + "\n" + Rc(titleId), pInfo,
+    painter.DrawPageFrame(body, report_data::Accessor()->GetHospitalName() + "\n" + Rc(titleId), pInfo,
                           kFramePatientBlock);
     return true;
 }
@@ -252,7 +252,7 @@ inline std::string QuadrantLabel(float share, const char* name, bool shareAbove)
 // parse).
 inline std::string HourStart(const std::vector<SHourHRInfo*>& hours, int* minute)
 {
-    std::string start = CDataManager::GetInstance()->GetTimeStr(hours.front()->Position).substr(0, 5);
+    std::string start = report_data::Accessor()->GetTimeStr(hours.front()->Position).substr(0, 5);
     int m = 0;
     if (std::sscanf(start.c_str(), "%*d:%d", &m) != 1)
         m = 0;
@@ -319,8 +319,8 @@ inline ChartAxes SleepHistogramAxes(float xMin, float xMax, float xStep, float y
 // kind's RR pairs and differences, 200 ms ticks, the RR plot square.
 inline ScatterPairCharts SleepScatterCharts(int night)
 {
-    const HolterRRSeries& series = night == 0 ? CHolterHRVDataManager::GetInstance()->GetDaySeries()
-                                              : CHolterHRVDataManager::GetInstance()->GetNightSeries();
+    CHolterHRVDataManager* hrv = report_data::Accessor()->HrvData();
+    const HolterRRSeries& series = night == 0 ? hrv->GetDaySeries() : hrv->GetNightSeries();
     ScatterPairCharts charts;
     charts.RRTitle = night == 0 ? 49593 : 49595;
     charts.DiffTitle = night == 0 ? 49594 : 49596;

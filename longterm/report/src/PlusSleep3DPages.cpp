@@ -34,8 +34,7 @@ const HHRV_Spectrum_para& PlusSleepSpectrum(const HHRV_Out_Parameter& result, in
 
 std::vector<HHRV_Out_Parameter*> PlusSleepSegmentResults()
 {
-    CDataManager* store = CDataManager::GetInstance();
-    return ContainerRecords(store != nullptr ? store->GetPSDValue() : nullptr);
+    return ContainerRecords(report_data::Accessor()->GetPSDValue());
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ long CReportPainterPlus::DrawGrid(const QRectF& area, const CPrintInfo* pInfo, i
 long CReportPainterPlus::DrawLeadStrip(const std::vector<EWaveType>& asked, const QRectF& strip,
                                        const SWaveInfo& wave, int start, float speed, float gain, int flags)
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
     const int n = xStep > 0 ? static_cast<int>(strip.width() / xStep) : 0;
     const report_strip::StripSamples samples = report_strip::ReadStrip(asked, wave, start, n);
@@ -152,7 +152,7 @@ float CReportPainterPlus::DrawContextStrip(const QRectF& area, int start, int wi
 {
     if (sampleRate <= 0)
         return 0;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const int minute = sampleRate * 60;
     const int minuteStart = start - (minute - window) / 2;
     const double perSample = area.width() / minute;
@@ -185,7 +185,7 @@ float CReportPainterPlus::DrawContextStrip(const QRectF& area, int start, int wi
 long CReportPainterPlus::DrawSmallSegment(const QRectF& cell, const CPrintInfo* pInfo, const SSegment& segment,
                                           float speed, float gain)
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const SPrintSettingInfo print = report_strip::PrintSettings();
     const SWaveInfo wave = report_strip::CaseWave();
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
@@ -205,7 +205,7 @@ long CReportPainterPlus::DrawSmallSegment(const QRectF& cell, const CPrintInfo* 
 long CReportPainterPlus::DrawBigSegment(const QRectF& band, const CPrintInfo* pInfo, const SSegment& segment,
                                         float speed, float gain)
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const SPrintSettingInfo print = report_strip::PrintSettings();
     const SWaveInfo wave = report_strip::CaseWave();
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
@@ -228,7 +228,7 @@ long CReportPainterPlus::DrawBigSegment(const QRectF& band, const CPrintInfo* pI
 long CReportPainterPlus::DrawSegmentStrip(const QRectF& rect, const CPrintInfo* pInfo, int start,
                                           const std::string& title, float speed, float gain, int rate)
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const SPrintSettingInfo print = report_strip::PrintSettings();
     const SWaveInfo wave = report_strip::CaseWave();
     std::string rateText;
@@ -261,7 +261,7 @@ long CReportPainterPlus::DrawFullView(const QRectF& body, int minutes, EWaveType
         m_ok = false;
         return 0;
     }
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const SWaveInfo wave = report_strip::CaseWave();
     int H0 = 0, M0 = 0;
     report_strip::BeginHourMinute(H0, M0);

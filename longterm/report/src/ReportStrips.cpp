@@ -212,7 +212,7 @@ long CReportPainter::DrawLeadStrip(const std::vector<EWaveType>& asked, const RE
 {
     if (m_pDC == nullptr)
         return 0;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
     const int n = xStep > 0 ? static_cast<int>(static_cast<float>(strip.right - strip.left) / xStep) : 0;
     const report_strip::StripSamples samples = report_strip::ReadStrip(asked, wave, start, n);
@@ -243,7 +243,7 @@ long CReportPainter::DrawContextStrip(const RECT& area, int start, int window, E
     CDC* dc = m_pDC;
     if (dc == nullptr || sampleRate <= 0)
         return 0;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const int minute = sampleRate * 60;
     const int minuteStart = start - (minute - window) / 2;
     const float perSample = static_cast<float>(area.right - area.left) / static_cast<float>(minute);
@@ -277,8 +277,7 @@ long CReportPainter::DrawContextStrip(const RECT& area, int start, int window, E
 long CReportPainter::DrawPaceMarks(float speed, const RECT& area, int start)
 {
     CDC* dc = m_pDC;
-    CDataManager* store = CDataManager::GetInstance();
-    CHolterVectorData<int>* spikes = store != nullptr ? store->GetPacePosData() : nullptr;
+    CHolterVectorData<int>* spikes = report_data::Accessor()->GetPacePosData();
     if (dc == nullptr || spikes == nullptr)
         return 0;
     const SWaveInfo wave = report_strip::CaseWave();

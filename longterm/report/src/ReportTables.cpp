@@ -16,6 +16,7 @@
 #include "TableGeometry.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 
@@ -202,11 +203,10 @@ long CReportPainter::DrawHourlyTableBody(const RECT& firstRow, const std::vector
 bool report_table::STEventRows(int page, std::vector<std::vector<std::string>>& rows)
 {
     rows.clear();
-    CDataManager* store = CDataManager::GetInstance();
-    HolterSTEventMap* events = store != nullptr ? store->GetSTEvent() : nullptr;
+    IHolterReportData* data = report_data::Accessor();
+    HolterSTEventMap* events = data->GetSTEventRecords();
     if (events == nullptr)
         return false;
-    IHolterReportData* data = report_data::Accessor();
     SWaveInfo wave;
     wave.SampleRate = 256;
     wave.LeadType = 12;
@@ -259,9 +259,9 @@ long CReportPainter::DrawSTEventTableBody(const RECT& firstRow, const std::vecto
 bool report_table::HRVStatisticsRows(int page, int cells, std::vector<std::vector<std::string>>& rows)
 {
     rows.clear();
-    CDataManager* store = CDataManager::GetInstance();
-    CHolterVectorData<HHRV_Out_Parameter>* results = store != nullptr ? store->GetPSDValue() : nullptr;
-    CHolterSetData<int>* valid = store != nullptr ? store->GetValidValue() : nullptr;
+    IHolterReportData* data = report_data::Accessor();
+    CHolterVectorData<HHRV_Out_Parameter>* results = data->GetPSDValue();
+    CHolterSetData<int>* valid = data->GetValidValue();
     if (results == nullptr || valid == nullptr)
         return false;
     CVelmoraDateTime base(0, 0);
@@ -327,8 +327,7 @@ long CReportPainter::DrawTableRowLines(const RECT& firstRow, int bodyRows, float
 long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<int>& widths, uint32_t format)
 {
     CPatientManager* patient = CPatientManager::GetPatientInInstance();
-    CDataManager* store = CDataManager::GetInstance();
-    if (patient == nullptr || store == nullptr)
+    if (patient == nullptr)
         return 0;
     const int channels = std::clamp(patient->GetLeadType(), 0, kHolterMaxLeads);
     SWaveInfo wave;
@@ -347,11 +346,10 @@ long CReportPainter::DrawTIBTableBody(const RECT& firstRow, const std::vector<in
 
     const std::vector<STIBHourInfo*> tib = ContainerRecords(report_data::Accessor()->GetTIBRecords());
     int firstR = 0;
-    if (CHolterMapData<tagDecResult>* beats = store->GetQRSResult()) {
-        tagDecResult* beat = nullptr;
-        if (beats->GetSize() > 0 && beats->GetAt(0, nullptr, &beat) && beat != nullptr)
-            firstR = beat->R;
-    }
+    std::vector<tagDecResult> first;
+    report_data::Accessor()->GetBeatRecords(INT_MIN, INT_MAX, 1, first);
+    if (!first.empty())
+        firstR = first.front().R;
     auto burdens = [&](const STIBHourInfo* r, std::vector<std::string>& texts) {
         for (int j = 0; j < channels; ++j)
             texts.push_back(r != nullptr ? FormatCode("%.2f", {r->Burden[j] / 100.0}) : std::string("0.00"));

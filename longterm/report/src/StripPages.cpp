@@ -29,8 +29,7 @@ namespace report_strip {
 
 std::optional<std::vector<SSegment*>> SavedSegments()
 {
-    CDataManager* store = CDataManager::GetInstance();
-    HolterSegmentMap* segments = store != nullptr ? store->GetSegment() : nullptr;
+    HolterSegmentMap* segments = report_data::Accessor()->GetSegment();
     if (segments == nullptr)
         return std::nullopt;
     // In the container's key order (event types), each list in its own order.
@@ -65,8 +64,10 @@ EWaveType ContextChannel(int leadType)
 
 int StripHeartRate(int start, int end, int sampleRate)
 {
-    CDataManager* store = CDataManager::GetInstance();
-    const int rate = ShownBeatsRate(store != nullptr ? store->GetQRSResult() : nullptr, sampleRate, start, end);
+    std::vector<tagDecResult> beats;
+    if (end >= start)
+        report_data::Accessor()->GetBeatRecords(std::max(start, 0), end, -1, beats);
+    const int rate = ShownBeatsRate(beats, sampleRate);
     return rate > 0 ? rate : -1;
 }
 
@@ -75,7 +76,7 @@ std::vector<BeatLabel> BeatLabels(const tagWaveData* points, int count, float xS
     std::vector<BeatLabel> labels;
     if (points == nullptr || flags == 0)
         return labels;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     bool first = true;
     for (int i = 0; i < count; ++i) {
         if (points[i].BeatFlag == 0)
@@ -197,7 +198,7 @@ bool OpenTitledPage(CDC* pDC, CPrintInfo* pInfo, const std::string& title, CRepo
 long CReportPainter::DrawSmallSegment(const RECT& cell, const CPrintInfo* pInfo, const SSegment& segment, float speed,
                                       float gain)
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const SPrintSettingInfo print = report_strip::PrintSettings();
     const SWaveInfo wave = report_strip::CaseWave();
     const float xStep = report_strip::PixelsPerSample(speed, m_scale, wave.SampleRate);
@@ -226,7 +227,7 @@ long CReportPainter::DrawSmallSegment(const RECT& cell, const CPrintInfo* pInfo,
 long CReportPainter::DrawBigSegment(const RECT& band, const CPrintInfo* pInfo, const SSegment& segment, float speed,
                                     float gain)
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const SPrintSettingInfo print = report_strip::PrintSettings();
     const SWaveInfo wave = report_strip::CaseWave();
     const std::string first = data->GetPointTime(segment.Begin) + report_strip::SpeedAndGain("  %.1fmm/s  %.1fmm/mV", speed, gain);
@@ -251,7 +252,7 @@ long CReportPainter::DrawBigSegment(const RECT& band, const CPrintInfo* pInfo, c
 long CReportPainter::DrawSegmentStrip(const RECT& rect, const CPrintInfo* pInfo, int start, const std::string& title,
                                       float speed, float gain, int rate, bool paceMarks)
 {
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const SPrintSettingInfo print = report_strip::PrintSettings();
     const SWaveInfo wave = report_strip::CaseWave();
     const std::string first = data->GetPointTime(start) + report_strip::SpeedAndGain("  %.2fmm/s  %.2fmm/mV", speed, gain);
@@ -276,7 +277,7 @@ long CReportPainter::DrawFullView(const RECT& body, int minutes, EWaveType chann
     CDC* dc = m_pDC;
     if (dc == nullptr || minutes <= 0)
         return 0;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const SWaveInfo wave = report_strip::CaseWave();
     int H0 = 0, M0 = 0;
     report_strip::BeginHourMinute(H0, M0);
@@ -382,7 +383,7 @@ long CHolterReportGDI::PrintLeadSegment(CDC* pDC, CPrintInfo* pInfo, int page)
         return 1;
     if (page < 0 || page >= static_cast<int>(segments->size()))
         return 0;
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     const float speed = data->GetPrintEcgSpeed();
     const float gain = data->GetPrintEcgGain();
     const SSegment& segment = *(*segments)[static_cast<size_t>(page)];
@@ -426,7 +427,7 @@ long CHolterReportGDI::PrintECGReport(CDC* pDC, CPrintInfo* pInfo, int start, fl
     const float xStep = report_strip::PixelsPerSample(speed, s, wave.SampleRate);
     const int end = start + (xStep > 0 ? static_cast<int>(static_cast<float>(body.right - body.left) / xStep) : 0);
     const int rate = report_strip::StripHeartRate(start, end, wave.SampleRate);
-    CDataManager* data = CDataManager::GetInstance();
+    IHolterReportData* data = report_data::Accessor();
     // The strip shows the leads the browser shows while this page draws it.
     data->SetPrintEcgWaveFlag(true);
     painter.DrawSegmentStrip(body, pInfo, start, Rc(kECGStripLine), speed, gain, rate, paceMarks);

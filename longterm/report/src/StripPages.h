@@ -19,14 +19,14 @@ namespace report_strip {
 inline SWaveInfo CaseWave()
 {
     SWaveInfo wave;
-    CDataManager::GetInstance()->GetWaveInfo(wave);
+    report_data::Accessor()->GetWaveInfo(wave);
     return wave;
 }
 
 inline SPrintSettingInfo PrintSettings()
 {
     SPrintSettingInfo print;
-    CDataManager::GetInstance()->GetPrintSetting(print);
+    report_data::Accessor()->GetPrintSetting(print);
     return print;
 }
 

@@ -226,7 +226,7 @@ long CReportPainter::DrawSummaryPercentBlock(const RECT& firstRow, const LogFont
     Centred(dc, Rc(kArtifactHeading), firstRow);
     dc->SelectFont(oldFont);
     DrawLabelValueColumn(RECT{firstRow.left, firstRow.top + u, firstRow.right, firstRow.bottom + u},
-                         Rc(kArtifactLabels), CDataManager::GetInstance()->GetArtifactValueStr(), b, kTopLeft);
+                         Rc(kArtifactLabels), report_data::Accessor()->GetArtifactValueStr(), b, kTopLeft);
     return 0;
 }
 
@@ -242,7 +242,7 @@ long CReportPainter::DrawSummaryResultsBlock(const RECT& headingRow, const LogFo
     dc->SelectFont(oldFont);
 
     std::vector<std::string> results;
-    report_data::Accessor()->GetAnalyseRet(results);
+    report_data::Accessor()->GetSummaryTexts(results);
     results.resize(7);
 
     // One section of label/value columns under their header row; the section's height.
@@ -408,7 +408,7 @@ double CReportPainterPlus::DrawSummaryPercentBlock(const QRectF& firstRow, const
 {
     DrawString(Rc(kArtifactHeading), firstRow, a, &kPlusCentred, &kSummaryInk);
     DrawLabelValueColumn(firstRow.translated(0, firstRow.height()), Rc(kArtifactLabels),
-                         CDataManager::GetInstance()->GetArtifactValueStr(), b, kPlusTopLeft);
+                         report_data::Accessor()->GetArtifactValueStr(), b, kPlusTopLeft);
     return 0;
 }
 
@@ -429,7 +429,7 @@ double CReportPainterPlus::DrawSummaryResultsBlock(const QRectF& headingRow, con
     g.setBrush(Qt::NoBrush);
 
     std::vector<std::string> results;
-    report_data::Accessor()->GetAnalyseRet(results);
+    report_data::Accessor()->GetSummaryTexts(results);
     results.resize(7);
     struct Column {
         double left, right;

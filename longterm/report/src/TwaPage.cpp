@@ -261,7 +261,7 @@ long CReportPainter::DrawTWAWaveAndMarks(const RECT& Wr, const tagWaveData* poin
         dc->LineTo(x(j + 1), y(j));
     if (r != nullptr) {
         const int adGain = report_data::Accessor()->GetADGain();
-        const StripMarks marks = CollectMarks(*r, *p, CDataManager::GetInstance()->GetQRSResult(), count, xStep,
+        const StripMarks marks = CollectMarks(*r, *p, StripBeats(*r, *p), count, xStep,
                                               static_cast<float>(Wr.right - Wr.left), adGain);
         const LogFont oldFont = font != nullptr ? dc->SelectFont(*font) : dc->CurrentFont();
         const COLORREF oldColour = dc->SetTextColor(RGB(0, 0, 0));
@@ -552,7 +552,7 @@ long CReportPainterPlus::DrawTWAWaveAndMarks(const QRectF& Wr, const tagWaveData
     g.drawPolyline(wave);
     if (r != nullptr) {
         const int adGain = report_data::Accessor()->GetADGain();
-        const StripMarks marks = CollectMarks(*r, *p, CDataManager::GetInstance()->GetQRSResult(), count, xStep,
+        const StripMarks marks = CollectMarks(*r, *p, StripBeats(*r, *p), count, xStep,
                                               static_cast<float>(Wr.width()), adGain);
         const QColor colours[3] = {kMagenta, kTEndColour, kPeakColour};
         const QColor black(0, 0, 0);

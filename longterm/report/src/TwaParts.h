@@ -13,6 +13,7 @@
 #include <VelmoraZip/Alternans.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -119,30 +120,26 @@ struct StripMarks {
 // labelled (when their beat lies on the strip); unflagged ones are marked only from the first pair on, when asked, and on normal
 // beats. A mark at or past the right edge ends the marking. No beat at or after the window start
 // (a window beyond the last beat) gives no marks.
-inline StripMarks CollectMarks(const out_twa_res& r, const tagTwaParam& p, CHolterMapData<tagDecResult>* beats,
+// `beats` are the report's beats from the first at or after the window start on (StripBeats).
+inline StripMarks CollectMarks(const out_twa_res& r, const tagTwaParam& p, const std::vector<tagDecResult>& beats,
                                int count, float xStep, float width, int adGain)
 {
     StripMarks out;
-    if (r.Status != 0 || beats == nullptr || r.BeatFlag == nullptr || r.QrsStart == nullptr || r.TEnd == nullptr ||
+    if (r.Status != 0 || beats.empty() || r.BeatFlag == nullptr || r.QrsStart == nullptr || r.TEnd == nullptr ||
         r.TPeakPos == nullptr || r.TPeak == nullptr)
         return out;
-    int firstR = 0;
-    if (beats->HasKey(p.WindowStart))
-        firstR = p.WindowStart;
-    else if (!beats->FindAfter(p.WindowStart, &firstR, nullptr))
-        return out;
-    const int firstIndex = beats->IndexOfKey(firstR);
-    const int size = beats->GetSize();
+    const int firstR = beats.front().R;
+    const int size = static_cast<int>(beats.size());
     const int offset = firstR - p.ViewStart;
     const int entries = std::clamp<int>(r.LastBeat, 0, kBeats);
     int counter = -1;
     auto inside = [&](int c) { return c >= 0 && c < count; };
     auto beyond = [&](int c) { return static_cast<float>(c) * xStep >= width; };
     for (int a = 0; a < entries; ++a) {
-        const int cursor = firstIndex + 1 + a;
-        int r0 = 0;
-        tagDecResult* beat = nullptr;
-        const bool haveBeat = cursor < size && beats->GetAt(cursor, &r0, &beat) && beat != nullptr;
+        const int cursor = 1 + a;
+        const bool haveBeat = cursor < size;
+        const tagDecResult* beat = haveBeat ? &beats[static_cast<size_t>(cursor)] : nullptr;
+        const int r0 = haveBeat ? beat->R : 0;
         const bool labelled = r.BeatFlag[a] != 0;
         if (labelled) {
             ++counter;
@@ -169,6 +166,15 @@ inline StripMarks CollectMarks(const out_twa_res& r, const tagTwaParam& p, CHolt
             out.Labels.push_back(StripLabel{r0 - p.ViewStart, counter});
     }
     return out;
+}
+
+// The beats CollectMarks reads: the report's first beat at or after the window start and the
+// beats of the result's entries after it.
+inline std::vector<tagDecResult> StripBeats(const out_twa_res& r, const tagTwaParam& p)
+{
+    std::vector<tagDecResult> beats;
+    report_data::Accessor()->GetBeatRecords(p.WindowStart, INT_MAX, std::clamp<int>(r.LastBeat, 0, kBeats) + 1, beats);
+    return beats;
 }
 
 // The label of labelled beat `counter`: A for even counters, B for odd, then counter / 2.

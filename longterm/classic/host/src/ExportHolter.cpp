@@ -4,6 +4,7 @@
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 #include <VelmoraEcgLab/ClassicPanelPages.h>
+#include <VelmoraPrint/DataManager.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
@@ -16,6 +17,7 @@
 #include <HolterHostUi/RecorderQueries.h>
 #include <HolterRecorderUi/LeadFigure.h>
 #include <HolterRecorderUi/RecorderRegDlg.h>
+#include <HolterReport/DataManager.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterHostUi/EntryCaseSteps.h>
 #include <HolterWidgets/UiText.h>
@@ -351,6 +353,11 @@ public:
         // before it makes its PDF.
         m_previousWavePath = CAbpDiagnosisDlg::SetWavePathSetter(
             [](const std::string& path) { CFileCtrlEx::GetInstance()->SetWavePath(path); });
+        // While the module runs, the report pages (the module window's report page, its preview,
+        // print and PDF) read the data controller through the older build's accessor; a host that
+        // only loads the library keeps the newer module's report on the newer accessor.
+        m_previousAccessor = report_data::Accessor();
+        report_data::SetAccessor(classic::CDataManager::GetInstance());
     }
 
     void Release() override
@@ -363,6 +370,7 @@ public:
         CThreadManager::GetInstance()->QuitThreadPool();
         SetModuleCaseActions(m_previousActions);
         CAbpDiagnosisDlg::SetWavePathSetter(std::move(m_previousWavePath));
+        report_data::SetAccessor(m_previousAccessor);
         delete this;
     }
 
@@ -555,6 +563,7 @@ private:
     CEntryControllerActions m_actions;
     CAnalysisCaseActions* m_previousActions = nullptr;
     CAbpDiagnosisDlg::WavePathSetter m_previousWavePath;
+    IHolterReportData* m_previousAccessor = nullptr;
     holter_view::Zelo3Chooser m_chooser = holter_view::RunZelo3Chooser;
 };
 

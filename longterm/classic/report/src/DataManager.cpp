@@ -1,6 +1,7 @@
 // The older build's report data accessor over the older data controller.
 #include <VelmoraPrint/DataManager.h>
 
+#include <VelmoraDrawWave/ClassicConvert.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraDrawWave/HRVDataManager.h>
 
@@ -21,6 +22,8 @@
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -98,6 +101,20 @@ CHolterVectorData<T>* PrintRefill(CHolterVectorData<T>& container, const std::ve
         }
     }
     return records.empty() ? nullptr : &container;
+}
+
+// The selected slowest and fastest heart-rate events copied into `slowest` and `fastest`; null for
+// a list without a selection (its record of zeros prints as no event rather than as one at the
+// recording's begin).
+struct PrintSelectedEvents {
+    const classic::SEvent* slowest = nullptr;
+    const classic::SEvent* fastest = nullptr;
+};
+PrintSelectedEvents PrintSelectedHREvents(CFileCtrlEx& controller, classic::SEvent& slowest, classic::SEvent& fastest)
+{
+    controller.GetMinHR(slowest);
+    controller.GetMaxHR(fastest);
+    return {slowest.nSelected != 0 ? &slowest : nullptr, fastest.nSelected != 0 ? &fastest : nullptr};
 }
 
 std::vector<::SHourHRInfo*> PrintHourPointers(std::vector<::SHourHRInfo>& hours)
@@ -421,13 +438,18 @@ long classic::CDataManager::GetPrintData(std::vector<tagWaveData*>& strips, std:
                                          std::vector<int16_t>& minima, const std::vector<EWaveType>& leads,
                                          int start, int count)
 {
-    return ::CDataManager::GetInstance()->GetPrintData(strips, maxima, minima, leads, start, count);
+    // The controller's recording and beats (the strips' beat flags are the controller's beats);
+    // the strip starts where the page asks, without the controller's 3-second lead-in.
+    return PrintController()->ReadPrintWaveData(strips, maxima, minima, leads, start, count, false);
 }
 
 long classic::CDataManager::GetPrintData(tagWaveData* strip, int* maximum, int* minimum, EWaveType lead, int start,
                                          int* count)
 {
-    return ::CDataManager::GetInstance()->GetPrintData(strip, maximum, minimum, lead, start, count);
+    if (strip == nullptr || maximum == nullptr || minimum == nullptr || count == nullptr)
+        return 0;
+    PrintController()->ReadPrintWaveData(strip, *maximum, *minimum, lead, start, *count, false);
+    return 0;
 }
 
 long classic::CDataManager::GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest)
@@ -442,15 +464,10 @@ long classic::CDataManager::GetAnalyseRet(std::vector<std::string>& texts)
 {
     CFileCtrlEx* controller = PrintController();
     const SOverViewInfo overview = controller->GetSOverviewInfo();
-    // The selected slowest and fastest heart-rate events; a list without a selection gives a
-    // record of zeros, printed as no event rather than as one at the recording's begin.
     SEvent slowest{};
     SEvent fastest{};
-    controller->GetMinHR(slowest);
-    controller->GetMaxHR(fastest);
-    auto selected = [](const SEvent& event) { return event.nSelected != 0; };
-    print_data::AnalyseRetTexts(overview, PrintSampleRate(), selected(slowest) ? &slowest : nullptr,
-                                selected(fastest) ? &fastest : nullptr,
+    const PrintSelectedEvents events = PrintSelectedHREvents(*controller, slowest, fastest);
+    print_data::AnalyseRetTexts(overview, PrintSampleRate(), events.slowest, events.fastest,
                                 [controller](int position) {
                                     std::string text;
                                     controller->Point2Time(text, position, "%H:%M:%S");
@@ -745,4 +762,197 @@ CHolterVectorData<::SHRInfo>* classic::CDataManager::GetMinuteRecords()
 {
     CFileCtrlEx* controller = PrintController();
     return PrintRefill(m_minuteRecords, print_data::MinuteRecords(controller->GetHR(), controller->GetSTRst()));
+}
+
+// --- beats, saved strips, ST events and HRV windows for the report pages ---
+
+long classic::CDataManager::GetBeatRecords(int first, int last, int limit, std::vector<::tagDecResult>& beats)
+{
+    if (last < first)
+        return 0;
+    CFileCtrlEx* controller = PrintController();
+    CAutoLock lock(controller->GetDecResultLock());
+    const BeatMap& all = controller->GetMapDecResult();
+    int taken = 0;
+    for (auto it = all.lower_bound(first); it != all.end() && it->first <= last && (limit < 0 || taken < limit);
+         ++it, ++taken)
+        beats.push_back(ToEngineBeat(it->second));
+    return 0;
+}
+
+long classic::CDataManager::GetDecResult(::tagDecResult& beat, int r)
+{
+    CFileCtrlEx* controller = PrintController();
+    CAutoLock lock(controller->GetDecResultLock());
+    const BeatMap& all = controller->GetMapDecResult();
+    const auto found = all.find(r);
+    beat = found != all.end() ? ToEngineBeat(found->second) : ::tagDecResult{};
+    return 0;
+}
+
+std::string classic::CDataManager::GetTemplateName(::ETemplateType type)
+{
+    return CConvertString::ConvertTemplateSimpleType(type);
+}
+
+CHolterMapData<CHolterVectorData<::SSegment>>* classic::CDataManager::GetSegment()
+{
+    std::vector<SSegment> saved;
+    PrintController()->GetSegment(saved, static_cast<EEventType>(kAllEventTypes));
+    m_segments.Clear();
+    if (saved.empty())
+        return nullptr;
+    // The controller gives the types ascending, each list in order: one engine list per type.
+    std::map<int, CHolterVectorData<::SSegment>> lists;
+    for (const SSegment& segment : saved) {
+        ::SSegment strip;
+        strip.Type = segment.Type;
+        strip.Begin = segment.Begin;
+        strip.End = segment.End;
+        strip.HeartRate = segment.HeartRate;
+        lists[segment.Type].Add(strip);
+    }
+    for (const auto& [type, list] : lists)
+        m_segments.AddKey(type, list);
+    return &m_segments;
+}
+
+CHolterMapData<CHolterMapData<::SSTEvent>>* classic::CDataManager::GetSTEventRecords()
+{
+    // Read as the ST texts read them (GetSTSummary, GetSTParam).
+    const std::map<int, std::map<int, SEvent>>& episodes = GetSTEvent();
+    m_stEvents.Clear();
+    bool any = false;
+    for (const auto& [channel, list] : episodes) {
+        if (list.empty())
+            continue;
+        CHolterMapData<::SSTEvent> events;
+        for (const auto& [begin, episode] : list) {
+            ::SSTEvent event;
+            event.Type = episode.Type;
+            event.Begin = episode.Begin;
+            event.End = episode.End;
+            event.HeartRate = episode.nHeartRate;
+            event.STLevel = episode.STLevel;
+            event.STBurden = episode.nSTBurden;
+            event.Channel = channel;
+            events.AddKey(begin, event);
+            any = true;
+        }
+        m_stEvents.AddKey(channel, events);
+    }
+    return any ? &m_stEvents : nullptr;
+}
+
+CHolterVectorData<HHRV_Out_Parameter>* classic::CDataManager::GetPSDValue()
+{
+    const std::vector<HHRV_Out_Parameter>& records = CHRVDataManager::GetInstance()->GetPSDVal();
+    m_psdRecords.Clear();
+    for (const HHRV_Out_Parameter& record : records)
+        m_psdRecords.Add(record);
+    return records.empty() ? nullptr : &m_psdRecords;
+}
+
+CHolterSetData<int>* classic::CDataManager::GetValidValue()
+{
+    const std::set<int>& windows = CHRVDataManager::GetInstance()->GetValidValue();
+    m_validWindows.Clear();
+    for (int window : windows)
+        m_validWindows.Add(window);
+    return CHRVDataManager::GetInstance()->GetPSDVal().empty() ? nullptr : &m_validWindows;
+}
+
+bool classic::CDataManager::GetAFSeconds(double& seconds)
+{
+    seconds = PrintController()->GetSOverviewInfo().nAFSeconds;
+    return true;
+}
+
+float classic::CDataManager::GetPrintEcgGain()
+{
+    SPrintSettingInfo print;
+    GetPrintSetting(print);
+    return report_data::PrintGainOfIndex(print.GainIndex);
+}
+
+float classic::CDataManager::GetPrintEcgSpeed()
+{
+    SPrintSettingInfo print;
+    GetPrintSetting(print);
+    return report_data::PrintSpeedOfIndex(print.SpeedIndex);
+}
+
+::SOverViewInfo classic::print_data::SummaryOverview(const SOverViewInfo& overview, int rate, int normal,
+                                                     const SEvent* slowest, const SEvent* fastest)
+{
+    ::SOverViewInfo out;
+    const auto share = [&overview](int count) {
+        return overview.nBeats > 0 ? static_cast<float>(100.0 * count / overview.nBeats) : 0.0f;
+    };
+    out.Beats = overview.nBeats;
+    out.VentricularBeats = overview.nVBeats;
+    out.SupraventricularBeats = overview.nSBeats;
+    out.JBeats = overview.nJBeats;
+    out.BBBBeats = overview.nBBBBeats;
+    out.ABEBeats = overview.nABEBeats;
+    out.VEBeats = overview.nEBeats;  // the older escape class is the engine's ventricular escape
+    out.APBeats = overview.nAPaceBeats;
+    out.VPBeats = overview.nVPaceBeats;
+    out.AVPBeats = overview.nDPaceBeats;
+    out.MeanHR = overview.nMeanHR;
+    if (slowest != nullptr) {
+        out.SlowestHR = slowest->nHeartRate;
+        out.SlowestHRPosition = slowest->Begin;
+    }
+    if (fastest != nullptr) {
+        out.FastestHR = fastest->nHeartRate;
+        out.FastestHRPosition = fastest->Begin;
+    }
+    out.LongestNormalRR = rate > 0 ? PrintCeilMs(overview.nLongestNN, rate) : 0;
+    out.LongestNormalRRPosition = overview.nLongestNNRPos;
+    out.Pauses = overview.nPauses;
+    out.LongestPause = overview.nLongestPause;
+    out.LongestPausePosition = overview.nLongestPauseRPos;
+    out.NormalBeats = normal;
+    out.NormalPercent = share(normal);
+    // Ventricular events of types 10 to 14, then 15 with the beats inside them, then 16.
+    for (int k = 0; k < 5; ++k)
+        out.VentricularEvents[k] = overview.nVEvents[k];
+    out.Reserved49 = overview.nVEvents[5];
+    out.EventReserved50 = overview.nVTachyBeats;
+    out.ROnTEvents = overview.nVEvents[6];
+    out.VentricularPercent = share(overview.nVBeats);
+    // Supraventricular events of types 1 to 4, then 5 with the beats inside them.
+    for (int k = 0; k < 4; ++k)
+        out.SupraventricularEvents[k] = overview.nSEvents[k];
+    out.Reserved57 = overview.nSEvents[4];
+    out.EventReserved58 = overview.nSTachyBeats;
+    out.AFSeconds = overview.nAFSeconds;
+    out.SupraventricularPercent = share(overview.nSBeats);
+    out.MeanQT = overview.nMeanQT;
+    out.MeanQTc = overview.nMeanQTc;
+    out.MaxQT = overview.nMaxQT;
+    out.MaxQTc = overview.nMaxQTc;
+    static_assert(sizeof(out.HRVWhole) == sizeof(overview.hrvWhole));
+    std::memcpy(out.HRVWhole, &overview.hrvWhole, sizeof out.HRVWhole);
+    return out;
+}
+
+long classic::CDataManager::GetSummaryTexts(std::vector<std::string>& texts)
+{
+    CFileCtrlEx* controller = PrintController();
+    const SOverViewInfo overview = controller->GetSOverviewInfo();
+    SEvent slowest{};
+    SEvent fastest{};
+    const PrintSelectedEvents events = PrintSelectedHREvents(*controller, slowest, fastest);
+    int normal = 0;
+    {
+        CAutoLock lock(controller->GetDecResultLock());
+        for (const auto& [r, beat] : controller->GetMapDecResult())
+            normal += beat.TemplateType == TEMPLATE_N ? 1 : 0;
+    }
+    const ::SOverViewInfo summary =
+        print_data::SummaryOverview(overview, PrintSampleRate(), normal, events.slowest, events.fastest);
+    report_data::OverviewTexts(summary, texts, [this](int position) { return GetTimeStr(position); });
+    return 0;
 }

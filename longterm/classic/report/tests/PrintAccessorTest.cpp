@@ -1,16 +1,18 @@
-// The older build's report data accessor, reached as the report pages reach it: the library
-// loaded makes it report_data::Accessor(). The case is opened in the older data controller (its
+// The older build's report data accessor, reached as the report pages reach it: installed as
+// the older module's entry object installs it, it is report_data::Accessor(). The case is opened in the older data controller (its
 // recording, begin time, beats, overview record and ST episodes) and in the open-case singleton;
 // texts are the shipped language file's and the library's own table.
 #include <VelmoraPrint/DataManager.h>
 
 #include <VelmoraDrawWave/FileCtrlEx.h>
 
+#include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterReport/DataManager.h>
+#include <HolterReport/HolterReportGDI.h>
 #include <HolterReport/PrintInfo.h>
 #include <HolterReport/ReportPainter.h>
 #include <LongTermTestLanguage.h>
@@ -25,6 +27,7 @@
 #include <QImage>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -139,12 +142,24 @@ IHolterReportData* Pages()
     return report_data::Accessor();
 }
 
+// The pages' accessor once the libraries are loaded, before any test installs one.
+IHolterReportData* const g_printAccessorAtStart = report_data::Accessor();
+
+// The older module's entry object installs the older accessor while the module runs.
+struct PrintAccessorInstalled : ::testing::Environment {
+    void SetUp() override { report_data::SetAccessor(classic::CDataManager::GetInstance()); }
+    void TearDown() override { report_data::SetAccessor(nullptr); }
+};
+[[maybe_unused]] ::testing::Environment* const g_printAccessorInstalled =
+    ::testing::AddGlobalTestEnvironment(new PrintAccessorInstalled);
+
 }  // namespace
 
-// Loaded, the library is the pages' accessor; the newer report's is theirs again when it is
-// taken away.
-TEST(PrintAccessor, TheLoadedLibraryIsThePagesAccessor)
+// Loading the library leaves the pages on the newer report's accessor (a host loads both
+// modules); installed, the older one is the pages', and taken away the newer one again.
+TEST(PrintAccessor, InstalledTheOlderAccessorIsThePagesAccessor)
 {
+    EXPECT_EQ(g_printAccessorAtStart, ::CDataManager::GetInstance());
     EXPECT_EQ(Pages(), classic::CDataManager::GetInstance());
     report_data::SetAccessor(nullptr);
     EXPECT_EQ(Pages(), ::CDataManager::GetInstance());
@@ -866,4 +881,245 @@ int main(int argc, char** argv)
     platform::ui::KitApplication app(argc, argv);
     CEnvSingleton::Instance()->InitParam();
     return RUN_ALL_TESTS();
+}
+
+// --- beats, saved strips and ST events of the controller through the pages ---
+
+namespace {
+
+// A page of the newer page set drawn by `draw` on a recording device of 1240 x 1754 at 150 dpi.
+template <typename Draw>
+std::vector<QString> PrintPageTexts(Draw draw)
+{
+    RecordingPaintDevice device(1240, 1754, 150);
+    {
+        platform::ui::DeviceContext dc(&device);
+        CPrintInfo info;
+        info.m_rectDraw = RECT{0, 0, 1240, 1754};
+        info.m_bPreview = true;
+        info.SetMaxPage(1);
+        draw(&dc, &info);
+    }
+    return device.Texts();
+}
+
+bool PrintHasText(const std::vector<QString>& texts, const QString& part)
+{
+    for (const QString& t : texts)
+        if (t.contains(part))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// The controller's beats reach the pages in the engine's layout (the older classes converted), a
+// range bounded by its ends and the limit; a position without a beat reads all zero.
+TEST(PrintAccessor, BeatRecordsOfTheControllerInTheEnginesClasses)
+{
+    PrintFolder folder;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 256 * 3 * 2 * 60, 3, 256, 1, TimeOfDay(8, 0));
+    // Older classes N, V, S, E (escape), A (artefact) and BBB.
+    SetBeats({{100, 0, 0}, {300, 200, 1}, {500, 200, 2}, {700, 200, 3}, {900, 200, 8}, {1100, 200, 9}});
+    struct Case {
+        int first, last, limit;
+        std::vector<int> r;
+    } cases[] = {
+        {0, 100000, -1, {100, 300, 500, 700, 900, 1100}},
+        {300, 700, -1, {300, 500, 700}},
+        {301, 699, -1, {500}},
+        {300, 100000, 2, {300, 500}},
+        {1101, 2000, -1, {}},
+        {700, 300, -1, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<tagDecResult> beats;
+        EXPECT_EQ(Pages()->GetBeatRecords(c.first, c.last, c.limit, beats), 0);
+        std::vector<int> r;
+        for (const tagDecResult& b : beats)
+            r.push_back(b.R);
+        EXPECT_EQ(r, c.r) << c.first << ".." << c.last << " limit " << c.limit;
+    }
+    std::vector<tagDecResult> all;
+    Pages()->GetBeatRecords(0, 100000, -1, all);
+    ASSERT_EQ(all.size(), 6u);
+    const int engineClasses[] = {::TEMPLATE_N, ::TEMPLATE_V, ::TEMPLATE_S, ::TEMPLATE_VE, ::TEMPLATE_A, ::TEMPLATE_BBB};
+    for (size_t k = 0; k < all.size(); ++k)
+        EXPECT_EQ(all[k].TemplateType, engineClasses[k]) << k;
+    tagDecResult beat;
+    EXPECT_EQ(Pages()->GetDecResult(beat, 700), 0);
+    EXPECT_EQ(beat.R, 700);
+    EXPECT_EQ(beat.RR, 200);
+    EXPECT_EQ(Pages()->GetTemplateName(static_cast<::ETemplateType>(beat.TemplateType)),
+              CConvertString::ConvertTemplateSimpleType(::TEMPLATE_VE));
+    Pages()->GetDecResult(beat, 701);
+    EXPECT_EQ(beat.R, 0);
+    EXPECT_EQ(beat.TemplateType, 0);
+    // What the older build has none of: no pace spikes, no artefact shares; the AF time is the
+    // overview record's.
+    EXPECT_EQ(Pages()->GetPacePosData(), nullptr);
+    EXPECT_EQ(Pages()->GetArtifactValueStr(), "");
+    CFileCtrlEx::GetInstance()->GetSOverviewInfo().nAFSeconds = 3725;
+    double af = 0;
+    EXPECT_TRUE(Pages()->GetAFSeconds(af));
+    EXPECT_EQ(af, 3725);
+    CFileCtrlEx::GetInstance()->GetSOverviewInfo().nAFSeconds = 0;
+    SetBeats({});
+}
+
+// The small-segment page prints the controller's saved segments: each with its time and the rate
+// of the controller's beats on its strip; the ST event table lists the controller's episodes.
+TEST(PrintAccessor, SegmentAndStEventPagesShowTheControllersRecords)
+{
+    ASSERT_TRUE(holtertest::UseShippedLanguage(0));
+    PrintFolder folder;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 256 * 3 * 2 * 600, 3, 256, 1, TimeOfDay(8, 0));
+    // A beat every 200 samples: 76.8 a minute, printed 77.
+    std::vector<classic::tagDecResult> beats;
+    for (int r = 200; r < 256 * 590; r += 200)
+        beats.push_back({r, 200, 0});
+    SetBeats(beats);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    classic::SSegment first{10, 256 * 60, 256 * 68, 77};
+    classic::SSegment second{10, 256 * 120, 256 * 128, 77};
+    classic::SSegment other{3, 256 * 300, 256 * 308, 77};
+    controller->SetSegment({{10, {first, second}}, {3, {other}}});
+
+    CHolterMapData<CHolterVectorData<SSegment>>* saved = Pages()->GetSegment();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetSize(), 2);  // types 3 and 10
+    CHolterReportGDI pages;
+    const std::vector<QString> texts =
+        PrintPageTexts([&](CDC* dc, CPrintInfo* info) { return pages.PrintSmallSegment(dc, info, 0); });
+    EXPECT_TRUE(PrintHasText(texts, QStringLiteral("77bpm")));
+    EXPECT_FALSE(PrintHasText(texts, QStringLiteral("--bpm")));
+    for (const classic::SSegment& segment : {first, second, other})
+        EXPECT_TRUE(PrintHasText(texts, QString::fromStdString(Pages()->GetPointTime(segment.Begin))))
+            << segment.Begin;
+    EXPECT_TRUE(PrintHasText(texts, QString::fromStdString(Pages()->GetEventName(static_cast<EEventType>(10)))));
+    // The big strips mark the controller's beats: a ventricular beat in the first one is named.
+    {
+        std::vector<classic::tagDecResult> marked = beats;
+        for (classic::tagDecResult& beat : marked)
+            if (beat.R == 15600)  // near the first strip's centre, a second after its begin
+                beat.TemplateType = classic::TEMPLATE_V;
+        SetBeats(marked);
+    }
+    const QString ventricular = QString::fromStdString(CConvertString::ConvertTemplateSimpleType(::TEMPLATE_V));
+    const std::vector<QString> big =
+        PrintPageTexts([&](CDC* dc, CPrintInfo* info) { return pages.PrintBigSegment(dc, info, 0); });
+    EXPECT_NE(std::count(big.begin(), big.end(), ventricular), 0) << ventricular.toStdString();
+    SetBeats(beats);
+
+    // An elevation of 1.5 mm on the second channel, alone.
+    controller->GetSTEvent().clear();
+    classic::SEvent episode;
+    episode.Type = 30;
+    episode.Channel = 1;
+    episode.Begin = 256 * 200;
+    episode.End = 256 * 260;
+    episode.STLevel = 15;
+    controller->GetSTEvent()[1][episode.Begin] = episode;
+    CHolterMapData<CHolterMapData<SSTEvent>>* events = Pages()->GetSTEventRecords();
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(events->GetSize(), 1);
+    const std::vector<QString> table =
+        PrintPageTexts([&](CDC* dc, CPrintInfo* info) { return pages.PrintSTEvent(dc, info, 0); });
+    EXPECT_TRUE(PrintHasText(table, QString::fromStdString(Pages()->GetPointTime(episode.Begin))));
+    EXPECT_TRUE(PrintHasText(table, QStringLiteral("00:01:00")));  // its length
+    EXPECT_TRUE(PrintHasText(table, QStringLiteral("1.50")));
+
+    controller->GetSTEvent().clear();
+    controller->SetSegment({});
+    EXPECT_EQ(Pages()->GetSegment(), nullptr);
+    EXPECT_EQ(Pages()->GetSTEventRecords(), nullptr);
+    SetBeats({});
+}
+
+namespace {
+
+std::vector<std::string> PrintSummaryLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t begin = 0;
+    for (size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1)
+        lines.push_back(text.substr(begin, end - begin));
+    lines.push_back(text.substr(begin));
+    return lines;
+}
+
+}  // namespace
+
+// The summary page's boxes take the newer report's layout: the controller's overview record lands
+// in them field by field (beats, classes, rates with their events' times, the longest NN interval,
+// ventricular and supraventricular events with their tachycardias' beats, AF time, paced beats,
+// HRV and QT).
+TEST(PrintAccessor, SummaryBoxesOfTheControllersOverviewRecord)
+{
+    PrintFolder folder;
+    OpenPrintCase(folder.path / "CASE" / "CASE.dat", 256 * 3 * 2 * 60, 3, 256, 1, TimeOfDay(8, 0));
+    classic::SOverViewInfo o;
+    o.nBeats = 1000;
+    o.nVBeats = 100;
+    o.nSBeats = 50;
+    o.nBBBBeats = 7;
+    o.nABEBeats = 3;
+    o.nJBeats = 2;
+    o.nEBeats = 4;
+    o.nMeanHR = 71;
+    o.nLongestNN = 384;  // 1500 ms at 256 Hz
+    o.nLongestNNRPos = 256 * 60;
+    o.nPauses = 6;
+    for (int k = 0; k < 7; ++k)
+        o.nVEvents[k] = 11 + k;
+    o.nVTachyBeats = 40;
+    for (int k = 0; k < 5; ++k)
+        o.nSEvents[k] = 21 + k;
+    o.nSTachyBeats = 30;
+    o.nAFSeconds = 3725;
+    o.nAPaceBeats = 8;
+    o.nVPaceBeats = 9;
+    o.nDPaceBeats = 10;
+    o.nMeanQT = 380;
+    o.nMeanQTc = 410;
+    o.nMaxQT = 450;
+    o.nMaxQTc = 480;
+    o.hrvWhole.SDNN = 45.5f;
+    o.hrvWhole.NN50 = 4271;
+    classic::SEvent slowest;
+    slowest.nHeartRate = 52;
+    slowest.Begin = 256 * 120;
+    classic::SEvent fastest;
+    fastest.nHeartRate = 140;
+    fastest.Begin = 256 * 180;
+    std::vector<std::string> texts;
+    report_data::OverviewTexts(classic::print_data::SummaryOverview(o, 256, 800, &slowest, &fastest), texts,
+                               [](int position) { return Pages()->GetTimeStr(position); });
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(PrintSummaryLines(texts[0]),
+              (std::vector<std::string>{"1000", "2(0.20%)", "7(0.70%)", "3(0.30%)", "71", "52/08:02:00", "140/08:03:00",
+                                        "6", "1500/08:01:00"}));
+    EXPECT_EQ(PrintSummaryLines(texts[1])[0], "80.00%");  // 800 normal beats of 1000
+    EXPECT_EQ(PrintSummaryLines(texts[2]), (std::vector<std::string>{"11", "12", "14", "15", "13", "16", "40", "17",
+                                                                     "4", "100(10.00%)"}));
+    EXPECT_EQ(PrintSummaryLines(texts[3]), (std::vector<std::string>{"21", "22", "23", "24", "25", "30", "0",
+                                                                     "01:02:05", "50(5.00%)"}));
+    EXPECT_EQ(PrintSummaryLines(texts[4])[1], "9");   // ventricular paced
+    EXPECT_EQ(PrintSummaryLines(texts[4])[2], "8");   // atrial paced
+    EXPECT_EQ(PrintSummaryLines(texts[4])[3], "10");  // dual-chamber paced
+    EXPECT_EQ(PrintSummaryLines(texts[5])[0], "45.50");
+    EXPECT_EQ(PrintSummaryLines(texts[5])[5], "4271");
+    EXPECT_EQ(PrintSummaryLines(texts[6]), (std::vector<std::string>{"380", "410", "450", "480"}));
+
+    // Through the accessor the page reads: the controller's record and its class-N beats.
+    CFileCtrlEx::GetInstance()->GetSOverviewInfo() = o;
+    SetBeats({{100, 0, 0}, {300, 200, 1}, {500, 200, 0}});
+    std::vector<std::string> page;
+    EXPECT_EQ(Pages()->GetSummaryTexts(page), 0);
+    ASSERT_EQ(page.size(), 7u);
+    EXPECT_EQ(PrintSummaryLines(page[0])[0], "1000");
+    EXPECT_EQ(PrintSummaryLines(page[1])[0], "0.20%");  // 2 normal beats of 1000
+    EXPECT_EQ(PrintSummaryLines(page[2]), PrintSummaryLines(texts[2]));
+    CFileCtrlEx::GetInstance()->GetSOverviewInfo() = classic::SOverViewInfo{};
+    SetBeats({});
 }

@@ -94,6 +94,11 @@ void CompareWithTheNewerReport(bool fullRun)
         controller->CalcOverView();
     }
 
+    // Installed as the older module's entry object installs it (and taken away at the end).
+    report_data::SetAccessor(classic::CDataManager::GetInstance());
+    struct NewerAgain {
+        ~NewerAgain() { report_data::SetAccessor(nullptr); }
+    } newerAgain;
     IHolterReportData* older = report_data::Accessor();
     ASSERT_EQ(older, classic::CDataManager::GetInstance());
     std::vector<std::string> texts;

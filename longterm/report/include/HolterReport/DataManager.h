@@ -59,18 +59,18 @@ public:
     int GetPrintDateTime() override;
     // Print gain (mm/mV) and speed (mm/s) of the print settings' indexes; 10 and 25 for indexes
     // outside their tables.
-    float GetPrintEcgGain();
-    float GetPrintEcgSpeed();
+    float GetPrintEcgGain() override;
+    float GetPrintEcgSpeed() override;
     // The leads of the ST pages: every channel when `all` is set or the case has not 12 channels,
     // else the print settings' three leads. Returns the channel count.
     int GetSTLead(bool all, std::vector<EWaveType>& leads) override;
-    void SetPrintEcgWaveFlag(bool flag) { m_printEcgWave = flag; }
-    bool GetPrintEcgWaveFlag() const { return m_printEcgWave; }
+    void SetPrintEcgWaveFlag(bool flag) override { m_printEcgWave = flag; }
+    bool GetPrintEcgWaveFlag() const override { return m_printEcgWave; }
 
     // --- names and times ---
     std::string GetLeadName(EWaveType lead, int leadType) override;
     std::string GetEventName(EEventType type) override;
-    std::string GetTemplateName(ETemplateType type);  // short class name ("N", "V", "S", ...)
+    std::string GetTemplateName(ETemplateType type) override;  // short class name ("N", "V", "S", ...)
     std::string GetHRValue(int r) override;                    // heart rate at the beat, "%d"
     std::string GetPointTime(int position) override;  // "%Y-%m-%d %H:%M:%S"
     std::string GetTimeStr(int position) override;    // "%H:%M:%S"
@@ -81,21 +81,21 @@ public:
     // --- engine results handed through ---
     CHolterMapData<tagDecResult>* GetQRSResult();
     int GetNearestRPos(int position) override;
-    long GetDecResult(tagDecResult& beat, int r);
+    long GetDecResult(tagDecResult& beat, int r) override;
     CHolterVectorData<SHourHRInfo>* GetHourHRInfo();
     CHolterVectorData<SHourHRInfo>* GetHourRecords() override { return GetHourHRInfo(); }
     CHolterVectorData<STIBHourInfo>* GetTIBRecords() override { return GetTIBData(); }
     CHolterVectorData<SHRInfo>* GetHR();
     // per-minute records
     CHolterVectorData<SHRInfo>* GetMinuteRecords() override { return GetHR(); }
-    HolterSegmentMap* GetSegment();
+    HolterSegmentMap* GetSegment() override;
     HolterSTEventMap* GetSTEvent();
     CHolterVectorData<STIBHourInfo>* GetTIBData(int* = nullptr, int* = nullptr, int* = nullptr);
-    CHolterVectorData<int>* GetPacePosData();
+    CHolterVectorData<int>* GetPacePosData() override;
     // The engine's overview record; null without a result store.
     const SOverViewInfo* GetOverViewInfo();
-    CHolterVectorData<HHRV_Out_Parameter>* GetPSDValue();
-    CHolterSetData<int>* GetValidValue();
+    CHolterVectorData<HHRV_Out_Parameter>* GetPSDValue() override;
+    CHolterSetData<int>* GetValidValue() override;
     // RR intervals per minute column (CalcRR); raises `largest` to the longest list found. 0.
     long GetRRInterval(std::map<int, std::vector<int>>& out, int offset, int width, int& largest) override;
 
@@ -115,7 +115,7 @@ public:
     // The seven overview texts of the summary page, appended.
     long GetAnalyseRet(std::vector<std::string>& texts) override;
     // Shares of unclassified beats and the second share, "%.2f%%\n%.2f%%".
-    std::string GetArtifactValueStr();
+    std::string GetArtifactValueStr() override;
     // Twelve entries, four for each of the first three ST leads (title, minutes of ST events,
     // deepest and highest level with the time of its event); a lead the case lacks leaves its
     // four entries empty.
@@ -154,6 +154,15 @@ public:
     // 0 and the encoder's index when the graphics library has an image encoder of the MIME
     // type (case ignored), else 1.
     long GetClsID(const char* mimeType, int& encoder) override;
+
+    // --- beats, ST events and the AF time through the pages' accessor ---
+    // The engine's beats in [first, last] (at most `limit`, negative: all). 1 without a result.
+    long GetBeatRecords(int first, int last, int limit, std::vector<tagDecResult>& beats) override;
+    HolterSTEventMap* GetSTEventRecords() override { return GetSTEvent(); }
+    // The overview record's AF seconds; false without a result store.
+    bool GetAFSeconds(double& seconds) override;
+    // GetAnalyseRet.
+    long GetSummaryTexts(std::vector<std::string>& texts) override { return GetAnalyseRet(texts); }
 
     CDataManager(const CDataManager&) = delete;
     CDataManager& operator=(const CDataManager& other)

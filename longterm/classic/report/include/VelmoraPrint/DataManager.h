@@ -61,7 +61,7 @@ public:
     int GetNearestRPos(int position) override;
     // Clock texts of the controller's positions (Point2Time), the recording's length of the
     // open case, the event names, the settings as the store holds them, and the strip samples
-    // of the open case's recording as the newer report reads them.
+    // of the controller's recording with its beats (CFileCtrlEx::ReadPrintWaveData, no lead-in).
     std::string GetTimeStr(int position) override;
     std::string GetHourStr(int position) override;
     std::string GetMinStr(int position) override;
@@ -128,6 +128,40 @@ public:
     static long GetDrawColor(const CPrintInfo* info, QColor& colour);
     static long GetGridInfo(const CPrintInfo* info, int kind, QPen& pen, float scale);
 
+    // --- beats, saved strips, ST events and HRV windows for the report pages ---
+    // The controller's beats in [first, last] (at most `limit`, negative: all) as the engine's
+    // records (ToEngineBeat: the older classes converted). 0.
+    long GetBeatRecords(int first, int last, int limit, std::vector<::tagDecResult>& beats) override;
+    // The controller's record of the beat at `r` as the engine's record (all zero when none). 0.
+    long GetDecResult(::tagDecResult& beat, int r) override;
+    // The short name of an engine class (the beats above come converted).
+    std::string GetTemplateName(::ETemplateType type) override;
+    // The controller's saved segments, types ascending, each type's list in the order of saving,
+    // as the engine's strips (printed centred, the older segment has no exact-position flag);
+    // rebuilt on each call. Null without segments.
+    CHolterMapData<CHolterVectorData<::SSegment>>* GetSegment() override;
+    // The controller's ST episodes by channel and begin as the engine's ST events; rebuilt on
+    // each call. Null without episodes.
+    CHolterMapData<CHolterMapData<::SSTEvent>>* GetSTEventRecords() override;
+    // The older HRV data manager's 5-minute records and evaluated windows; rebuilt on each call.
+    // Null before an HRV run.
+    CHolterVectorData<HHRV_Out_Parameter>* GetPSDValue() override;
+    CHolterSetData<int>* GetValidValue() override;
+    // The older build keeps no pace spike list and no artefact shares: null and "".
+    CHolterVectorData<int>* GetPacePosData() override { return nullptr; }
+    std::string GetArtifactValueStr() override { return std::string(); }
+    // The AF seconds of the controller's overview record. True.
+    bool GetAFSeconds(double& seconds) override;
+    // The strips' gain and speed by the print settings' indexes (as the newer report reads them)
+    // and the ECG page's lead flag, kept here.
+    float GetPrintEcgGain() override;
+    float GetPrintEcgSpeed() override;
+    void SetPrintEcgWaveFlag(bool flag) override { m_printEcgWave = flag; }
+    bool GetPrintEcgWaveFlag() const override { return m_printEcgWave; }
+    // The controller's overview record in the summary page's layout (print_data::SummaryOverview,
+    // report_data::OverviewTexts).
+    long GetSummaryTexts(std::vector<std::string>& texts) override;
+
     CDataManager(const CDataManager&) = delete;
     CDataManager& operator=(const CDataManager&) = delete;
 
@@ -136,6 +170,12 @@ private:
     CHolterVectorData<::SHourHRInfo> m_hourRecords;
     CHolterVectorData<STIBHourInfo> m_tibRecords;
     CHolterVectorData<::SHRInfo> m_minuteRecords;  // per-minute records
+    // The report pages' copies (GetSegment, GetSTEventRecords, GetPSDValue, GetValidValue).
+    CHolterMapData<CHolterVectorData<::SSegment>> m_segments;
+    CHolterMapData<CHolterMapData<::SSTEvent>> m_stEvents;
+    CHolterVectorData<HHRV_Out_Parameter> m_psdRecords;
+    CHolterSetData<int> m_validWindows;
+    bool m_printEcgWave = false;
 };
 
 // The page head of the older print pages: the title with " - 第%d天" (49661) of the selected day
@@ -177,6 +217,16 @@ VELMORAPRINT_EXPORT void HourColumn(const std::vector<long long>& values, std::v
 VELMORAPRINT_EXPORT void AnalyseRetTexts(const SOverViewInfo& overview, int rate, const SEvent* slowest,
                                          const SEvent* fastest, const std::function<std::string(int)>& timeOf,
                                          std::vector<std::string>& texts);
+
+// The controller's overview record as the newer report's overview record, for the summary page's
+// boxes: beat classes, paced beats (the pacing events of types 61 to 63), mean rate, the selected
+// slowest and fastest heart-rate events (null: none selected), the longest NN interval (ms,
+// rounded up) and pause, the ventricular and supraventricular events with the beats of their
+// tachycardias, AF seconds, QT and the whole recording's HRV; the shares of the normal (`normal`
+// beats of class N), ventricular and supraventricular beats. What the older record does not keep
+// (bradycardia and tachycardia columns, the day and night HRV) stays 0.
+VELMORAPRINT_EXPORT ::SOverViewInfo SummaryOverview(const SOverViewInfo& overview, int rate, int normal,
+                                                     const SEvent* slowest, const SEvent* fastest);
 
 }  // namespace print_data
 
