@@ -38,6 +38,9 @@ struct BeatSpec {
     bool wide = false;
     double qt = 0.30;  // T-wave peak after the QRS, seconds
     double pr = 0.13;  // P-wave peak before the QRS peak, seconds
+    // Conducted with a delay in one bundle branch: the normal QRS, then a broad terminal wave
+    // (R' in V1, a slurred S elsewhere) that widens the complex to some 140 ms.
+    bool aberrant = false;
 };
 
 void Synthesise(RestRecord& rec, const std::vector<BeatSpec>& beats, double fibrillationUv = 0)
@@ -65,6 +68,9 @@ void Synthesise(RestRecord& rec, const std::vector<BeatSpec>& beats, double fibr
                     v += -main * 300 * Gauss(d, 0.30, 0.06);
                 } else {
                     v += m.q * Gauss(d, -0.025, 0.008) + m.r * Gauss(d, 0.0, 0.010) + m.s * Gauss(d, 0.025, 0.009);
+                    if (b.aberrant) {
+                        v += (lead == 6 ? 900.0 : -0.9 * std::fabs(m.r)) * Gauss(d, 0.05, 0.022);
+                    }
                     v += m.t * Gauss(d, b.qt, 0.045);
                 }
             }
@@ -267,5 +273,54 @@ TEST(RestRhythmEndToEnd, PrematureWideBeatKeepsItsTWave)
             EXPECT_LT(e.TEnd - at, 520) << rr << " beat " << k;
         }
         EXPECT_GE(wide, 2) << rr << " " << Text(o);
+    }
+}
+
+// Sinus rhythm at 75/min, every fourth beat 450 ms after the one before it without a P wave seen
+// (it lies on the T wave). Early beats that begin like the sinus beats and widen only late (a
+// delayed bundle branch) and after which the sinus node starts a new full cycle were conducted
+// from the atria: premature atrial beats, not ventricular ones. Lacking either sign (a ventricular
+// shape from the first millisecond, or a fully compensatory pause: the sinus rhythm went on
+// undisturbed), the wide beats are ventricular. So they are where the chest leads are flat: the
+// limb leads alone do not show the direction in which the activation begins.
+TEST(RestRhythmEndToEnd, AberrantAtrialBeatIsNotCalledVentricular)
+{
+    const double rr = 0.8, coupling = 0.45;
+    const struct {
+        bool aberrant;    // else the ventricular shape
+        double returnRr;  // from the early beat to the next sinus beat
+        bool chestLeads;
+        bool atrial;
+    } cases[] = {{true, 0.84, true, true},
+                 {true, 2 * rr - coupling, true, false},
+                 {false, 0.84, true, false},
+                 {true, 0.84, false, false}};
+    for (const auto& c : cases) {
+        std::vector<BeatSpec> beats;
+        double t = 0.45;
+        for (int k = 0; t < 9.6; ++k) {
+            if (k % 4 == 2) {
+                BeatSpec early{t - rr + coupling, false, !c.aberrant};
+                early.aberrant = c.aberrant;
+                beats.push_back(early);
+                t += c.returnRr - rr + coupling;
+                continue;
+            }
+            beats.push_back({t});
+            t += rr;
+        }
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        for (int lead = 6; lead < 12 && !c.chestLeads; ++lead) {
+            std::fill(rec.lead(lead), rec.lead(lead) + rec.record()->SampleCount, static_cast<int16_t>(0));
+        }
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const bool ventricular = Has(o.published, 8570u) || Has(o.published, 8574u) || Has(o.published, 8575u);
+        const bool atrial = Has(o.published, 8470u) || Has(o.published, 8474u) || Has(o.published, 8475u);
+        EXPECT_EQ(ventricular, !c.atrial) << c.aberrant << " " << c.returnRr << " " << c.chestLeads << " " << Text(o);
+        EXPECT_EQ(atrial, c.atrial) << c.aberrant << " " << c.returnRr << " " << c.chestLeads << " " << Text(o);
     }
 }
