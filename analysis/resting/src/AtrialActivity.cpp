@@ -1077,6 +1077,63 @@ int MeasureOwnQrs(int k, int* onsetOut, int* endOut)
     return duration;
 }
 
+// The first 40 ms of the QRS complex in the twelve leads, each lead taken from its value at the
+// onset: the direction in which the ventricles begin to be activated, as a reader compares the
+// first deflections lead by lead.
+constexpr int kInitialQrsMaxSamples = 200;
+float gInitialQrsDominant[kStandardLeads][kInitialQrsMaxSamples];
+
+// A direction needs both planes: leads I and II (frontal) and three or more chest leads V1 to V6
+// (horizontal) carrying the dominant beats' initial activity (a lead with under a hundredth of
+// the strongest lead's energy carries none: a missing or flat lead). With fewer, a like beginning
+// in the leads there are says little about where the activation starts.
+bool InitialQrsSpansBothPlanes()
+{
+    double energy[kStandardLeads] = {};
+    double strongest = 0;
+    for (int l = 0; l < kStandardLeads; ++l) {
+        for (float v : gInitialQrsDominant[l]) energy[l] += static_cast<double>(v) * v;
+        strongest = std::max(strongest, energy[l]);
+    }
+    int chest = 0;
+    for (int l = 6; l < kStandardLeads; ++l) chest += 100 * energy[l] > strongest ? 1 : 0;
+    return strongest > 0 && 100 * energy[0] > strongest && 100 * energy[1] > strongest && chest >= 3;
+}
+
+int InitialQrsSamples() { return std::min(4 * State().dc.D10, kInitialQrsMaxSamples); }
+
+bool InitialQrsInWindow(int onset)
+{
+    return onset >= 0 && onset + InitialQrsSamples() < State().settings.windowSamples;
+}
+
+// Likeness (per mille, the cosine of the angle between the two twelve-lead curves) of the first
+// 40 ms from `onset` with the dominant beats' mean, the best over onsets up to 10 ms either way:
+// the two onsets are found separately and may differ by that much.
+int InitialQrsLikeness(int onset)
+{
+    const RestState& s = State();
+    const int w = InitialQrsSamples();
+    const int reach = s.dc.D10;
+    double best = -1.0;
+    for (int shift = -reach; shift <= reach; ++shift) {
+        const int o = onset + shift;
+        if (!InitialQrsInWindow(o)) continue;
+        double xy = 0, xx = 0, yy = 0;
+        for (int l = 0; l < kStandardLeads; ++l) {
+            const int16_t* x = s.lowPass[l];
+            for (int j = 0; j < w; ++j) {
+                const double a = x[o + j] - x[o], b = gInitialQrsDominant[l][j];
+                xy += a * b;
+                xx += a * a;
+                yy += b * b;
+            }
+        }
+        if (xx > 0 && yy > 0) best = std::max(best, xy / std::sqrt(xx * yy));
+    }
+    return static_cast<int>(std::lround(1000.0 * best));
+}
+
 }  // namespace
 
 void BuildBeatSequence()
@@ -1119,10 +1176,26 @@ void BuildBeatSequence()
     // The dominant beats measured the same way, so that a beat of another shape is compared with
     // them by one method: the median-beat boundaries and the activity curve of a single beat differ
     // by tens of milliseconds on the same complex. Without another shape nothing is compared.
+    // Beside them, the first 40 ms of the dominant beats' QRS (from the onsets found this way) are
+    // averaged, for the likeness of each other beat's beginning (0 where there is nothing to compare).
+    std::memset(gInitialQrsDominant, 0, sizeof gInitialQrsDominant);
+    int initialCount = 0;
+    const int initialSamples = InitialQrsSamples();
     for (int k = 0; k < n && s.wave.otherCount > 0; ++k) {
         if (s.beatSeq[0][k].type != 1) continue;
         int onset = 0, end = 0;
         s.beatSeq[0][k].ownQrsDuration = MeasureOwnQrs(k, &onset, &end);
+        if (!InitialQrsInWindow(onset)) continue;
+        ++initialCount;
+        for (int l = 0; l < kStandardLeads; ++l) {
+            const int16_t* x = s.lowPass[l];
+            for (int j = 0; j < initialSamples; ++j) gInitialQrsDominant[l][j] += static_cast<float>(x[onset + j] - x[onset]);
+        }
+    }
+    const bool comparable = initialCount > 0 && InitialQrsSpansBothPlanes();
+    for (int k = 0; k < n; ++k) {
+        BEATSEQPAR& r = s.beatSeq[0][k];
+        r.initialLikeness = r.type != 1 && comparable ? InitialQrsLikeness(r.qrsOnset) : 0;
     }
 
     // RR statistics over consecutive dominant pairs.

@@ -48,13 +48,40 @@ float DominantWidthSamples()
     return Samples(static_cast<float>(QRSd()));
 }
 
+// The dominant beats' QRS duration measured on each beat itself as the beats of another shape are
+// (the median, in samples); 0 where no dominant beat was so measured.
+int DominantOwnWidth()
+{
+    const int count = BeatCount();
+    std::vector<int> widths;
+    for (int i = 0; i < count; ++i) {
+        if (Beats().beats[i].dominant != 0 && Beats().beats[i].ownQrs > 0) {
+            widths.push_back(Beats().beats[i].ownQrs);
+        }
+    }
+    if (widths.empty()) {
+        return 0;
+    }
+    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+    return widths[widths.size() / 2];
+}
+
+// That width, or the median beat's where no dominant beat was measured on itself.
+float DominantOwnWidthSamples()
+{
+    const int own = DominantOwnWidth();
+    return own > 0 ? static_cast<float>(own) : DominantWidthSamples();
+}
+
 // A beat conducted from the atria spreads through the bundle branches like the dominant beat and
 // is no wider than it, even where a bundle-branch block makes every beat wide; a ventricular beat
-// bypasses them: wide, and wider than the dominant beat.
+// bypasses them: wide, and wider than the dominant beat. The two widths are compared as measured
+// by one method on the beats themselves (the median-beat boundaries and a single beat's activity
+// curve differ by tens of milliseconds on the same complex).
 bool WideAsVentricular(const BeatRecord& b)
 {
     const float w = static_cast<float>(b.qrsDuration);
-    return w > Samples(115 * K()) && w > DominantWidthSamples();
+    return w > Samples(115 * K()) && w > DominantOwnWidthSamples();
 }
 
 // A beat of its own shape (not of the dominant template) whose QRS lasts clearly longer than the
@@ -122,18 +149,11 @@ bool LateAndCompensated(int i, int cycle)
 // both measured on the beats themselves by one method.
 bool OwnWidthAboveDominant(const BeatRecord& b)
 {
-    const int count = BeatCount();
-    std::vector<int> widths;
-    for (int i = 0; i < count; ++i) {
-        if (Beats().beats[i].dominant != 0 && Beats().beats[i].ownQrs > 0) {
-            widths.push_back(Beats().beats[i].ownQrs);
-        }
-    }
-    if (widths.empty() || b.dominant != 0) {
+    const int dominant = DominantOwnWidth();
+    if (dominant == 0 || b.dominant != 0) {
         return false;
     }
-    std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
-    return static_cast<float>(b.ownQrs) > static_cast<float>(widths[widths.size() / 2]) + Samples(20.0f * K());
+    return static_cast<float>(b.ownQrs) > static_cast<float>(dominant) + Samples(20.0f * K());
 }
 
 // An atrial premature beat interrupts an atrial rhythm whose P waves are seen: a sinus rhythm, or
@@ -180,12 +200,39 @@ bool OtherPrThanRhythm(const BeatRecord& b, int rhythmPr)
            static_cast<float>(std::abs(b.pr - rhythmPr)) >= 20.0f * K();
 }
 
+// An early beat conducted from the atria, only aberrantly (an early impulse can find a bundle
+// branch still refractory and the QRS widens), shows two signs of where it came from:
+// - its QRS begins like the dominant beats' (the first 40 ms alike, per mille): the impulse enters
+//   the ventricles through the same bundle and septum, and only the later part is delayed, where a
+//   ventricular beat starts at its own focus and runs another way from the first;
+// - the sinus rhythm was reset: the next beat comes neither where the next sinus beat was due (an
+//   interpolated beat: the two intervals around it make one cycle) nor where the second was due
+//   (the compensatory pause of a beat that did not reach the sinus node: two cycles), each within a
+//   tenth of a cycle as in Interpolated and LateAndCompensated, but in between: the early atrial
+//   impulse discharged the sinus node, which then needed a full cycle to fire again.
+// A beat that shows both, early as the beat typing counts it (before nine tenths of the cycle), is
+// not called ventricular by its width. 900 per mille: the dominant beats of a record reach 950 to
+// 1000 against their mean.
+constexpr int kAberrantInitialLikeness = 900;
+bool AberrantAtrialBeat(int i, int cycle)
+{
+    const int count = BeatCount();
+    if (cycle <= 0 || i < 1 || i + 1 >= count || Beats().beats[i].dominant != 0) {
+        return false;
+    }
+    const int64_t before = Rr(i), pair = before + Rr(i + 1);
+    const bool early = 10 * before < 9LL * cycle;
+    const bool reset = 10 * pair > 11LL * cycle && 10 * pair < 19LL * cycle;
+    return early && reset && Beats().beats[i].initialLikeness >= kAberrantInitialLikeness;
+}
+
 // A beat of its own shape that is ventricular by its width alone, or wider than the dominant beats
-// (both measured on the beats) while the sinus rhythm went on undisturbed around it.
+// (both measured on the beats) while the sinus rhythm went on undisturbed around it; not a beat
+// that shows the signs of aberrant conduction from the atria.
 bool VentricularBeat(int i, int cycle)
 {
     const BeatRecord& b = Beats().beats[i];
-    if (b.dominant != 0) {
+    if (b.dominant != 0 || AberrantAtrialBeat(i, cycle)) {
         return false;
     }
     const bool sinusUndisturbed = Interpolated(i, cycle) || LateAndCompensated(i, cycle);

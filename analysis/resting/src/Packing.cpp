@@ -145,6 +145,7 @@ void BuildInterpretationInput()
         r.pSign = b.pFound == 1 ? 1 : -1;
         r.pClass = b.pFound;
         r.ownQrs = b.ownQrsDuration;
+        r.initialLikeness = b.initialLikeness;
         r.qrsDuration = b.qrsDuration;
         r.pr = b.prMs;
         r.rrBefore = b.rrBefore;

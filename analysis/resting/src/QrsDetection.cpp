@@ -130,6 +130,27 @@ int PeakOf(const Detector& g, int from, int to)
     return p;
 }
 
+// The slope level the record's T waves reach: the median, over up to five of the latest beats
+// before the last interval that are followed by 550 ms or more without a beat, of the largest
+// smoothed slope 200 to 450 ms after the beat (where its T wave lies). 0 when no beat qualifies.
+int QrsDetectionRepolarisationSlope(const Detector& g, const int32_t* A, int c)
+{
+    int peaks[5];
+    int count = 0;
+    for (int k = c - 2; k >= 1 && count < 5; --k) {
+        if (A[k + 1] - A[k] < g.L(550)) {
+            continue;
+        }
+        const int p = PeakOf(g, A[k] + g.L(200), A[k] + g.L(450));
+        peaks[count++] = g.s(p);
+    }
+    if (count == 0) {
+        return 0;
+    }
+    std::sort(peaks, peaks + count);
+    return peaks[count / 2];
+}
+
 void OnsetAndEnd(const Detector& g, int p, int i, uint16_t* onset, uint16_t* end)
 {
     const int a = g.s(p);
@@ -290,16 +311,35 @@ int DetectQrsOnSignal(const int16_t (*x)[3], int n, int R, uint16_t* O, uint16_t
             if (2 * rrAverage / 3 < since && since <= rrAverage) {
                 Db = Db - 2.0f * (Th / R) / 7.0f;
             }
-            if (searchedBackFor != c && c >= 3 && c + 1 < kQrsDetectionSlots) {
+            if (searchedBackFor != c && c + 1 < kQrsDetectionSlots) {
                 searchedBackFor = c;
-                const int rrPrevious = At[c - 1] - At[c - 2] + 1;  // RR[c-2]
-                const int rrLast = At[c] - At[c - 1] + 1;          // RR[c-1]
-                if (rrAverage - rrPrevious < 0.34 * rrAverage && QrsDetectionAbs(rrLast - 2 * rrAverage) < rrAverage / 2) {
-                    int historySum = 0;
-                    for (int v : history) {
-                        historySum += v;
-                    }
-                    for (int j = At[c - 1] + g.L(200); j <= At[c] - g.L(200); ++j) {
+                bool doubled = false;
+                if (c >= 3) {
+                    const int rrPrevious = At[c - 1] - At[c - 2] + 1;  // RR[c-2]
+                    const int rrLast = At[c] - At[c - 1] + 1;          // RR[c-1]
+                    doubled = rrAverage - rrPrevious < 0.34 * rrAverage &&
+                              QrsDetectionAbs(rrLast - 2 * rrAverage) < rrAverage / 2;
+                }
+                int historySum = 0;
+                for (int v : history) {
+                    historySum += v;
+                }
+                // An interval that is not a doubled one is searched too, for an early beat the
+                // tracking threshold missed (a premature beat of smaller slope than the dominant
+                // beats, such as an aberrant atrial beat at a short coupling, whose pause is too
+                // short to read as a doubled interval). Past the ventricular refractory period of
+                // its neighbour such a complex may land on the T wave, so it must also rise to
+                // twice the slope the record's own T waves reach; without T waves measured on
+                // beats with room after them, only a doubled interval is searched. The search
+                // starts 300 ms after the earlier beat: sooner than that the AV node, still
+                // refractory, conducts no atrial impulse, and the T wave's apex lies before it.
+                int level = historySum / 7;
+                if (!doubled) {
+                    const int repolarisation = QrsDetectionRepolarisationSlope(g, At, c);
+                    level = repolarisation > 0 ? std::max(level, 2 * repolarisation) : -1;
+                }
+                if (level >= 0) {
+                    for (int j = At[c - 1] + g.L(doubled ? 200 : 300); j <= At[c] - g.L(200); ++j) {
                         if (j - h < 0 || j + h >= n) {
                             continue;
                         }
@@ -309,7 +349,7 @@ int DetectQrsOnSignal(const int16_t (*x)[3], int n, int R, uint16_t* O, uint16_t
                             const int b = x[j][ch] - x[j - h][ch];
                             slope = a * b > 40;
                         }
-                        if (!slope || !(g.s(j) > historySum / 7)) {
+                        if (!slope || !(g.s(j) > level)) {
                             continue;
                         }
                         const int p = PeakOf(g, j, std::min(j + g.L(200), At[c] - g.L(200)));

@@ -108,6 +108,7 @@ struct BEATSEQPAR {
     int32_t prMs;
     int32_t pFound;
     int32_t ownQrsDuration;  // samples, measured on the beat itself (dominant beats: only beside beats of another shape)
+    int32_t initialLikeness; // per mille: the first 40 ms of a beat of another shape against the dominant beats'
 };
 
 }  // namespace ecginterp

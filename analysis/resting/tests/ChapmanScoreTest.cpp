@@ -208,14 +208,14 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // LUDB marks the PR now agrees with the cardiologists' (earliest P to earliest QRS onset) within
     // a millisecond on average, where it was 5 ms short.
     const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 92, 81},  {"PVC", 80, 80},
-                            {"SB", 93, 99},    {"SR", 99, 80},   {"STach", 96, 99}, {"IAVB", 95, 55},
+                            {"SB", 93, 99},    {"SR", 99, 82},   {"STach", 98, 99}, {"IAVB", 95, 55},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 94.0);
+    EXPECT_GE(all.Agreement(), 94.2);
     EXPECT_LE(shortPr, 2);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

@@ -338,6 +338,30 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
         EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), conducted ? 8474 : 0) << dominantMs;
     }
 
+    // The widths are compared as one method measures them: with the dominant beats also measured on
+    // themselves (as the beats of another shape are), their own width is the reference, not the
+    // median beat's duration. Dominant beats of 100 ms on themselves beside a median beat of 150:
+    // the 140 ms beats are wider, ventricular; of 150 ms beside a median beat of 130: conducted.
+    const struct {
+        int medianMs, ownMs;
+        bool ventricular;
+    } byOneMethod[] = {{150, 100, true}, {130, 150, false}};
+    for (const auto& c : byOneMethod) {
+        Input block = pvc;
+        block.qrsd = c.medianMs;
+        block.more = [&](RestState& s) {
+            everyFourthEarly(s, 600, 1400, 1000, 140, c.medianMs);
+            for (int i = 0; i < s.beatPart.count; ++i) {
+                BeatRecord& r = s.beatPart.beats[i];
+                r.ownQrs = r.dominant != 0 ? c.ownMs : r.qrsDuration;
+            }
+        };
+        Prepare(block);
+        EvaluateEctopicBeats();
+        EXPECT_EQ(SlotOf(kSlotVentricularEctopics), c.ventricular ? 8574 : 0) << c.medianMs << " " << c.ownMs;
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), c.ventricular ? 0 : 8474) << c.medianMs << " " << c.ownMs;
+    }
+
     // The beat records count in samples: the same ventricular beats recorded at 500 Hz (every
     // interval and width half as many samples: 140 ms wide, 400 ms early) are ventricular there
     // too; the width and prematurity limits are durations, not sample counts.

@@ -38,6 +38,10 @@ struct BeatSpec {
     bool wide = false;
     double qt = 0.30;  // T-wave peak after the QRS, seconds
     double pr = 0.13;  // P-wave peak before the QRS peak, seconds
+    double qrsScale = 1.0;  // narrow QRS amplitude against the normal beat's
+    // Conducted with a delay in one bundle branch: the normal QRS, then a broad terminal wave
+    // (R' in V1, a slurred S elsewhere) that widens the complex to some 140 ms.
+    bool aberrant = false;
 };
 
 void Synthesise(RestRecord& rec, const std::vector<BeatSpec>& beats, double fibrillationUv = 0)
@@ -64,7 +68,10 @@ void Synthesise(RestRecord& rec, const std::vector<BeatSpec>& beats, double fibr
                     v += main * 1200 * Gauss(d, 0.0, 0.018) - main * 500 * Gauss(d, 0.05, 0.02);
                     v += -main * 300 * Gauss(d, 0.30, 0.06);
                 } else {
-                    v += m.q * Gauss(d, -0.025, 0.008) + m.r * Gauss(d, 0.0, 0.010) + m.s * Gauss(d, 0.025, 0.009);
+                    v += b.qrsScale * (m.q * Gauss(d, -0.025, 0.008) + m.r * Gauss(d, 0.0, 0.010) + m.s * Gauss(d, 0.025, 0.009));
+                    if (b.aberrant) {
+                        v += (lead == 6 ? 900.0 : -0.9 * std::fabs(m.r)) * Gauss(d, 0.05, 0.022);
+                    }
                     v += m.t * Gauss(d, b.qt, 0.045);
                 }
             }
@@ -268,4 +275,97 @@ TEST(RestRhythmEndToEnd, PrematureWideBeatKeepsItsTWave)
         }
         EXPECT_GE(wide, 2) << rr << " " << Text(o);
     }
+}
+
+// Sinus rhythm at 75/min, every fourth beat 450 ms after the one before it without a P wave seen
+// (it lies on the T wave). Early beats that begin like the sinus beats and widen only late (a
+// delayed bundle branch) and after which the sinus node starts a new full cycle were conducted
+// from the atria: premature atrial beats, not ventricular ones. Lacking either sign (a ventricular
+// shape from the first millisecond, or a fully compensatory pause: the sinus rhythm went on
+// undisturbed), the wide beats are ventricular. So they are where the chest leads are flat: the
+// limb leads alone do not show the direction in which the activation begins.
+TEST(RestRhythmEndToEnd, AberrantAtrialBeatIsNotCalledVentricular)
+{
+    const double rr = 0.8, coupling = 0.45;
+    const struct {
+        bool aberrant;    // else the ventricular shape
+        double returnRr;  // from the early beat to the next sinus beat
+        bool chestLeads;
+        bool atrial;
+    } cases[] = {{true, 0.84, true, true},
+                 {true, 2 * rr - coupling, true, false},
+                 {false, 0.84, true, false},
+                 {true, 0.84, false, false}};
+    for (const auto& c : cases) {
+        std::vector<BeatSpec> beats;
+        double t = 0.45;
+        for (int k = 0; t < 9.6; ++k) {
+            if (k % 4 == 2) {
+                BeatSpec early{t - rr + coupling, false, !c.aberrant};
+                early.aberrant = c.aberrant;
+                beats.push_back(early);
+                t += c.returnRr - rr + coupling;
+                continue;
+            }
+            beats.push_back({t});
+            t += rr;
+        }
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        for (int lead = 6; lead < 12 && !c.chestLeads; ++lead) {
+            std::fill(rec.lead(lead), rec.lead(lead) + rec.record()->SampleCount, static_cast<int16_t>(0));
+        }
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const bool ventricular = Has(o.published, 8570u) || Has(o.published, 8574u) || Has(o.published, 8575u);
+        const bool atrial = Has(o.published, 8470u) || Has(o.published, 8474u) || Has(o.published, 8475u);
+        EXPECT_EQ(ventricular, !c.atrial) << c.aberrant << " " << c.returnRr << " " << c.chestLeads << " " << Text(o);
+        EXPECT_EQ(atrial, c.atrial) << c.aberrant << " " << c.returnRr << " " << c.chestLeads << " " << Text(o);
+    }
+}
+
+// Narrow premature beats 350 ms after a sinus beat, of half the sinus beats' QRS amplitude (as an
+// atrial beat conducted with some aberration or partly cancelled by the T wave it lands on), each
+// followed by a pause of one sinus cycle: every one of them is a beat, found on its own place, and
+// the T waves of the sinus beats are not.
+TEST(RestRhythmEndToEnd, SmallPrematureBeatOnTheTWaveIsFound)
+{
+    const double rr = 0.62, coupling = 0.35;
+    std::vector<BeatSpec> beats;
+    std::vector<double> premature;
+    double t = 0.45;
+    for (int k = 0; t < 9.7; ++k) {
+        beats.push_back({t, true, false, 0.30 * std::sqrt(rr)});
+        if (k % 3 == 1 && t + coupling < 9.5) {
+            beats.push_back({t + coupling, false, false, 0.30 * std::sqrt(rr), 0.13, 0.5});
+            premature.push_back(t + coupling);
+            t += coupling;
+        }
+        t += rr;
+    }
+    RestRecord rec(1000, 10000);
+    Synthesise(rec, beats);
+    const Outcome o = Analyse(rec);
+    if (o.skipped) {
+        GTEST_SKIP() << o.why;
+    }
+    const RestState& s = State();
+    // Complexes found: their onsets lie 20 to 60 ms before the R peaks of the fixture.
+    auto foundAt = [&](double at) {
+        const int peak = static_cast<int>(std::lround(at * 1000));
+        for (int k = 1; k <= s.qrsCount; ++k) {
+            if (s.qrsList[k] >= peak - 80 && s.qrsList[k] <= peak + 10) return true;
+        }
+        return false;
+    };
+    ASSERT_GE(premature.size(), 4u);
+    for (const double at : premature) {
+        EXPECT_TRUE(foundAt(at)) << "premature beat at " << at << " s; " << s.qrsCount << " complexes";
+    }
+    int missed = 0;
+    for (const BeatSpec& b : beats) missed += foundAt(b.at) ? 0 : 1;
+    EXPECT_EQ(missed, 0);
+    EXPECT_EQ(s.qrsCount, static_cast<int>(beats.size())) << "one complex per beat, none on a T wave";
 }
