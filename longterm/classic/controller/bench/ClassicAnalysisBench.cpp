@@ -3,6 +3,7 @@
 // library. Each run analyses in a child process of its own, so that the CPU time and the peak
 // resident memory reported are those of the analysis alone.
 #include <VelmoraDrawWave/FileCtrlEx.h>
+#include <VelmoraDrawWave/HRVDataManager.h>
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -101,6 +103,35 @@ void BM_ClassicAnalysisAllDay(benchmark::State& state)
     state.counters["beats"] = beats;
 }
 
+// ---- the sleep-risk table of the older HRV data manager ----
+
+// The sleep-risk texts of the analysed day (the report's sleep-risk page asks for them): every
+// beat's QTc looked up in the QT map by R, split by the day rule. The day is analysed once, in
+// this process.
+void BM_ClassicSleepRiskTableOfTheDay(benchmark::State& state)
+{
+    const holtertest::LongTermRecording& recording = ClassicBenchDay();
+    if (recording.frames == 0) {
+        state.SkipWithError("the shared recordings are missing");
+        return;
+    }
+    static const int beats = ClassicAnalyseInChild(recording);  // here, not in a child
+    if (beats <= 0) {
+        state.SkipWithError("the analysis failed");
+        return;
+    }
+    CHRVDataManager* manager = CHRVDataManager::GetInstance();
+    std::vector<std::string> texts;
+    for (auto _ : state) {
+        texts.clear();
+        manager->GetSleepParam(texts);
+        benchmark::DoNotOptimize(texts.data());
+    }
+    state.counters["beats"] = beats;
+    state.counters["qt_records"] = static_cast<double>(CFileCtrlEx::GetInstance()->GetQTResult().size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_ClassicAnalysisAllDay)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ClassicSleepRiskTableOfTheDay)->Unit(benchmark::kMillisecond);

@@ -49,10 +49,13 @@ std::vector<holter_engine::HrvQtcBeat> HrvManagerQtc(CFileCtrlEx& controller)
         for (const auto& [r, beat] : map)
             beats.push_back({r, 0});
     }
+    // Both in R order: one walk over the two. (A binary search over the map's iterators would
+    // step through every entry left to its end for each beat: quadratic on a day's beats.)
     const classic::QTResultMap& qt = controller.GetQTResult();
     auto at = qt.begin();
     for (holter_engine::HrvQtcBeat& beat : beats) {
-        at = std::lower_bound(at, qt.end(), beat.R, [](const auto& entry, int r) { return entry.first < r; });
+        while (at != qt.end() && at->first < beat.R)
+            ++at;
         if (at != qt.end() && at->first == beat.R)
             beat.QTc = at->second.nQTc;
     }

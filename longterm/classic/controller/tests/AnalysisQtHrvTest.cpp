@@ -553,12 +553,10 @@ std::vector<classic::tagDecResult> TableCaseBeats()
     return beats;
 }
 
-}  // namespace
-
-TEST(ClassicAnalysis, HrvManagerTablesReadTheControllersBeatsOverviewAndBeginTime)
+// The table case's recording, beats, day period (08:00 to 22:00) and open case, its QT map
+// filled by the fake QT routine.
+void OpenTableCase(const AnalysisFolder& folder)
 {
-    ASSERT_TRUE(holtertest::UseShippedLanguage(1));
-    AnalysisFolder folder;
     UseRecording(folder.path, 256, 256 * 700, 21 * 3600000 + 55 * 60000);
     SetBeats(TableCaseBeats());
     CEnvSingleton* settings = CEnvSingleton::Instance();
@@ -579,8 +577,17 @@ TEST(ClassicAnalysis, HrvManagerTablesReadTheControllersBeatsOverviewAndBeginTim
         info.Record.TimeLenth = 3600;
         open->SetDiagnosisInfo(info);
     }
+    CFileCtrlEx::GetInstance()->AnalysisQT();
+}
+
+}  // namespace
+
+TEST(ClassicAnalysis, HrvManagerTablesReadTheControllersBeatsOverviewAndBeginTime)
+{
+    ASSERT_TRUE(holtertest::UseShippedLanguage(1));
+    AnalysisFolder folder;
+    OpenTableCase(folder);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    controller->AnalysisQT();
     controller->CalcHR();
     controller->CalcOverView();
     ASSERT_EQ(controller->GetSOverviewInfo().nMeanHR, 60);
@@ -631,4 +638,28 @@ TEST(ClassicAnalysis, HrvManagerTablesReadTheControllersBeatsOverviewAndBeginTim
     std::string title;
     manager->FormatIndexTime(title, 1);
     EXPECT_EQ(title, "Parameters 22:00~22:05");
+}
+
+// ---- QTc of the beats against a QT map that does not match the beat map ----
+
+// The beats' QTc are looked up in the QT map by R: a beat the map does not hold counts 0 and a
+// map entry without a beat is passed over. The table case's QT map (QTc 80 for its first 640
+// beats, 20 for the last 20); then every odd night beat moves one sample on, off its QT entry:
+// day 300 beats of 80, night 170 x 80 + 10 x 20 + 180 x 0 over 360 = 38.
+TEST(ClassicAnalysis, HrvManagerQtcOfBeatsTheQtMapDoesNotHoldIsZero)
+{
+    AnalysisFolder folder;
+    OpenTableCase(folder);
+    std::vector<classic::tagDecResult> beats = TableCaseBeats();
+    for (size_t i = 301; i < beats.size(); i += 2)
+        beats[i].R += 1;
+    SetBeats(beats);
+    ASSERT_EQ(CFileCtrlEx::GetInstance()->GetQTResult().count(256 * 301), 1u);
+    EXPECT_EQ(CHRVDataManager::GetInstance()->CalcQTcDiffDayNight(), 80 - 38);
+    // With no QT map entry past the day, the night's beats all count 0.
+    beats.resize(300);
+    for (int i = 0; i < 10; ++i)
+        beats.push_back(Beat(256 * 700 + 3 + 256 * i, 256));
+    SetBeats(beats);
+    EXPECT_EQ(CHRVDataManager::GetInstance()->CalcQTcDiffDayNight(), 80);
 }
