@@ -835,13 +835,18 @@ TEST_F(VcgDialog, PreviewHidesTheDialogOnEveryPathAndCannotBeMoved) {
       ASSERT_NE(preview, nullptr);
       EXPECT_FALSE(d->isVisible());
       EXPECT_TRUE(d->IsRunningModal());
-      EXPECT_EQ(preview->pos(), workArea.topLeft());
+      // Where its frame is, as the window system has it now. (The widget's own copy of the frame's
+      // margins, in its pos(), is renewed only by a move or resize; a window manager may announce
+      // the maximised frame's margins after its last one.)
+      const auto framePos = [&] { return preview->windowHandle()->framePosition(); };
+      EXPECT_EQ(framePos(), workArea.topLeft());
       // Moved as a window manager moves it, by its window: it comes straight back.
       preview->windowHandle()->setPosition(workArea.topLeft() + QPoint(240, 160));
-      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pos() == workArea.topLeft() && preview->isMaximized(); }, 20000))
-          << preview->pos().x() << "," << preview->pos().y();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return framePos() == workArea.topLeft() && preview->isMaximized(); }, 20000))
+          << framePos().x() << "," << framePos().y();
       preview->move(workArea.topLeft() + QPoint(40, 30));
-      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pos() == workArea.topLeft() && preview->isMaximized(); }, 20000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return framePos() == workArea.topLeft() && preview->isMaximized(); }, 20000))
+          << framePos().x() << "," << framePos().y();
       if (paths == 0) {
         // Minimising is left alone.
         // (A window manager has taken it away once it is no longer exposed: it was exposed when
