@@ -271,17 +271,24 @@ std::string TtPortHolder()
     return holders.empty() ? "a process this user cannot inspect" : holders;
 }
 
-// Whether a server could listen on the port now (bound as the server binds it, then let go).
-bool TtPortFree()
+// Binds the TCP socket `fd` to `address` (host order) on the case transfer's port, as the server
+// binds (an address may be taken again at once).
+bool TtBindToPort(int fd, uint32_t address)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(kCaseTransferPort);
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    a.sin_addr.s_addr = htonl(address);
+    return ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+// Whether a server could listen on the port now (bound as the server binds it, then let go).
+bool TtPortFree()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const bool free = TtBindToPort(fd, INADDR_ANY);
     ::close(fd);
     return free;
 }
@@ -581,13 +588,7 @@ public:
     explicit TtHangUpListener(std::size_t takeBytes)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(kCaseTransferPort);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 4) == 0;
+        listening_ = TtBindToPort(fd_, INADDR_LOOPBACK) && ::listen(fd_, 4) == 0;
         thread_ = std::thread([this, takeBytes] {
             const int peer = ::accept(fd_, nullptr, nullptr);
             if (takeBytes == 0) {
