@@ -772,13 +772,23 @@ TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
 
 namespace {
 
-// The preview of the dialog's chosen report, once it shows; null when none opened.
+// The preview of the dialog's chosen report, once it is on the screen; null when none opened.
+// Under a window manager the window is exposed only once the manager has mapped it: a move or a
+// minimise sent before that runs ahead of the manager, and the preview's own request to become
+// the active window, which the toolkit holds back until the window is mapped, then reaches the
+// manager after the minimise and brings the window back. A user moves or minimises the preview
+// once it is on the screen.
 plugin::CMainFrame* OpenVcgPreview(CDiaVCG* d) {
   Press(d, 4005);
   CPrintFrameWnd* frame = d->PrintFrame();
   if (!frame) return nullptr;
   plugin::CMainFrame* preview = frame->PreviewWindow();
-  if (preview && !QTest::qWaitFor([&] { return preview->isVisible() && preview->isMaximized(); }, 10000)) ADD_FAILURE() << "the preview did not show maximised";
+  if (preview && !QTest::qWaitFor([&] {
+        return preview->isVisible() && preview->isMaximized() && preview->windowHandle() &&
+               preview->windowHandle()->isExposed();
+      }, 20000)) {
+    ADD_FAILURE() << "the preview did not show maximised";
+  }
   return preview;
 }
 
@@ -825,16 +835,22 @@ TEST_F(VcgDialog, PreviewHidesTheDialogOnEveryPathAndCannotBeMoved) {
       ASSERT_NE(preview, nullptr);
       EXPECT_FALSE(d->isVisible());
       EXPECT_TRUE(d->IsRunningModal());
-      EXPECT_EQ(preview->pos(), workArea.topLeft());
+      // Where its frame is, as the window system has it now. (The widget's own copy of the frame's
+      // margins, in its pos(), is renewed only by a move or resize; a window manager may announce
+      // the maximised frame's margins after its last one.)
+      const auto framePos = [&] { return preview->windowHandle()->framePosition(); };
+      EXPECT_EQ(framePos(), workArea.topLeft());
       // Moved as a window manager moves it, by its window: it comes straight back.
       preview->windowHandle()->setPosition(workArea.topLeft() + QPoint(240, 160));
-      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pos() == workArea.topLeft() && preview->isMaximized(); }, 20000))
-          << preview->pos().x() << "," << preview->pos().y();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return framePos() == workArea.topLeft() && preview->isMaximized(); }, 20000))
+          << framePos().x() << "," << framePos().y();
       preview->move(workArea.topLeft() + QPoint(40, 30));
-      EXPECT_TRUE(QTest::qWaitFor([&] { return preview->pos() == workArea.topLeft() && preview->isMaximized(); }, 20000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return framePos() == workArea.topLeft() && preview->isMaximized(); }, 20000))
+          << framePos().x() << "," << framePos().y();
       if (paths == 0) {
         // Minimising is left alone.
-        // (A window manager has taken it away once it is no longer exposed.)
+        // (A window manager has taken it away once it is no longer exposed: it was exposed when
+        // it opened.)
         const bool managed = QGuiApplication::platformName() != QLatin1String("offscreen");
         preview->showMinimized();
         EXPECT_TRUE(QTest::qWaitFor(

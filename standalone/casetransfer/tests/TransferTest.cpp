@@ -1,4 +1,4 @@
-// The case transfer over loopback with the real server on port 7999: sends queued on the
+// The case transfer over loopback with the real server on its fixed port: sends queued on the
 // long-term pool, files received by the server and announced to a real Qt window (offscreen)
 // through the platform's window poster, and raw peers that speak the wire format badly.
 #include <VelmoraSocket/VelmoraSocketDemo.h>
@@ -20,12 +20,18 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -214,13 +220,125 @@ int TtThreadCount()
     return count;
 }
 
+// The case transfer's port is fixed: the sender and the receiving server both use
+// kCaseTransferPort. Two runs of these tests on one machine (two build trees, two people) would
+// meet on it, each one's sends reaching the other's server. Each test program holds a lock file
+// of the port while it runs, and a test starts only once the port is free; when something else
+// keeps it, the test fails and names what holds it.
+constexpr const char* kTtPortLockPath = "/tmp/quenta-case-transfer-port.lock";
+constexpr int kTtPortLockWaitMs = 240000;  // another program's longest test takes about 35 s
+constexpr int kTtPortFreeWaitMs = 60000;
+
+// Who listens on the port: "pid 123 (/path/to/program)" for each process found, from the
+// kernel's socket tables and the processes' open descriptors.
+std::string TtPortHolder()
+{
+    std::vector<std::string> sockets;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);  // the column heads
+        while (std::getline(in, line)) {
+            // sl local rem st tx:rx tr:when retrnsmt uid timeout inode
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            const std::size_t colon = local.rfind(':');
+            if (state == "0A" && colon != std::string::npos &&
+                std::strtoul(local.c_str() + colon + 1, nullptr, 16) == kCaseTransferPort)
+                sockets.push_back("socket:[" + inode + "]");
+        }
+    }
+    if (sockets.empty())
+        return "a socket that is not listening (no listener on the port was found)";
+    std::string holders;
+    std::error_code error;
+    for (const auto& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code fdError;
+        for (const auto& fd : fs::directory_iterator(process.path() / "fd", fdError)) {
+            std::error_code linkError;
+            const std::string target = fs::read_symlink(fd.path(), linkError).string();
+            if (std::find(sockets.begin(), sockets.end(), target) == sockets.end())
+                continue;
+            const std::string command = TtRead(process.path() / "cmdline");
+            holders += (holders.empty() ? "" : ", ") + ("pid " + pid + " (" + command.substr(0, command.find('\0')) + ")");
+            break;
+        }
+    }
+    return holders.empty() ? "a process this user cannot inspect" : holders;
+}
+
+// Binds the TCP socket `fd` to `address` (host order) on the case transfer's port, as the server
+// binds (an address may be taken again at once).
+bool TtBindToPort(int fd, uint32_t address)
+{
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(kCaseTransferPort);
+    a.sin_addr.s_addr = htonl(address);
+    return ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+// Whether a server could listen on the port now (bound as the server binds it, then let go).
+bool TtPortFree()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const bool free = TtBindToPort(fd, INADDR_ANY);
+    ::close(fd);
+    return free;
+}
+
+// The failure text for a port that is not free.
+std::string TtPortHeld()
+{
+    return "TCP port " + std::to_string(kCaseTransferPort) + ", the case transfer's fixed port, is held on this machine by " +
+           TtPortHolder() + "; these tests listen on it and connect to it and need it free";
+}
+
+// Waits until `done` or the time is up, polling.
+bool TtPollUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 class TransferTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { CThreadManager::GetInstance()->RunThreadPool(4); }
-    static void TearDownTestSuite() { CThreadManager::GetInstance()->QuitThreadPool(); }
+    static void SetUpTestSuite()
+    {
+        portLock_ = ::open(kTtPortLockPath, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        portLockError_ = portLock_ < 0 ? errno : 0;
+        if (portLock_ >= 0) {
+            ::fchmod(portLock_, 0666);  // other users' runs take it too
+            portLocked_ = TtPollUntil([] { return ::flock(portLock_, LOCK_EX | LOCK_NB) == 0; }, kTtPortLockWaitMs);
+        }
+        CThreadManager::GetInstance()->RunThreadPool(4);
+    }
+    static void TearDownTestSuite()
+    {
+        CThreadManager::GetInstance()->QuitThreadPool();
+        if (portLock_ >= 0)
+            ::close(portLock_);  // lets the lock go
+        portLock_ = -1;
+        portLocked_ = false;
+    }
 
     void SetUp() override
     {
+        ASSERT_TRUE(portLocked_) << "the lock of the case transfer's port, " << kTtPortLockPath << ", was not had within "
+                                 << kTtPortLockWaitMs / 1000 << " s: " << (portLock_ < 0 ? std::strerror(portLockError_) : "another run of these tests holds it")
+                                 << "; " << (TtPortFree() ? "the port itself is free" : TtPortHeld());
+        ASSERT_TRUE(TtPollUntil(TtPortFree, kTtPortFreeWaitMs)) << TtPortHeld() << " (waited " << kTtPortFreeWaitMs / 1000 << " s)";
         folder_ = fs::temp_directory_path() / ("quenta-transfer-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
         demo_.SetIP("127.0.0.1");
@@ -252,6 +370,9 @@ protected:
         main_.grab().save(QString::fromStdString((fs::path(CASETRANSFER_ARTEFACTS) / name).string()));
     }
 
+    static inline int portLock_ = -1;
+    static inline int portLockError_ = 0;
+    static inline bool portLocked_ = false;
     fs::path folder_;
     CVelmoraSocketDemo& demo_ = *CVelmoraSocketDemo::GetInstance();
     TtWindow progress_;
@@ -273,7 +394,7 @@ TEST_F(TransferTest, QueuedSendsStoreByteIdenticalFilesAndAnnounceEach)
         {"0008", 0, false, {1, 2}},
         {"0009", 0, true, {1, 4}},
     };
-    ASSERT_EQ(demo_.StartServer(), 1);
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
     const std::string data = TtRandomBytes(5 * 1024 * 1024, 1);
     TtWrite(folder_ / "data.dat", data);
     TtWrite(folder_ / "VELMORAPACE.DAT", TtRandomBytes(4000, 2));
@@ -323,7 +444,7 @@ TEST_F(TransferTest, QueuedSendsStoreByteIdenticalFilesAndAnnounceEach)
 
 TEST_F(TransferTest, SixtyFourMebibyteFileArrivesWhole)
 {
-    ASSERT_EQ(demo_.StartServer(), 1);
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
     TtWrite(folder_ / "case.rst", TtRandomBytes(64 * 1024 * 1024, 4));
     SDiagnosisInfo info = CaseIn("big", 0);
     EXPECT_EQ(demo_.SendReport(info), kSendDone);
@@ -366,7 +487,7 @@ TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
         {"empty identifier", "", {TtHeader(5, 1, "") + "hello"}, {}, true},
         {"negative length", "neg", {TtHeader(-5, 1, "neg") + "hello"}, {}, true},
     };
-    ASSERT_EQ(demo_.StartServer(), 1);
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         main_.received.clear();
@@ -412,7 +533,7 @@ TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
 
 TEST_F(TransferTest, PeerThatClosesMidFileLeavesNoFileAndNoMessage)
 {
-    ASSERT_EQ(demo_.StartServer(), 1);
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
     {
         TtPeer peer;
         ASSERT_TRUE(peer.Connected());
@@ -428,7 +549,7 @@ TEST_F(TransferTest, PeerThatClosesMidFileLeavesNoFileAndNoMessage)
 // build sees it otherwise).
 TEST_F(TransferTest, ReceivedFileForAWindowThatIsGoneIsDropped)
 {
-    ASSERT_EQ(demo_.StartServer(), 1);
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
     auto* gone = new TtWindow;
     demo_.SetMainWndHandle(platform::ui::MakeWindowPoster(gone));
     delete gone;
@@ -442,7 +563,7 @@ TEST_F(TransferTest, ServerStartsOnceStopsAlwaysAndLeavesNoThreadBehind)
 {
     EXPECT_EQ(demo_.StopServer(), 1) << "without a start";
     const int threadsBefore = TtThreadCount();
-    ASSERT_EQ(demo_.StartServer(), 1);
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
     EXPECT_EQ(demo_.StartServer(), 0);
     TtPeer idle;
     TtPeer halfHeader;
@@ -456,7 +577,7 @@ TEST_F(TransferTest, ServerStartsOnceStopsAlwaysAndLeavesNoThreadBehind)
     EXPECT_TRUE(idle.ClosedByServer(1000));
     EXPECT_TRUE(halfHeader.ClosedByServer(1000));
     EXPECT_TRUE(TtEntries("stop").empty());
-    EXPECT_EQ(demo_.StartServer(), 1) << "a stopped server starts again";
+    EXPECT_EQ(demo_.StartServer(), 1) << "a stopped server starts again; " << TtPortHeld();
     EXPECT_EQ(demo_.StopServer(), 1);
 }
 
@@ -467,13 +588,7 @@ public:
     explicit TtHangUpListener(std::size_t takeBytes)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(kCaseTransferPort);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 4) == 0;
+        listening_ = TtBindToPort(fd_, INADDR_LOOPBACK) && ::listen(fd_, 4) == 0;
         thread_ = std::thread([this, takeBytes] {
             const int peer = ::accept(fd_, nullptr, nullptr);
             if (takeBytes == 0) {
@@ -530,7 +645,7 @@ TEST_F(TransferTest, SendsThatDoNotGoOutWholeAreNotReportedDone)
         SCOPED_TRACE("peer hangs up inside the data file");
         progress_.received.clear();
         TtHangUpListener listener(2 * 1024 * 1024);
-        ASSERT_TRUE(listener.Listening());
+        ASSERT_TRUE(listener.Listening()) << TtPortHeld();
         SDiagnosisInfo info = CaseIn("hangup", 0);
         demo_.BeginSendData(info);
         ASSERT_TRUE(TtWaitUntil([&] { return !progress_.Of(kCaseTransferFailedMessage).empty(); }));
@@ -538,7 +653,7 @@ TEST_F(TransferTest, SendsThatDoNotGoOutWholeAreNotReportedDone)
         EXPECT_EQ(progress_.Of(kCaseTransferFailedMessage)[0].lParam, kCaseFileData);
         EXPECT_TRUE(progress_.Of(kCaseTransferDoneMessage).empty());
     }
-    ASSERT_EQ(demo_.StartServer(), 1);
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
     struct Case {
         const char* what;
         std::function<void(SDiagnosisInfo&)> spoil;
@@ -566,7 +681,7 @@ TEST_F(TransferTest, SendsThatDoNotGoOutWholeAreNotReportedDone)
 
 TEST_F(TransferTest, SenderRefusesFilesOfTwoGibibytesOrMore)
 {
-    ASSERT_EQ(demo_.StartServer(), 1);
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
     {
         std::ofstream big(folder_ / "case.rst", std::ios::binary);
         big.seekp((int64_t{1} << 31) - 1);
@@ -587,7 +702,7 @@ TEST_F(TransferTest, SendToAPeerThatTakesNothingGivesUp)
 {
     TtWrite(folder_ / "case.rst", TtRandomBytes(64 * 1024 * 1024, 8));
     TtHangUpListener listener(0);
-    ASSERT_TRUE(listener.Listening());
+    ASSERT_TRUE(listener.Listening()) << TtPortHeld();
     SDiagnosisInfo info = CaseIn("stall", 0);
     EXPECT_EQ(demo_.SendReport(info), kSendNotComplete);
     TtSettle();
