@@ -88,7 +88,7 @@ const char* quentaTestPath(const char* key)
 endfunction()
 
 # quenta_add_test(<name> [NO_UNITY] SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>]
-#                  [RESOURCE_LOCK <name>])
+#                  [RESOURCE_LOCK <name>] [COST <seconds>])
 # One GoogleTest executable per module; every test case is registered with CTest at test time.
 # Each test process gets a private, empty XDG_DATA_HOME / XDG_CONFIG_HOME / HOME so it never
 # touches the real home folder, and runs Qt offscreen.
@@ -97,8 +97,11 @@ endfunction()
 # instantiates once. NO_UNITY keeps one object per source, for programs whose sources define
 # the same file-local names (helpers in anonymous namespaces, static functions).
 # RESOURCE_LOCK names a resource (a fixed TCP port) that the program's test cases hold one at a time.
+# COST gives every test case of the program the time ctest schedules by (long ones start first),
+# for programs whose test names ctest cannot keep times for: value-parameterized names with a
+# named suffix carry "  # GetParam() = ..." and the spaces break ctest's own file of times.
 function(quenta_add_test name)
-  cmake_parse_arguments(T "NO_UNITY" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "TIMEOUT;RESOURCE_LOCK;COST" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT QUENTA_BUILD_TESTS)
     return()
   endif()
@@ -123,6 +126,10 @@ function(quenta_add_test name)
   if(T_RESOURCE_LOCK)
     set(T_RESOURCE_LOCK_PROPERTY RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
+  set(T_COST_PROPERTY)
+  if(T_COST)
+    set(T_COST_PROPERTY COST ${T_COST})
+  endif()
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   # Every test process runs through a small launcher that gives it a private, empty home (the
   # launcher is the test executor: a list-valued ENVIRONMENT property does not survive
@@ -135,7 +142,8 @@ function(quenta_add_test name)
       PROPERTIES
         LABELS "${T_LABELS}"
         TIMEOUT ${T_TIMEOUT}
-        ${T_RESOURCE_LOCK_PROPERTY})
+        ${T_RESOURCE_LOCK_PROPERTY}
+        ${T_COST_PROPERTY})
 endfunction()
 
 # quenta_add_window_manager_test(<name> <test target> <gtest filter>)

@@ -16,7 +16,8 @@
 # default every target),
 # QUENTA_FUZZ_MIN_RUNS (default 300; a target may state a lower one, see quenta_add_fuzzer),
 # QUENTA_FUZZ_BUILD_JOBS (compile jobs; default every core),
-# QUENTA_FUZZ_NO_BUILD=1 runs what build-fuzz/ holds without configuring or building.
+# QUENTA_FUZZ_NO_BUILD=1 runs what build-fuzz/ holds without configuring or building,
+# QUENTA_FUZZ_NO_RUN=1 configures and builds only (CI builds beside the tests and runs after them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -42,6 +43,10 @@ if [ "${QUENTA_FUZZ_NO_BUILD:-0}" != 1 ]; then
   cmake --build "$build" --target fuzzers -- -j "$build_jobs"
 fi
 built=$SECONDS
+if [ "${QUENTA_FUZZ_NO_RUN:-0}" = 1 ]; then
+  echo "fuzz build: $((built - started)) s"
+  exit 0
+fi
 
 work="$build/fuzz"
 rm -rf "$work/seeds" "$work/logs"

@@ -224,10 +224,22 @@ TEST_F(MonitorLink, ClosingOnTheWindowThreadDeliversTheWaitingNotice)
 
 // The bridge's modem lines, standing in for the port's TIOCMGET (a pseudo-terminal has none).
 std::atomic<int> gMonitorTestLines{0};
+std::atomic<int> gMonitorTestLooks{0};  // how often the read thread has read the lines
 int MonitorTestModemLines(int, int* lines)
 {
   *lines = gMonitorTestLines.load();
+  ++gMonitorTestLooks;
   return 0;
+}
+
+// Sets the bridge's lines and waits until the read thread has read them: a look counted after
+// the setting may have read the lines before it, the one after that cannot. On a loaded machine
+// a state held for a fixed time could pass unseen, or be the first state the thread sees.
+void MonitorTestSetLines(int lines)
+{
+  const int looks = gMonitorTestLooks.load();
+  gMonitorTestLines = lines;
+  EXPECT_TRUE(PumpUntil([&] { return gMonitorTestLooks.load() >= looks + 2; })) << "lines " << lines;
 }
 constexpr int kMonitorTestCts = 0x020;   // TIOCM_CTS
 constexpr int kMonitorTestRing = 0x080;  // TIOCM_RI
@@ -242,10 +254,13 @@ TEST_F(MonitorLink, CtsChangesReachTheOwnerAndRingIsOutsideTheMask)
   MonitorTestHost host;
   acqbox::Box box(kBridgeCom);
   ASSERT_NO_FATAL_FAILURE(StartLink(host, box));
-  for (const int lines : {kMonitorTestCts, kMonitorTestCts | kMonitorTestRing, kMonitorTestRing, 0}) {
-    gMonitorTestLines = lines;
-    PumpUntil([] { return false; }, 0.1);
-  }
+  // The thread's first look (all lines off) is the state the changes are counted from.
+  for (const int lines : {0, kMonitorTestCts, kMonitorTestCts | kMonitorTestRing, kMonitorTestRing, 0})
+    MonitorTestSetLines(lines);
+  // The changes reach the owner through its message queue: wait for both, then a little longer
+  // for any message that should not come.
+  PumpUntil([&] { return host.lineMessages.size() >= 2; }, 5.0);
+  PumpUntil([] { return false; }, 0.2);
   // Each CTS change is one 1643 with the port number; ring (1646) is not in the mask 0xC9.
   EXPECT_EQ(host.lineMessages.size(), 2u);
   for (const auto& m : host.lineMessages) {
