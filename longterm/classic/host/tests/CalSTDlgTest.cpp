@@ -41,6 +41,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include "ClassicDayRun.h"
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,13 +55,8 @@ protected:
         reviewkit::UseScreenDpi96();
         s_day = new reviewkit::ReviewCase;
         ASSERT_TRUE(s_day->Open());
-        SDiagnosisInfo info;
-        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
+        GiveOpenCaseToController(s_wave);
         CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-        CPatientManager::GetPatientInInstance()->GetWaveInfo(s_wave);
-        controller->SetWaveInfo(s_wave);
-        controller->SetWavePath(info.Record.DataFilePath);
-        controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
         CDlgAnsProgress dialog;
         ASSERT_EQ(dialog.SetMode(1).DoModal(), platform::ui::IDOK);
         ASSERT_GT(controller->GetSTRstNum(), 1000);

@@ -7,6 +7,7 @@
 
 #include <VelmoraDrawWave/ClassicConvert.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
+#include "ClassicDayRun.h"
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
@@ -106,14 +107,9 @@ TEST(ClassicMainRoad, TheDayUnderTheAnalysisDialogAgreesWithTheNewerAnalysis)
     }
 
     // The older analysis of the same case under its dialog, as the entry object runs it.
-    SDiagnosisInfo info;
-    CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
-    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     SWaveInfo wave;
-    CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
-    controller->SetWaveInfo(wave);
-    controller->SetWavePath(info.Record.DataFilePath);
-    controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
+    const SDiagnosisInfo info = GiveOpenCaseToController(wave);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     CDlgAnsProgress dialog;
     ASSERT_EQ(dialog.SetMode(1).DoModal(), platform::ui::IDOK);
     RoadBeats older;

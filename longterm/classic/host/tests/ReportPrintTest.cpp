@@ -18,6 +18,7 @@
 #include <HolterWidgets/VelmoraBTN.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraPrint/DataManager.h>
+#include "ClassicDayRun.h"
 #include <platform/Folders.h>
 #include <platform/Library.h>
 #include <platform/Text.h>
@@ -91,14 +92,8 @@ protected:
         reviewkit::UseScreenDpi96();
         s_day = new reviewkit::ReviewCase;
         ASSERT_TRUE(s_day->Open());
-        SDiagnosisInfo info;
-        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
-        CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
         SWaveInfo wave;
-        CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
-        controller->SetWaveInfo(wave);
-        controller->SetWavePath(info.Record.DataFilePath);
-        controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
+        const SDiagnosisInfo info = GiveOpenCaseToController(wave);
         CDlgAnsProgress dialog;
         ASSERT_EQ(dialog.SetMode(1).DoModal(), platform::ui::IDOK);
         ASSERT_TRUE(fs::is_regular_file(info.Record.DataFilePath + "Rst"));
