@@ -1177,7 +1177,8 @@ void BuildBeatSequence()
     // them by one method: the median-beat boundaries and the activity curve of a single beat differ
     // by tens of milliseconds on the same complex. Without another shape nothing is compared.
     // Beside them, the first 40 ms of the dominant beats' QRS (from the onsets found this way) are
-    // averaged, for the likeness of each other beat's beginning (0 where there is nothing to compare).
+    // summed (the likeness is a cosine: the sum has the mean's direction), for the likeness of each
+    // other beat's beginning (0 where there is nothing to compare).
     std::memset(gInitialQrsDominant, 0, sizeof gInitialQrsDominant);
     int initialCount = 0;
     const int initialSamples = InitialQrsSamples();

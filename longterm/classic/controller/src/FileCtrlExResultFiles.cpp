@@ -267,18 +267,20 @@ size_t RstEventCount(const std::map<int, classic::EventList>& events)
 
 // ---- writing ----
 
-bool CFileCtrlEx::Impl::SaveResults()
+int CFileCtrlEx::Impl::ResultFileTarget(std::string& wavePath)
 {
-    std::string wavePath;
-    int channels = 0;
     {
         CAutoLock lock(m_csWaveFile);
         wavePath = m_strWavePath;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_caseIoLock);
-        channels = std::clamp<int>(m_waveInfo.LeadType, 0, 12);
-    }
+    std::lock_guard<std::mutex> lock(m_caseIoLock);
+    return std::clamp<int>(m_waveInfo.LeadType, 0, 12);
+}
+
+bool CFileCtrlEx::Impl::SaveResults()
+{
+    std::string wavePath;
+    const int channels = ResultFileTarget(wavePath);
     const std::string rstPath = wavePath + "Rst";
     const std::string orgPath = wavePath + "RstOrg";
     CPatientManager* open = CPatientManager::GetPatientInInstance();
@@ -467,15 +469,7 @@ void CFileCtrlEx::SaveResultToFile() { d->SaveResults(); }
 bool CFileCtrlEx::CheckRstFileSame()
 {
     std::string wavePath;
-    int channels = 0;
-    {
-        CAutoLock lock(d->m_csWaveFile);
-        wavePath = d->m_strWavePath;
-    }
-    {
-        std::lock_guard<std::mutex> lock(d->m_caseIoLock);
-        channels = std::clamp<int>(d->m_waveInfo.LeadType, 0, 12);
-    }
+    const int channels = d->ResultFileTarget(wavePath);
     if (wavePath.empty())
         return false;
     std::vector<uint8_t> bytes;

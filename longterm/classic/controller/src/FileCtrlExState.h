@@ -145,6 +145,9 @@ struct CFileCtrlEx::Impl {
     // Writes "Rst" (and "RstOrg" when the case has none yet) whole and stamps the open case's
     // record; false, both files as they were, when a file cannot be written whole.
     bool SaveResults();
+    // The recording's data file (the result files are named after it) and the channel count of
+    // the ST levels, as both the writer and the change check take them.
+    int ResultFileTarget(std::string& wavePath);
     // The bytes of "Rst" for the containers (channels of the ST levels), reporting kind 5 when
     // `report`; false when a count does not fit the file.
     bool ResultFileBytes(int channels, bool report, std::vector<uint8_t>& bytes);
