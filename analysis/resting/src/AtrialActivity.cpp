@@ -1134,6 +1134,45 @@ int InitialQrsLikeness(int onset)
     return static_cast<int>(std::lround(1000.0 * best));
 }
 
+// The direction of repolarisation against that of depolarisation, lead by lead, on one beat: the
+// net area of the QRS (onset to end) and of the T wave (from 40 ms after the QRS end for 260 ms,
+// and no later than 200 ms before the next QRS, where its P wave may begin), both from the level at
+// the QRS onset. A beat conducted through the bundle branches repolarises roughly the way it was
+// activated, so in most leads its T wave has the sign of its QRS; a beat spreading from muscle cell
+// to muscle cell repolarises in the order it was activated, from the same focus, and its T wave
+// opposes the QRS in most leads (secondary repolarisation change). Leads whose QRS or T area is
+// under a fifth of the largest lead's (a biphasic complex, a flat T) are not counted. Per mille of
+// the counted leads whose T opposes the QRS; -1 with fewer than four counted leads or a T window
+// under 100 ms.
+int RepolarisationDiscordance(int onset, int end, int nextQrs)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int tFrom = end + 4 * dc.D10;
+    int tTo = end + 30 * dc.D10;
+    if (nextQrs > 0) tTo = std::min(tTo, nextQrs - 20 * dc.D10);
+    tTo = std::min(tTo, s.settings.windowSamples);
+    if (onset < 0 || end <= onset || tTo - tFrom < 10 * dc.D10) return -1;
+    double qrsArea[kStandardLeads] = {}, tArea[kStandardLeads] = {};
+    double qrsMax = 0, tMax = 0;
+    for (int l = 0; l < kStandardLeads; ++l) {
+        const int16_t* x = s.lowPass[l];
+        const double level = x[onset];
+        for (int j = onset; j < end; ++j) qrsArea[l] += x[j] - level;
+        for (int j = tFrom; j < tTo; ++j) tArea[l] += x[j] - level;
+        tArea[l] *= static_cast<double>(end - onset) / (tTo - tFrom);
+        qrsMax = std::max(qrsMax, std::fabs(qrsArea[l]));
+        tMax = std::max(tMax, std::fabs(tArea[l]));
+    }
+    int counted = 0, opposed = 0;
+    for (int l = 0; l < kStandardLeads; ++l) {
+        if (5 * std::fabs(qrsArea[l]) < qrsMax || 5 * std::fabs(tArea[l]) < tMax) continue;
+        ++counted;
+        opposed += (qrsArea[l] > 0) != (tArea[l] > 0) ? 1 : 0;
+    }
+    return counted >= 4 ? 1000 * opposed / counted : -1;
+}
+
 }  // namespace
 
 void BuildBeatSequence()
@@ -1172,6 +1211,7 @@ void BuildBeatSequence()
         }
         s.beatSeq[0][k].qrsDuration = duration;
         s.beatSeq[0][k].ownQrsDuration = duration;
+        s.beatSeq[0][k].discordance = RepolarisationDiscordance(onset, end, QrsPosition(k + 1));
     }
     // The dominant beats measured the same way, so that a beat of another shape is compared with
     // them by one method: the median-beat boundaries and the activity curve of a single beat differ
@@ -1186,6 +1226,7 @@ void BuildBeatSequence()
         if (s.beatSeq[0][k].type != 1) continue;
         int onset = 0, end = 0;
         s.beatSeq[0][k].ownQrsDuration = MeasureOwnQrs(k, &onset, &end);
+        s.beatSeq[0][k].discordance = RepolarisationDiscordance(onset, end, QrsPosition(k + 1));
         if (!InitialQrsInWindow(onset)) continue;
         ++initialCount;
         for (int l = 0; l < kStandardLeads; ++l) {

@@ -226,9 +226,44 @@ bool AberrantAtrialBeat(int i, int cycle)
     return early && reset && Beats().beats[i].initialLikeness >= kAberrantInitialLikeness;
 }
 
+// The dominant beats' share of leads whose T wave opposes the QRS (the median, per mille); -1 where
+// none was measured.
+int DominantDiscordance()
+{
+    const int count = BeatCount();
+    std::vector<int> shares;
+    for (int i = 0; i < count; ++i) {
+        if (Beats().beats[i].dominant != 0 && Beats().beats[i].discordance >= 0) {
+            shares.push_back(Beats().beats[i].discordance);
+        }
+    }
+    if (shares.empty()) {
+        return -1;
+    }
+    std::nth_element(shares.begin(), shares.begin() + shares.size() / 2, shares.end());
+    return shares[shares.size() / 2];
+}
+
+// A beat of its own shape whose T wave opposes its QRS in most leads (four in five of those
+// measured) where the dominant beats' T waves follow their QRS in most (at most two in five
+// oppose it): the secondary repolarisation of a beat activated from muscle cell to muscle cell, as
+// a ventricular beat is, whatever its width (a beat from a fascicle or the high septum stays
+// narrow). Where the dominant beats themselves repolarise against their QRS (a bundle-branch
+// block), a beat repolarising so says nothing of where it arose.
+constexpr int kOpposedRepolarisation = 800, kFollowingRepolarisation = 400;
+bool RepolarisesAgainstItsQrs(const BeatRecord& b)
+{
+    if (b.dominant != 0 || b.discordance < kOpposedRepolarisation) {
+        return false;
+    }
+    const int dominant = DominantDiscordance();
+    return dominant >= 0 && dominant <= kFollowingRepolarisation;
+}
+
 // A beat of its own shape that is ventricular by its width alone, or wider than the dominant beats
-// (both measured on the beats) while the sinus rhythm went on undisturbed around it; not a beat
-// that shows the signs of aberrant conduction from the atria.
+// (both measured on the beats) while the sinus rhythm went on undisturbed around it, or that
+// repolarises against its QRS where the dominant beats do not; not a beat that shows the signs of
+// aberrant conduction from the atria.
 bool VentricularBeat(int i, int cycle)
 {
     const BeatRecord& b = Beats().beats[i];
@@ -236,7 +271,7 @@ bool VentricularBeat(int i, int cycle)
         return false;
     }
     const bool sinusUndisturbed = Interpolated(i, cycle) || LateAndCompensated(i, cycle);
-    return WideAsVentricular(b) || (sinusUndisturbed && OwnWidthAboveDominant(b));
+    return WideAsVentricular(b) || (sinusUndisturbed && OwnWidthAboveDominant(b)) || RepolarisesAgainstItsQrs(b);
 }
 
 // The ventricles stay refractory for some 200 ms after they are activated: no second QRS complex
@@ -341,10 +376,12 @@ void EvaluateAtrialFibrillationFlutter()
     // bundle-branch block makes the dominant beat itself nearly as wide, a beat a few ms over the
     // limit was conducted the same way (its width is measured on the beat, the dominant one on the
     // median beat: the two differ by that much).
+    // A beat of its own shape repolarising against its QRS where the dominant beats do not
+    // (RepolarisesAgainstItsQrs) was activated another way too, however wide it is measured.
     int nWide = 0, nWider = 0, nWideBeyondDominant = 0, nShape = 0, nDominant = 0;
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = Beats().beats[i];
-        nShape += WiderShapeThanDominant(b) ? 1 : 0;
+        nShape += WiderShapeThanDominant(b) || RepolarisesAgainstItsQrs(b) ? 1 : 0;
         nDominant += b.dominant != 0 ? 1 : 0;
         if (b.dominant != 0 || !(b.qrsDuration > wideLimit)) {
             continue;

@@ -146,6 +146,7 @@ void BuildInterpretationInput()
         r.pClass = b.pFound;
         r.ownQrs = b.ownQrsDuration;
         r.initialLikeness = b.initialLikeness;
+        r.discordance = b.discordance;
         r.qrsDuration = b.qrsDuration;
         r.pr = b.prMs;
         r.rrBefore = b.rrBefore;

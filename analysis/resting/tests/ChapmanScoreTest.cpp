@@ -170,7 +170,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         all.Add(row.classes, rhythm, o);
         shortPr += o.HasAny({631}) ? 1 : 0;
         // CHAPMAN_BEATS=<record> prints that record's beat sequence (template type, RR before and
-        // after, QRS width, P found, PR) beside the dominant QRS duration; CHAPMAN_BEATS=ALL every
+        // after, QRS width, P found, PR, likeness of the first 40 ms, T-against-QRS discordance) beside the dominant QRS duration; CHAPMAN_BEATS=ALL every
         // record's, each before its CHAPMAN_LIST line.
         const char* dump = std::getenv("CHAPMAN_BEATS");
         if (dump != nullptr && (row.record == dump || std::string(dump) == "ALL")) {
@@ -178,7 +178,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
             std::printf("QRSd %d HR %d\n", st.globalPart.qrsDuration, st.globalPart.heartRate);
             for (int k = 0; k < st.beatPart.count; ++k) {
                 const auto& b = st.beatSeq[0][k];
-                std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d own %3d pF %d pr %d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.ownQrsDuration, b.pFound, b.prMs);
+                std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d own %3d pF %d pr %d init %4d disc %4d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.ownQrsDuration, b.pFound, b.prMs, b.initialLikeness, b.discordance);
             }
         }
         if (listMisses) {
@@ -207,7 +207,12 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // seven fewer false "Short PR interval" calls and three more rhythms named as labelled. On the
     // LUDB marks the PR now agrees with the cardiologists' (earliest P to earliest QRS onset) within
     // a millisecond on average, where it was 5 ms short.
-    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 92, 81},  {"PVC", 80, 80},
+    // The ventricular beats' predictivity fell from 80 to 78.3 % when a beat of its own shape whose
+    // T wave opposes its QRS in most leads (where the dominant beats' do not) was called ventricular:
+    // their sensitivity rose from 80 to 90 % (one record more in each half) and one false premature
+    // atrial call went, but the beats of JS00239 (102 ms against 70, a fully compensatory pause, the
+    // T wave opposed in five leads of ten to all) are now ventricular where the label names none.
+    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 92, 86},  {"PVC", 90, 78},
                             {"SB", 93, 99},    {"SR", 99, 82},   {"STach", 98, 99}, {"IAVB", 95, 55},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {

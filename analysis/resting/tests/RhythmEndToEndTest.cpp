@@ -42,6 +42,10 @@ struct BeatSpec {
     // Conducted with a delay in one bundle branch: the normal QRS, then a broad terminal wave
     // (R' in V1, a slurred S elsewhere) that widens the complex to some 140 ms.
     bool aberrant = false;
+    // A narrow complex of its own shape (one deflection of the opposite main polarity, some 70 ms)
+    // whose T wave has the sign of its QRS (+1) or the opposite one (-1); 0: the normal complex.
+    int ownNarrowT = 0;
+    double tScale = 1.0;  // the normal complex's T wave against the normal lead's (-1: inverted)
 };
 
 void Synthesise(RestRecord& rec, const std::vector<BeatSpec>& beats, double fibrillationUv = 0)
@@ -67,12 +71,15 @@ void Synthesise(RestRecord& rec, const std::vector<BeatSpec>& beats, double fibr
                     const double main = (m.r + m.s) >= 0 ? -1.0 : 1.0;
                     v += main * 1200 * Gauss(d, 0.0, 0.018) - main * 500 * Gauss(d, 0.05, 0.02);
                     v += -main * 300 * Gauss(d, 0.30, 0.06);
+                } else if (b.ownNarrowT != 0) {
+                    const double main = (m.r + m.s) >= 0 ? -1.0 : 1.0;
+                    v += main * 900 * Gauss(d, 0.0, 0.011) + b.ownNarrowT * main * 300 * Gauss(d, 0.28, 0.05);
                 } else {
                     v += b.qrsScale * (m.q * Gauss(d, -0.025, 0.008) + m.r * Gauss(d, 0.0, 0.010) + m.s * Gauss(d, 0.025, 0.009));
                     if (b.aberrant) {
                         v += (lead == 6 ? 900.0 : -0.9 * std::fabs(m.r)) * Gauss(d, 0.05, 0.022);
                     }
-                    v += m.t * Gauss(d, b.qt, 0.045);
+                    v += b.tScale * m.t * Gauss(d, b.qt, 0.045);
                 }
             }
             if (fibrillationUv > 0) {
@@ -126,6 +133,16 @@ Outcome Analyse(RestRecord& rec)
 
 bool Has(const std::vector<int32_t>& v, int32_t code) { return std::find(v.begin(), v.end(), code) != v.end(); }
 bool Has(const std::vector<uint32_t>& v, uint32_t code) { return std::find(v.begin(), v.end(), code) != v.end(); }
+
+// Premature ventricular and premature atrial beats as published: single, frequent or bigeminal.
+bool PublishesVentricularPremature(const Outcome& o)
+{
+    return Has(o.published, 8570u) || Has(o.published, 8574u) || Has(o.published, 8575u);
+}
+bool PublishesAtrialPremature(const Outcome& o)
+{
+    return Has(o.published, 8470u) || Has(o.published, 8474u) || Has(o.published, 8475u);
+}
 
 std::string Text(const Outcome& o)
 {
@@ -319,8 +336,8 @@ TEST(RestRhythmEndToEnd, AberrantAtrialBeatIsNotCalledVentricular)
         if (o.skipped) {
             GTEST_SKIP() << o.why;
         }
-        const bool ventricular = Has(o.published, 8570u) || Has(o.published, 8574u) || Has(o.published, 8575u);
-        const bool atrial = Has(o.published, 8470u) || Has(o.published, 8474u) || Has(o.published, 8475u);
+        const bool ventricular = PublishesVentricularPremature(o);
+        const bool atrial = PublishesAtrialPremature(o);
         EXPECT_EQ(ventricular, !c.atrial) << c.aberrant << " " << c.returnRr << " " << c.chestLeads << " " << Text(o);
         EXPECT_EQ(atrial, c.atrial) << c.aberrant << " " << c.returnRr << " " << c.chestLeads << " " << Text(o);
     }
@@ -368,4 +385,48 @@ TEST(RestRhythmEndToEnd, SmallPrematureBeatOnTheTWaveIsFound)
     for (const BeatSpec& b : beats) missed += foundAt(b.at) ? 0 : 1;
     EXPECT_EQ(missed, 0);
     EXPECT_EQ(s.qrsCount, static_cast<int>(beats.size())) << "one complex per beat, none on a T wave";
+}
+
+// Sinus rhythm at 75/min, every fourth beat 500 ms after the one before it, without a P wave, of
+// its own narrow shape (no wider than the sinus beats) and followed by a new full sinus cycle. Its
+// T wave opposing its QRS in every lead, where the sinus beats' T waves follow theirs in most, is
+// the secondary repolarisation of a beat activated from muscle cell to muscle cell: ventricular,
+// however narrow. With its T wave following its QRS it is a premature atrial beat; and where the
+// sinus beats' own T waves oppose their QRS (inverted T waves), the early beat's T wave says
+// nothing of its origin either.
+TEST(RestRhythmEndToEnd, NarrowBeatRepolarisingAgainstItsQrsIsVentricular)
+{
+    const double rr = 0.8, coupling = 0.5, returnRr = 0.84;
+    const struct {
+        int earlyT;          // the early beat's T against its QRS
+        double sinusTScale;  // the sinus beats' T waves (-1: inverted)
+        bool ventricular;
+    } cases[] = {{-1, 1.0, true}, {+1, 1.0, false}, {-1, -1.0, false}};
+    for (const auto& c : cases) {
+        std::vector<BeatSpec> beats;
+        double t = 0.45;
+        for (int k = 0; t < 9.6; ++k) {
+            if (k % 4 == 2) {
+                BeatSpec early{t - rr + coupling, false};
+                early.ownNarrowT = c.earlyT;
+                beats.push_back(early);
+                t += returnRr - rr + coupling;
+                continue;
+            }
+            BeatSpec sinus{t};
+            sinus.tScale = c.sinusTScale;
+            beats.push_back(sinus);
+            t += rr;
+        }
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const bool ventricular = PublishesVentricularPremature(o);
+        const bool atrial = PublishesAtrialPremature(o);
+        EXPECT_EQ(ventricular, c.ventricular) << c.earlyT << " " << c.sinusTScale << " " << Text(o);
+        EXPECT_EQ(atrial, !c.ventricular) << c.earlyT << " " << c.sinusTScale << " " << Text(o);
+    }
 }
