@@ -1152,7 +1152,7 @@ int RepolarisationDiscordance(int onset, int end, int nextQrs)
     int tTo = end + 30 * dc.D10;
     if (nextQrs > 0) tTo = std::min(tTo, nextQrs - 20 * dc.D10);
     tTo = std::min(tTo, s.settings.windowSamples);
-    if (onset < 0 || end <= onset || tTo - tFrom < 10 * dc.D10) return -1;
+    if (onset < 0 || end <= onset || end > s.settings.windowSamples || tTo - tFrom < 10 * dc.D10) return -1;
     double qrsArea[kStandardLeads] = {}, tArea[kStandardLeads] = {};
     double qrsMax = 0, tMax = 0;
     for (int l = 0; l < kStandardLeads; ++l) {
