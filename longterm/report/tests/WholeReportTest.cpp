@@ -118,6 +118,9 @@ QString PageText(const QString& pdf, int page)
 // grid's pale red lines (FFA8A8 major, FFCDCD minor).
 enum class Ink { None, Red, Blue, Grid };
 
+// White paper: none of the inks.
+constexpr QRgb kPaper = 0xFFFFFFFFu;
+
 bool IsInk(QRgb p, Ink ink)
 {
     const int r = qRed(p), g = qGreen(p), b = qBlue(p);
@@ -751,6 +754,8 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
             const auto* m = reinterpret_cast<const QRgb*>(gray.constScanLine(y));
             for (int x = 0; x < printed.width(); ++x)
                 for (const Ink ink : {Ink::Red, Ink::Blue, Ink::Grid}) {
+                    if (c[x] == kPaper)  // most of the page, and none of the inks
+                        break;
                     if (!IsInk(c[x], ink))
                         continue;
                     Tally& t = tally[static_cast<int>(ink)];
@@ -867,7 +872,7 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
             for (int y = 0; y < rgb.height(); ++y) {
                 const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
                 for (int x = 0; x < rgb.width(); ++x)
-                    if (IsInk(line[x], marks)) {
+                    if (line[x] != kPaper && IsInk(line[x], marks)) {
                         left = std::min(left, x);
                         right = std::max(right, x);
                     }
