@@ -12,6 +12,7 @@
 
 #include <platform/ui/DeviceContext.h>
 
+#include <ArtefactPng.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -163,7 +164,7 @@ QImage RenderPagePicture(const PageDraw& draw, int width, int height, int dpi, c
     if (!name.isEmpty()) {
         const QString folder = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(folder);
-        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+        EXPECT_TRUE(artefact::SavePng(picture, folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
     }
     return picture;
 }
@@ -196,17 +197,31 @@ GreyTrendGrid TrendGridOnGrey(const PageDraw& draw, const QString& name)
     // The bars are the runs of at least 10 bar-grey pixels down a column (the grey edges of
     // smoothed text are not): the topmost run and every run that overlaps the rows they span
     // (the bars of a chart further down the page are not).
+    // The pixels are read straight from the pictures' rows (both are RGB32, as drawn): a call of
+    // QImage::pixel for each of the 8.7 million pixels of each picture, several times over, was most
+    // of this check's time.
+    const auto* colourBits = reinterpret_cast<const QRgb*>(colour.constBits());
+    const auto* grayBits = reinterpret_cast<const QRgb*>(gray.constBits());
+    const qsizetype colourStride = colour.bytesPerLine() / 4, grayStride = gray.bytesPerLine() / 4;
+    const int width = colour.width(), height = colour.height();
+    auto colourAt = [&](int x, int y) { return colourBits[y * colourStride + x]; };
+    // The runs are followed down every column at once, row by row (the order of the runs does not
+    // matter: they are sorted by their top below, and runs of the same top join the bars alike).
     std::vector<QRect> runs;
-    for (int x = 0; x < colour.width(); ++x)
-        for (int y = 0, run = 0; y <= colour.height(); ++y) {
-            if (y < colour.height() && colour.pixel(x, y) == kBarGrey) {
+    std::vector<int> down(static_cast<size_t>(width), 0);
+    for (int y = 0; y <= height; ++y) {
+        const QRgb* line = y < height ? colourBits + y * colourStride : nullptr;
+        for (int x = 0; x < width; ++x) {
+            int& run = down[static_cast<size_t>(x)];
+            if (line != nullptr && line[x] == kBarGrey) {
                 ++run;
                 continue;
             }
             if (run >= 10) runs.emplace_back(x, y - run, 1, run);
             run = 0;
         }
-    std::sort(runs.begin(), runs.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
     QRect bars;
     for (const QRect& run : runs)
         if (bars.isEmpty() || (run.top() <= bars.bottom() && run.bottom() >= bars.top())) bars |= run;
@@ -214,42 +229,49 @@ GreyTrendGrid TrendGridOnGrey(const PageDraw& draw, const QString& name)
     auto darkColumn = [&](int x) {
         int n = 0;
         for (int y = bars.top(); y <= bars.bottom(); ++y)
-            n += qGray(colour.pixel(x, y)) < 100 ? 1 : 0;
+            n += qGray(colourAt(x, y)) < 100 ? 1 : 0;
         return n * 5 > bars.height() * 4;
     };
     int left = bars.left(), right = bars.right();
     while (left > 0 && !darkColumn(left - 1))
         --left;
-    while (right + 1 < colour.width() && !darkColumn(right + 1))
+    while (right + 1 < width && !darkColumn(right + 1))
         ++right;
     auto darkRow = [&](int y) {
         int n = 0;
+        const QRgb* line = colourBits + y * colourStride;
         for (int x = left; x <= right; ++x)
-            n += qGray(colour.pixel(x, y)) < 100 ? 1 : 0;
+            n += qGray(line[x]) < 100 ? 1 : 0;
         return n * 5 > (right - left + 1) * 4;
     };
     int top = bars.top(), bottom = bars.bottom();
     while (top > 0 && !darkRow(top - 1))
         --top;
-    while (bottom + 1 < colour.height() && !darkRow(bottom + 1))
+    while (bottom + 1 < height && !darkRow(bottom + 1))
         ++bottom;
     const QRect band(QPoint(left, top), QPoint(right, bottom));
-    for (int y = band.top(); y <= band.bottom(); ++y)
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        const QRgb* c = colourBits + y * colourStride;
+        const QRgb* g = grayBits + y * grayStride;
         for (int x = band.left(); x <= band.right(); ++x)
-            if (colour.pixel(x, y) == kBarGrey) {
+            if (c[x] == kBarGrey) {
                 ++t.Bars;
-                t.LightestBar = std::max(t.LightestBar, qGray(gray.pixel(x, y)));
+                t.LightestBar = std::max(t.LightestBar, qGray(g[x]));
             }
-    for (int y = band.top(); y <= band.bottom(); ++y)
+    }
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        const QRgb* c = colourBits + y * colourStride;
+        const QRgb* g = grayBits + y * grayStride;
         for (int x = band.left(); x <= band.right(); ++x) {
-            t.RedLeft += gray.pixel(x, y) == kGridRed ? 1 : 0;
-            if (colour.pixel(x, y) == kGridRed) {
+            t.RedLeft += g[x] == kGridRed ? 1 : 0;
+            if (c[x] == kGridRed) {
                 ++t.Grid;
-                const int g = qGray(gray.pixel(x, y));
-                t.Pale += g > 180 ? 1 : 0;
-                t.TooDark += g < t.LightestBar ? 1 : 0;
+                const int level = qGray(g[x]);
+                t.Pale += level > 180 ? 1 : 0;
+                t.TooDark += level < t.LightestBar ? 1 : 0;
             }
         }
+    }
     std::printf("%s: band %d,%d %dx%d: %ld grid pixels, %ld pale, %ld darker than the bars (grey %d, %ld pixels)\n",
                 name.toUtf8().constData(), band.x(), band.y(), band.width(), band.height(), t.Grid, t.Pale, t.TooDark,
                 t.LightestBar, t.Bars);

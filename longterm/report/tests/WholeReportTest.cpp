@@ -46,6 +46,7 @@
 #include <SaecgWave.h>
 #include <TwaParam.h>
 
+#include <ArtefactPng.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,9 @@ QString PageText(const QString& pdf, int page)
 // grid's pale red lines (FFA8A8 major, FFCDCD minor).
 enum class Ink { None, Red, Blue, Grid };
 
+// White paper: none of the inks.
+constexpr QRgb kPaper = 0xFFFFFFFFu;
+
 bool IsInk(QRgb p, Ink ink)
 {
     const int r = qRed(p), g = qGreen(p), b = qBlue(p);
@@ -167,20 +171,27 @@ double InkMatch(const QImage& expected, const QImage& actual)
 {
     const QImage e = expected.convertToFormat(QImage::Format_Grayscale8);
     const QImage a = actual.convertToFormat(QImage::Format_Grayscale8).scaled(e.size());
+    // The rows are read through their start pointers, taken once.
+    const int width = e.width(), height = e.height(), aWidth = a.width(), aHeight = a.height();
+    std::vector<const uchar*> aRows(static_cast<size_t>(aHeight));
+    for (int y = 0; y < aHeight; ++y)
+        aRows[static_cast<size_t>(y)] = a.constScanLine(y);
     long ink = 0, matched = 0;
-    for (int y = 0; y < e.height(); ++y)
-        for (int x = 0; x < e.width(); ++x) {
-            if (e.constScanLine(y)[x] >= 128)
+    for (int y = 0; y < height; ++y) {
+        const uchar* eRow = e.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (eRow[x] >= 128)
                 continue;
             ++ink;
             bool found = false;
             for (int dy = -2; dy <= 2 && !found; ++dy)
                 for (int dx = -2; dx <= 2 && !found; ++dx) {
                     const int yy = y + dy, xx = x + dx;
-                    found = yy >= 0 && xx >= 0 && yy < a.height() && xx < a.width() && a.constScanLine(yy)[xx] < 224;
+                    found = yy >= 0 && xx >= 0 && yy < aHeight && xx < aWidth && aRows[static_cast<size_t>(yy)][xx] < 224;
                 }
             matched += found ? 1 : 0;
         }
+    }
     return ink == 0 ? 1.0 : static_cast<double>(matched) / static_cast<double>(ink);
 }
 
@@ -425,9 +436,10 @@ std::vector<QImage> ExportRows(const std::vector<int>& rows, const QString& file
         render.start(QStringLiteral("pdftoppm"),
                      {QStringLiteral("-f"), QString::number(k + 1), QStringLiteral("-l"), QString::number(k + 1),
                       QStringLiteral("-scale-to-x"), QString::number(size.width()), QStringLiteral("-scale-to-y"),
-                      QString::number(size.height()), QStringLiteral("-singlefile"), QStringLiteral("-png"), file, out});
+                      QString::number(size.height()), QStringLiteral("-singlefile"), file, out});
         EXPECT_TRUE(render.waitForFinished(120000) && render.exitCode() == 0);
-        pages.push_back(QImage(out + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32));
+        // Uncompressed (PPM): the same pixels as a PNG without compressing and inflating each page.
+        pages.push_back(QImage(out + QStringLiteral(".ppm")).convertToFormat(QImage::Format_RGB32));
     }
     return pages;
 }
@@ -470,7 +482,7 @@ void ExpectExportedPages(const QString& folder, QTemporaryDir& dir)
         const QImage& out = exported[static_cast<size_t>(k)];
         ASSERT_EQ(out.size(), ExportPageSize(page.Landscape()));
         alone.push_back(ExportPagePicture(page, k + 1, count));
-        out.save(folder + QStringLiteral("/export_%1.png").arg(k + 1, 2, 10, QLatin1Char('0')));
+        artefact::SavePng(out, folder + QStringLiteral("/export_%1.png").arg(k + 1, 2, 10, QLatin1Char('0')));
         const QRect whole(QPoint(0, 0), out.size());
         EXPECT_GE(InkMatch(alone.back(), out), 0.97);
         EXPECT_GE(InkMatch(out, alone.back()), 0.97);
@@ -507,20 +519,33 @@ void ExpectExportedPages(const QString& folder, QTemporaryDir& dir)
         const QImage empty = other.isNull() ? ExportPagePicture(page, k + 1, count) : other;
         const QImage& with = alone[static_cast<size_t>(k)];
         const QImage& out = exported[static_cast<size_t>(k)];
+        ASSERT_EQ(empty.size(), with.size());
         long data = 0, shown = 0;
         QRect area;
-        for (int y = 0; y < with.height() * 19 / 20; ++y)
+        // Rows read through their pointers (the pictures are RGB32 as drawn; a whole page through
+        // QImage::pixel cost more than drawing it).
+        const QImage withRgb = with.convertToFormat(QImage::Format_RGB32);
+        const QImage emptyRgb = empty.convertToFormat(QImage::Format_RGB32);
+        const QImage outRgb = out.convertToFormat(QImage::Format_RGB32);
+        const int outWidth = outRgb.width(), outHeight = outRgb.height();
+        for (int y = 0; y < with.height() * 19 / 20; ++y) {
+            const auto* w = reinterpret_cast<const QRgb*>(withRgb.constScanLine(y));
+            const auto* e = reinterpret_cast<const QRgb*>(emptyRgb.constScanLine(y));
             for (int x = 0; x < with.width(); ++x) {
-                if (qGray(with.pixel(x, y)) >= 128 || qGray(empty.pixel(x, y)) < 224)
+                if (qGray(w[x]) >= 128 || qGray(e[x]) < 224)
                     continue;
                 ++data;
                 area |= QRect(x, y, 1, 1);
                 bool found = false;
                 for (int dy = -2; dy <= 2 && !found; ++dy)
-                    for (int dx = -2; dx <= 2 && !found; ++dx)
-                        found = out.valid(x + dx, y + dy) && qGray(out.pixel(x + dx, y + dy)) < 224;
+                    for (int dx = -2; dx <= 2 && !found; ++dx) {
+                        const int xx = x + dx, yy = y + dy;
+                        found = xx >= 0 && yy >= 0 && xx < outWidth && yy < outHeight &&
+                                qGray(reinterpret_cast<const QRgb*>(outRgb.constScanLine(yy))[xx]) < 224;
+                    }
                 shown += found ? 1 : 0;
             }
+        }
         std::printf("exported page %2d (row %2d): data %ld pixels in %d,%d %dx%d, %ld shown\n", k + 1, page.Kind, data,
                     area.x(), area.y(), area.width(), area.height(), shown);
         EXPECT_GT(data, 100);
@@ -601,7 +626,7 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
     std::vector<QImage> pictures;
     for (int slot = 0; slot < kSlots; ++slot) {
         const QImage picture = RenderSlot(slot, a, false);
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/slot_%1.png").arg(slot, 2, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(artefact::SavePng(picture, folder + QStringLiteral("/slot_%1.png").arg(slot, 2, 10, QLatin1Char('0'))));
         // The printed page's own resolution (600 dpi) brought to the picture's: text is laid out
         // with the metrics of the resolution it is drawn at.
         pictures.push_back(RenderSlot(slot, a, false, ui::kPdfPrinterDpi)
@@ -729,6 +754,8 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
             const auto* m = reinterpret_cast<const QRgb*>(gray.constScanLine(y));
             for (int x = 0; x < printed.width(); ++x)
                 for (const Ink ink : {Ink::Red, Ink::Blue, Ink::Grid}) {
+                    if (c[x] == kPaper)  // most of the page, and none of the inks
+                        break;
                     if (!IsInk(c[x], ink))
                         continue;
                     Tally& t = tally[static_cast<int>(ink)];
@@ -752,23 +779,27 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
         // every printer.
         long faint = 0, trendGrid = 0;
         int gridLeft = printed.width(), gridRight = -1;
-        for (int y = 0; y < printed.height(); ++y)
+        constexpr QRgb kMajorGrid = qRgb(0xFF, 0xA8, 0xA8), kMinorGrid = qRgb(0xFF, 0xCD, 0xCD);
+        for (int y = 0; y < printed.height(); ++y) {
+            const auto* c = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
+            const auto* m = reinterpret_cast<const QRgb*>(gray.constScanLine(y));
             for (int x = 0; x < printed.width(); ++x) {
-                const QRgb p = printed.pixel(x, y);
-                const bool grid = p == qRgb(0xFF, 0xA8, 0xA8) || p == qRgb(0xFF, 0xCD, 0xCD);
-                if (grid && qGray(gray.pixel(x, y)) > 180) {
+                const QRgb p = c[x];
+                const bool grid = p == kMajorGrid || p == kMinorGrid;
+                if (grid && qGray(m[x]) > 180) {
                     bool nearRed = false;  // the smoothed edge of a red label
                     for (int dy = -2; dy <= 2 && !nearRed; ++dy)
                         for (int dx = -2; dx <= 2 && !nearRed; ++dx)
                             nearRed = printed.valid(x + dx, y + dy) && IsInk(printed.pixel(x + dx, y + dy), Ink::Red);
                     faint += nearRed ? 0 : 1;
                 }
-                if (p == qRgb(0xFF, 0xCD, 0xCD)) {
+                if (p == kMinorGrid) {
                     ++trendGrid;
                     gridLeft = std::min(gridLeft, x);
                     gridRight = std::max(gridRight, x);
                 }
             }
+        }
         std::printf(" faint grid %ld\n", faint);
         if (slot != 12) EXPECT_EQ(faint, 0) << "grid pixels paler than grey 180";
         // The colour print keeps the pale red grid of the pages with an hour trend, across the
@@ -817,7 +848,7 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
                 }
         ASSERT_GT(marks, 0);
         EXPECT_GE(static_cast<double>(black) / static_cast<double>(marks), 0.8);  // edges scaled apart
-        monoPreview.save(folder + QStringLiteral("/preview-gray-page2.png"));
+        artefact::SavePng(monoPreview, folder + QStringLiteral("/preview-gray-page2.png"));
     }
     ui::SetPrinterSource(previous);
     CPrintFrame::SetPrintDialogHook(previousHook);
@@ -829,7 +860,7 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
         SCOPED_TRACE(testing::Message() << "image form of page " << slot + 1);
         const QImage image = RenderSlot(slot, a, true);
         const QImage& direct = pictures[static_cast<size_t>(slot)];
-        image.save(folder + QStringLiteral("/image_form_%1.png").arg(slot, 2, 10, QLatin1Char('0')));
+        artefact::SavePng(image, folder + QStringLiteral("/image_form_%1.png").arg(slot, 2, 10, QLatin1Char('0')));
         const Ink marks = content[slot].Marks;
         // The image form draws the 1 mV pulse of its strips in black: its coloured marks are the
         // bars, curves and strip grids.
@@ -837,12 +868,15 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
             continue;
         auto span = [marks](const QImage& page) {
             int left = page.width(), right = -1;
-            for (int y = 0; y < page.height(); ++y)
-                for (int x = 0; x < page.width(); ++x)
-                    if (IsInk(page.pixel(x, y), marks)) {
+            const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < rgb.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+                for (int x = 0; x < rgb.width(); ++x)
+                    if (line[x] != kPaper && IsInk(line[x], marks)) {
                         left = std::min(left, x);
                         right = std::max(right, x);
                     }
+            }
             return right - left;
         };
         EXPECT_GE(span(image), span(direct) / 2);

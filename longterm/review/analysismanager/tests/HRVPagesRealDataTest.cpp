@@ -13,6 +13,7 @@
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Printing.h>
 
+#include <ArtefactPng.h>
 #include <QDir>
 #include <QImage>
 #include <QPrinter>
@@ -87,7 +88,7 @@ TEST_F(HRVPagesOfADay, EveryHRVPageDrawsAndPrints)
             platform::ui::DeviceContext dc(&image);
             EXPECT_EQ(draw(&dc, &info), 0) << name;
         }
-        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromStdString(name) + ".png")) << name;
+        EXPECT_TRUE(artefact::SavePng(image, folder + QLatin1Char('/') + QString::fromStdString(name) + ".png")) << name;
 
         const QString pdf = pdfFolder.filePath(QString::fromStdString(name) + ".pdf");
         {

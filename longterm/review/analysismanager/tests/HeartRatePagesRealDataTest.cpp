@@ -18,6 +18,7 @@
 #include <RecordingPaintDevice.h>
 #include <platform/ui/DeviceContext.h>
 
+#include <ArtefactPng.h>
 #include <QDir>
 #include <QImage>
 
@@ -138,7 +139,7 @@ TEST_F(HeartRatePagesOfADay, PagesShowTheHourRecordsOfTheAnalysedDay)
             platform::ui::DeviceContext dc(&image);
             EXPECT_EQ((pages.*print)(&dc, &info), 0);
         }
-        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QLatin1String(name))) << name;
+        EXPECT_TRUE(artefact::SavePng(image, folder + QLatin1Char('/') + QLatin1String(name))) << name;
     }
 
     // The page body, as the furniture leaves it.
@@ -204,7 +205,7 @@ TEST_F(HeartRatePagesOfADay, PagesShowTheHourRecordsOfTheAnalysedDay)
             platform::ui::DeviceContext imageDc(&image);
             EXPECT_EQ((CPrintManager::GetInstance()->*plus.print)(&imageDc, &info), 0);
         }
-        EXPECT_TRUE(image.save(folder + QString::fromLatin1(plus.file)));
+        EXPECT_TRUE(artefact::SavePng(image, folder + QString::fromLatin1(plus.file)));
     }
     {
         // Drawn as into the page image: the printer's pixels at the image's 96-dpi logical

@@ -20,6 +20,7 @@
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Printing.h>
 
+#include <ArtefactPng.h>
 #include <QDir>
 #include <QImage>
 #include <QPrinter>
@@ -35,6 +36,7 @@
 #include <functional>
 #include <tuple>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -62,15 +64,26 @@ struct Strokes {
 Strokes QrsStrokes(const QImage& page, int run)
 {
     Strokes out;
-    bool inStroke = false;
-    for (int x = 0; x < page.width(); ++x) {
-        int longest = 0, current = 0;
-        for (int y = 0; y < page.height(); ++y) {
-            const QRgb p = page.pixel(x, y);
+    // The runs are followed down every column at once, row by row, through the rows' pointers
+    // (a column at a time through QImage::pixel read each page's pixels out of memory order).
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    const int width = rgb.width(), height = rgb.height();
+    std::vector<int> longestOf(static_cast<size_t>(width), 0), currentOf(static_cast<size_t>(width), 0);
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        int* current = currentOf.data();
+        int* longest = longestOf.data();
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = line[x];
             const bool ink = qGray(p) < 100 && qRed(p) - qBlue(p) < 60;
-            current = ink ? current + 1 : 0;
-            longest = std::max(longest, current);
+            current[x] = ink ? current[x] + 1 : 0;
+            if (current[x] > longest[x])
+                longest[x] = current[x];
         }
+    }
+    bool inStroke = false;
+    for (int x = 0; x < width; ++x) {
+        const int longest = longestOf[static_cast<size_t>(x)];
         const bool tall = longest >= run && longest <= 4 * run;
         if (tall && !inStroke) {
             ++out.count;
@@ -144,7 +157,7 @@ TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
             platform::ui::DeviceContext dc(&image);
             EXPECT_EQ(draw(&dc, &info), 0) << name;
         }
-        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QString::fromStdString(name) + ".png")) << name;
+        EXPECT_TRUE(artefact::SavePng(image, folder + QLatin1Char('/') + QString::fromStdString(name) + ".png")) << name;
         return image;
     };
     for (const auto& [name, draw] : drawn) {
