@@ -736,7 +736,10 @@ int32_t VoteFiducialValues(int mode, int16_t* values)
                     if (mode == 0 && ((count == 3 && s.composite[1] != kNotMeasured) || count > 3)) {
                         return values[j];
                     }
-                    if (mode == 1 && count > 3) {
+                    // The P end is the latest end on which three leads agree, as the onset is
+                    // the earliest: asking four let four early ends in leads where the wave is
+                    // small outvote three that saw it to its end (on LUDB up to 40 ms inside it).
+                    if (mode == 1 && count >= 3) {
                         return values[c];
                     }
                 }

@@ -212,15 +212,21 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // their sensitivity rose from 80 to 90 % (one record more in each half) and one false premature
     // atrial call went, but the beats of JS00239 (102 ms against 70, a fully compensatory pause, the
     // T wave opposed in five leads of ten to all) are now ventricular where the label names none.
+    // The sinus rhythm's sensitivity fell from 100 to 98.6 % (and the agreement from 94.2 to 94.0)
+    // when the P end became the latest end three leads agree on: JS00401, a P wave of 26 uV in II
+    // with a PR of 137 ms, now ends where II, III, aVF and V1 agree (30 ms later), and the frontal
+    // axis of so small a wave turns from 52 to -35 degrees, past the -31 limit of a low atrial
+    // rhythm with a short PR. On LUDB the P end moved nearer the cardiologists' in all eleven
+    // records it changed (up to 39 ms), in both halves of the set.
     const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 92, 86},  {"PVC", 90, 78},
-                            {"SB", 93, 99},    {"SR", 99, 82},   {"STach", 98, 99}, {"IAVB", 95, 55},
+                            {"SB", 93, 99},    {"SR", 98.5, 81.5},   {"STach", 98, 99}, {"IAVB", 95, 55},
                             {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 94.2);
+    EXPECT_GE(all.Agreement(), 94.0);
     EXPECT_LE(shortPr, 2);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

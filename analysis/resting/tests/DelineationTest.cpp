@@ -305,6 +305,21 @@ TEST(RestEcgMeasurements, VoteRules)
     // QRS onsets: the earliest value with two more within 6 ms, the value before the third.
     int16_t onsets[12] = {470, 490, 491, 492, 493, 495, 496, 497, 498, 499, 500, 501};
     EXPECT_EQ(VoteFiducialValues(2, onsets), 491);
+    // P ends: the latest end three leads agree on, not four earlier ones; without three agreeing
+    // within the widened tolerance, the median.
+    struct PEndCase {
+        int16_t values[12];
+        int expected;
+    } const pEnds[] = {
+        {{400, 398, 396, 372, 370, 368, 366, 360, kNotMeasured, kNotMeasured, kNotMeasured, kNotMeasured}, 400},
+        {{430, 398, 396, 394, 370, 368, 366, 360, kNotMeasured, kNotMeasured, kNotMeasured, kNotMeasured}, 398},
+        {{500, 460, 420, 380, 340, kNotMeasured, kNotMeasured, kNotMeasured, kNotMeasured, kNotMeasured,
+          kNotMeasured, kNotMeasured}, 420},
+    };
+    for (const PEndCase& c : pEnds) {
+        std::memcpy(copy, c.values, sizeof copy);
+        EXPECT_EQ(VoteFiducialValues(1, copy), c.expected) << c.values[0];
+    }
 }
 
 // Degenerate inputs end with the stage's own outcome: no crash, no read outside the window.

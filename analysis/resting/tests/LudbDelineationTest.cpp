@@ -541,11 +541,11 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
         }
     };
     const Score& outer = scores[0];
-    const double outerLimits[kBoundaries] = {14, 13, 16, 15, 25};
-    const double outerSpreads[kBoundaries] = {19, 17, 10, 14, 31};
+    const double outerLimits[kBoundaries] = {14, 9.5, 16, 15, 25};
+    const double outerSpreads[kBoundaries] = {19, 15.5, 10, 14, 31};
     floors(outer, "outer", outerLimits, outerSpreads);
     const double votedLimits[kBoundaries] = {3.5, 1.5, 9, 5, 3};
-    const double votedSpreads[kBoundaries] = {11.5, 13, 8, 10.5, 15};
+    const double votedSpreads[kBoundaries] = {11.5, 11.5, 8, 10.5, 15};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
