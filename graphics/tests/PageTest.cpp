@@ -279,7 +279,9 @@ TEST(EcgPage, EveryLayoutCodeHasGridPulseAndLeadsInTheirCells) {
             page = DrawPage(g.get(), block, code);
         }
         CheckPage(image, page, block);
-        image.save(ArtefactDir() + QStringLiteral("/layout_%1.png").arg(code));
+        // Kept at zlib level 1 (Qt's quality 85): the same pixels as the default level at a
+        // fraction of the packing work over the forty pages.
+        image.save(ArtefactDir() + QStringLiteral("/layout_%1.png").arg(code), "PNG", 85);
     }
 }
 
