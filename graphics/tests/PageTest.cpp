@@ -279,7 +279,10 @@ TEST(EcgPage, EveryLayoutCodeHasGridPulseAndLeadsInTheirCells) {
             page = DrawPage(g.get(), block, code);
         }
         CheckPage(image, page, block);
-        image.save(ArtefactDir() + QStringLiteral("/layout_%1.png").arg(code));
+        // Kept without the alpha channel of the opaque (white-filled) page and at zlib level 1
+        // (Qt's quality 85): the same pixels at a fraction of the packing work over forty pages.
+        image.convertToFormat(QImage::Format_RGB32)
+            .save(ArtefactDir() + QStringLiteral("/layout_%1.png").arg(code), "PNG", 85);
     }
 }
 
@@ -305,12 +308,12 @@ TEST(EcgPage, PdfPageRenderedBackMatchesTheImage) {
             ASSERT_TRUE(g);
             page = DrawPage(g.get(), block, code);
         }
+        // Read back as pdftoppm's raw PPM: its PNGs are packed at zlib's slowest level.
         const QString stem = tmp.filePath(QStringLiteral("render%1").arg(code));
         ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                    {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
-                                     QStringLiteral("-singlefile"), pdf, stem}),
+                                    {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-singlefile"), pdf, stem}),
                   0);
-        const QImage rendered(stem + QStringLiteral(".png"));
+        const QImage rendered(stem + QStringLiteral(".ppm"));
         ASSERT_FALSE(rendered.isNull());
         ASSERT_NEAR(rendered.width(), kPageW, 1);
         ASSERT_NEAR(rendered.height(), kPageH, 1);
@@ -340,6 +343,6 @@ TEST(EcgPage, PdfPageRenderedBackMatchesTheImage) {
         }
         ASSERT_GT(traces, 1000);
         EXPECT_GT(double(matched) / traces, 0.97);
-        QFile::copy(stem + QStringLiteral(".png"), ArtefactDir() + QStringLiteral("/pdf_layout_%1.png").arg(code));
+        rendered.save(ArtefactDir() + QStringLiteral("/pdf_layout_%1.png").arg(code), "PNG", 85);
     }
 }

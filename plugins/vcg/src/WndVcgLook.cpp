@@ -278,8 +278,12 @@ bool DrawDottedCircle(DeviceContext& dc, COLORREF colour, POINT centre, double r
     const int x = VcgLookTrunc(centre.x + std::cos(a) * radius);
     const int y = VcgLookTrunc(centre.y + std::sin(a) * radius);
     if (block) {
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) dc.SetPixel(x + dx, y + dy, colour);
+      // The 3 x 3 pixels around the point as one fill (in MM_TEXT a unit is a pixel): nine
+      // one-pixel fills each made a drawing command of their own, tens of thousands on a page.
+      // The fill leaves the background colour as it was.
+      const COLORREF background = dc.SetBkColor(colour);
+      dc.FillSolidRect(RECT{x - 1, y - 1, x + 2, y + 2}, colour);
+      dc.SetBkColor(background);
     } else {
       dc.SetPixel(x, y, colour);
     }

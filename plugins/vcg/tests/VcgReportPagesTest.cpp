@@ -198,16 +198,16 @@ TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
                                      : QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts");
     EXPECT_TRUE(info.contains(QRegularExpression(size))) << p.name << "\n" << info.toStdString();
     const QString png = VcgReportArtefact(QString::fromLatin1(p.name) + QStringLiteral(".png"));
-    ASSERT_FALSE(VcgReportRaster(pdf, png).isNull());
+    const QImage page = VcgReportRaster(pdf, png);
+    ASSERT_FALSE(page.isNull());
     const QString decoded = VcgReportTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png});
     EXPECT_TRUE(decoded.contains(QStringLiteral("CODE-128:S0010"))) << p.name << decoded.toStdString();
     if (p.item == 2) {
       // Down the middle of the second small plot: the large plot's frame ends 3 mm above the
       // small plots' frame.
-      const QImage page(png);
       const double px = 600 / 25.4;
       const int x = static_cast<int>(10 * px + (page.width() - 20 * px) * 3 / 8);
-      const auto runs = VcgReportDarkRuns(page.convertToFormat(QImage::Format_RGB32), x);
+      const auto runs = VcgReportDarkRuns(page, x);
       bool gap = false;
       for (std::size_t k = 1; k < runs.size(); ++k) {
         const double mm = (runs[k].first - (runs[k - 1].first + runs[k - 1].second - 1)) / px;

@@ -91,14 +91,22 @@ inline QString VcgReportTool(const QString& program, const QStringList& argument
   return plugintest::RunTool(program, arguments);
 }
 
-// The PDF's page `page` rasterised at 600 dpi, kept as `png`.
+// The PDF's page `page` rasterised at 600 dpi, kept as `png`. pdftoppm writes its raw PPM (its
+// own PNG writer packs at zlib's slowest level, most of the work on a 35-megapixel page); the
+// same pixels are kept as a PNG packed at a fast level.
 inline QImage VcgReportRaster(const QString& pdf, const QString& png, int page = 1) {
   const QString prefix = png.left(png.size() - 4);
   VcgReportTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-f"),
                                              QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+                                             QStringLiteral("-singlefile"), pdf, prefix});
   QImageReader::setAllocationLimit(1024);
-  return QImage(png).convertToFormat(QImage::Format_RGB32);
+  const QString ppm = prefix + QStringLiteral(".ppm");
+  const QImage image = QImage(ppm).convertToFormat(QImage::Format_RGB32);
+  QFile::remove(ppm);
+  QFile::remove(png);
+  // Quality 85 is zlib level 1 in Qt's PNG writer.
+  if (!image.isNull()) image.save(png, "PNG", 85);
+  return image;
 }
 
 // A kept artefact of the report tests: build/artefacts/vcg/<name>.

@@ -57,11 +57,22 @@ std::vector<std::complex<long double>> DirectDft(const std::vector<Complex>& x, 
         const long double a = sign * 2 * pi * static_cast<long double>(j) / static_cast<long double>(n);
         turn[j] = std::complex<long double>(std::cos(a), std::sin(a));
     }
+    // The products written out (a c - b d, a d + b c, as the library's complex multiply forms
+    // them for finite values, without its infinity checks) and the turn index k t mod N stepped
+    // by k: the same sums at a fraction of the work.
     std::vector<std::complex<long double>> out(n);
     for (std::size_t k = 0; k < n; ++k) {
-        std::complex<long double> sum = 0;
-        for (std::size_t t = 0; t < n; ++t) sum += std::complex<long double>(x[t].real(), x[t].imag()) * turn[(k * t) % n];
-        out[k] = sum;
+        long double re = 0, im = 0;
+        std::size_t j = 0;
+        for (std::size_t t = 0; t < n; ++t) {
+            const long double a = x[t].real(), b = x[t].imag();
+            const long double c = turn[j].real(), d = turn[j].imag();
+            re += a * c - b * d;
+            im += a * d + b * c;
+            j += k;
+            if (j >= n) j -= n;
+        }
+        out[k] = std::complex<long double>(re, im);
     }
     return out;
 }

@@ -548,13 +548,15 @@ TEST_F(FcgPage, ImportedSignaturePrintsWithoutItsWhiteOnThePdf)
     const fs::path pdf = Home() / "signed.pdf";
     ASSERT_FALSE(PrintFromGraph(1, pdf).isNull());
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
-                                              QStringLiteral("-singlefile"), QString::fromStdString(pdf.string()),
+    // The raw PPM (pdftoppm packs its PNGs at zlib's slowest level), kept as a PNG at level 1
+    // (Qt's quality 85): the same pixels.
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-singlefile"),
+                                              QString::fromStdString(pdf.string()),
                                               QString::fromStdString((Home() / "signed").string())});
     ASSERT_TRUE(render.waitForFinished(60000));
-    const QImage page(QString::fromStdString((Home() / "signed.png").string()));
+    const QImage page(QString::fromStdString((Home() / "signed.ppm").string()));
     ASSERT_FALSE(page.isNull());
-    page.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/fcg_print_signed_pdf.png")));
+    page.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/fcg_print_signed_pdf.png")), "PNG", 85);
     const QRect corner(page.width() * 3 / 4, page.height() * 4 / 5, page.width() / 4 - 1, page.height() / 5 - 1);
     EXPECT_GT(BluePixels(page, corner), 100);
     // The line under the image: a dark row across most of the corner.
