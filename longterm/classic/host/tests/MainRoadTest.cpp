@@ -14,6 +14,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterReviewKit.h>
+#include <FileBytes.h>
 #include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/MessageBox.h>
@@ -52,20 +53,7 @@ struct RoadBeats {
     }
 };
 
-// Read in one piece: the test code is compiled without optimisation, where a character-wise
-// stream iterator takes a second or more on a day's result file.
-std::string RoadFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size <= 0)
-        return {};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return bytes;
-}
+std::string RoadFileBytes(const std::string& path) { return quentatest::FileBytes(path); }
 
 // Events of the supraventricular (1 to 5) and ventricular (10 to 16) types, by type.
 bool RoadComparedEventType(int type) { return (type >= 1 && type <= 5) || (type >= 10 && type <= 16); }

@@ -1,5 +1,7 @@
 #include "CardFixture.h"
 
+#include <FileBytes.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,20 +35,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Read in one piece: the test code is compiled without optimisation, where a character-wise
-// stream iterator takes seconds per day file.
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size <= 0)
-        return {};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return bytes;
-}
+std::string ReadBytes(const fs::path& file) { return quentatest::FileBytes(file); }
 
 void WriteConfigInfo(const fs::path& cardRoot, const std::vector<IniSection>& sections)
 {

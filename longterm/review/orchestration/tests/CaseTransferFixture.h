@@ -9,6 +9,7 @@
 
 #include <AnalysisDialogsSupport.h>
 #include <CasePackageHeader.h>
+#include <FileBytes.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
 #include <HolterBase/OleDateTime.h>
@@ -47,20 +48,7 @@ using holter_ui::Text;
 
 inline std::u16string U16(const std::string& utf8) { return platform::Utf8ToUtf16(utf8); }
 
-// A file's bytes (empty when it cannot be read), read in one piece: the test code is compiled
-// without optimisation, where a character-wise stream iterator takes seconds per day file.
-inline std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size <= 0)
-        return {};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return bytes;
-}
+inline std::string Bytes(const fs::path& file) { return quentatest::FileBytes(file); }
 
 inline void Write(const fs::path& file, const std::string& bytes)
 {
