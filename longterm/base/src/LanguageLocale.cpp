@@ -11,6 +11,9 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <unordered_map>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,69 @@ struct LocaleState {
 LocaleState& State() {
     static LocaleState state;
     return state;
+}
+
+// The chosen language file read once, and again only when it changes on disk (another file,
+// size or time of change; a write through a replacing rename is another file) or a language is
+// chosen: windows look texts up as they paint, and reading and decoding the whole file for
+// every text cost more than the painting. The texts already looked up are kept by section and key.
+struct LocaleFileStamp {
+    std::string file;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const LocaleFileStamp& other) const {
+        return file == other.file && device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+struct LocaleFileCache {
+    std::mutex mutex;
+    bool loaded = false;
+    LocaleFileStamp stamp;
+    platform::IniDocument document;
+    std::unordered_map<std::string, std::string> texts;
+};
+
+LocaleFileCache& LocaleFileCacheInstance() {
+    static LocaleFileCache cache;
+    return cache;
+}
+
+void ForgetLocaleFile() {
+    std::lock_guard lock(LocaleFileCacheInstance().mutex);
+    LocaleFileCacheInstance().loaded = false;
+}
+
+std::string LocaleFileText(const std::string& file, const char* section, const std::string& key) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return platform::IniGetString(file, section, key, "");
+    LocaleFileStamp stamp;
+    stamp.file = file;
+    stamp.device = status.st_dev;
+    stamp.inode = status.st_ino;
+    stamp.size = status.st_size;
+    stamp.modified = status.st_mtim;
+    stamp.changed = status.st_ctim;
+    LocaleFileCache& cache = LocaleFileCacheInstance();
+    std::lock_guard lock(cache.mutex);
+    if (!cache.loaded || !(cache.stamp == stamp)) {
+        cache.texts.clear();
+        cache.document = platform::IniDocument();
+        // A file that cannot be read now is read again at the next lookup.
+        cache.loaded = cache.document.Load(file);
+        cache.stamp = std::move(stamp);
+    }
+    const std::string memo = std::string(section) + '\n' + key;
+    auto found = cache.texts.find(memo);
+    if (found == cache.texts.end())
+        found = cache.texts.emplace(memo, cache.document.GetString(section, key, "")).first;
+    return found->second;
 }
 
 thread_local int tThreadLocale = 0;
@@ -66,12 +132,14 @@ CLanguageLocale* CLanguageLocale::GetInstance() {
 }
 
 void CLanguageLocale::AddCatalogLookupPath(const std::string& folder) {
+    ForgetLocaleFile();
     std::lock_guard lock(State().mutex);
     State().folder = folder;
     State().folderSet = true;
 }
 
 bool CLanguageLocale::SetLanguage(int code) {
+    ForgetLocaleFile();
     std::string folder;
     {
         std::lock_guard lock(State().mutex);
@@ -117,7 +185,7 @@ std::string CLanguageLocale::Lookup(const char* section, const char* prefix, uns
     const std::string file = FileName();
     if (file.empty()) return {};
     const std::string key = prefix + std::to_string(id);
-    return holterbase::CutToUtf16Units(platform::IniGetString(file, section, key, ""), kTextUnits);
+    return holterbase::CutToUtf16Units(LocaleFileText(file, section, key), kTextUnits);
 }
 
 std::string CLanguageLocale::Reported(const char* section, const char* prefix, unsigned id) {

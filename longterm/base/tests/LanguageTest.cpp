@@ -88,9 +88,11 @@ TEST(LanguageLocale, ChoosesTheFileByItsLanguageValue) {
     EXPECT_EQ(dialog.texts[1001], "Name");
     EXPECT_EQ(dialog.texts[1002], "old 1002") << "no text leaves the control alone";
 
-    // Texts are read at each lookup.
+    // A text changed in the file is found at the next lookup, also when the file keeps its size.
     platform::IniWriteString(folder / "en.INI", "String", std::string_view("IDS7"), std::string_view("Öffnen"));
     EXPECT_EQ(locale->gGetString(7), "Öffnen");
+    platform::IniWriteString(folder / "en.INI", "String", std::string_view("IDS7"), std::string_view("Oeffnen"));
+    EXPECT_EQ(locale->gGetString(7), "Oeffnen");
 }
 
 TEST(LanguageLocale, SmallHelpers) {

@@ -163,6 +163,10 @@ protected:
         // Every event of two or more beats states the rate of its intervals, read here from the
         // RR of each beat after its first: a couplet at 120 bpm is listed at 120, not 240.
         const std::vector<tagDecResult> all = AllBeats();
+        // The beats come in time order, so each event's beats are found by a binary search
+        // rather than a pass over the whole day per event.
+        const auto byR = [](const tagDecResult& a, const tagDecResult& b) { return a.R < b.R; };
+        ASSERT_TRUE(std::is_sorted(all.begin(), all.end(), byR));
         SCfgAna analysis;
         CEnvSingleton::Instance()->GetCfgAna(analysis);
         int checked = 0;
@@ -175,11 +179,13 @@ protected:
                     continue;
                 int64_t sum = 0;
                 int64_t intervals = 0;
-                for (const tagDecResult& beat : all)
-                    if (beat.R > e->Begin && beat.R <= e->End) {
-                        sum += beat.RR;
-                        ++intervals;
-                    }
+                tagDecResult begin{};
+                begin.R = e->Begin;
+                for (auto beat = std::upper_bound(all.begin(), all.end(), begin, byR);
+                     beat != all.end() && beat->R <= e->End; ++beat) {
+                    sum += beat->RR;
+                    ++intervals;
+                }
                 ASSERT_GT(sum, 0) << type << " at " << e->Begin;
                 const int expected = std::min<int>(
                     analysis.MaxHrThreshold,

@@ -14,6 +14,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterReviewKit.h>
+#include <FileBytes.h>
 #include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/MessageBox.h>
@@ -52,11 +53,7 @@ struct RoadBeats {
     }
 };
 
-std::string RoadFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string RoadFileBytes(const std::string& path) { return quentatest::FileBytes(path); }
 
 // Events of the supraventricular (1 to 5) and ventricular (10 to 16) types, by type.
 bool RoadComparedEventType(int type) { return (type >= 1 && type <= 5) || (type >= 10 && type <= 16); }

@@ -64,6 +64,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1255,14 +1256,16 @@ std::vector<QImage> PdfPageImages(const fs::path& pdf, const fs::path& folder)
     fs::create_directories(folder);
     QProcess render;
     render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("75"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                 // Grey pages as uncompressed PGM files: the same pixels as PNG files, without
+                 // the compressing of every page.
+                 {QStringLiteral("-r"), QStringLiteral("75"), QStringLiteral("-gray"),
                   QString::fromStdString(pdf.string()), QString::fromStdString((folder / "page").string())});
     EXPECT_TRUE(render.waitForFinished(120000));
     EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder))
         files.push_back(entry.path());
-    std::sort(files.begin(), files.end());  // page-01.png, page-02.png, ...: one width of number
+    std::sort(files.begin(), files.end());  // page-01.pgm, page-02.pgm, ...: one width of number
     std::vector<QImage> pages;
     for (const fs::path& file : files)
         pages.push_back(QImage(QString::fromStdString(file.string())));
@@ -1394,10 +1397,17 @@ TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
         // Above the footer, whose right end states the time the page was drawn.
         const int footer = idle[i].height() * 94 / 100;
         QRect changed;
-        for (int y = 0; y < footer; ++y)
+        // Rows of the same bytes in the same format are the same pixels; the others are
+        // compared pixel by pixel.
+        const bool sameFormat = browsing[i].format() == idle[i].format() && idle[i].depth() % 8 == 0;
+        const size_t rowBytes = static_cast<size_t>(idle[i].width()) * static_cast<size_t>(idle[i].depth() / 8);
+        for (int y = 0; y < footer; ++y) {
+            if (sameFormat && std::memcmp(browsing[i].constScanLine(y), idle[i].constScanLine(y), rowBytes) == 0)
+                continue;
             for (int x = 0; x < idle[i].width(); ++x)
                 if (browsing[i].pixel(x, y) != idle[i].pixel(x, y))
                     changed |= QRect(x, y, 1, 1);
+        }
         EXPECT_TRUE(changed.isEmpty()) << "page " << i + 1 << " (kind " << holter_view::PageKind(entries[i])
                                        << ") differs from the idle save's in x " << changed.left() << "-"
                                        << changed.right() << " y " << changed.top() << "-" << changed.bottom() << " of "

@@ -1,5 +1,7 @@
 #include "CardFixture.h"
 
+#include <FileBytes.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,11 +35,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string ReadBytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadBytes(const fs::path& file) { return quentatest::FileBytes(file); }
 
 void WriteConfigInfo(const fs::path& cardRoot, const std::vector<IniSection>& sections)
 {

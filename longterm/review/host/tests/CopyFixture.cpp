@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -76,8 +78,15 @@ std::vector<int16_t> ReadSamples(const fs::path& file)
 {
     const std::string bytes = card_fixture::ReadBytes(file);
     std::vector<int16_t> out(bytes.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    // Little-endian samples: on such a host one copy (the test code is unoptimised, where the
+    // per-sample loop takes seconds on a day file).
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    } else {
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                          (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    }
     return out;
 }
 

@@ -76,16 +76,22 @@ TEST(RecordingCopySlow, TwelveLeadSetupCardDayTakes216847BlocksAndTheNextDayGoes
         const double mv = leads[static_cast<size_t>(lead)][static_cast<size_t>(frame) % length];
         return static_cast<int>(std::clamp<long>(512 + std::lround(mv * 102), 0, 1023));
     };
+    // A card frame depends only on its place in the record, so the record's frames are packed
+    // once and the day is laid out from them.
+    std::vector<std::string> frames(length);
+    for (size_t i = 0; i < length; ++i) {
+        int v[8];
+        for (int k = 0; k < 8; ++k)
+            v[k] = raw(static_cast<int64_t>(i), k);
+        frames[i] = Frame12(v);
+    }
     std::string file(1024, '\0');
     file.reserve(static_cast<size_t>(kBlocks + 3) * 512);
+    std::string block;
     for (int64_t b = 0; b < kBlocks; ++b) {
-        std::string block;
-        for (int f = 0; f < 51; ++f) {
-            int v[8];
-            for (int k = 0; k < 8; ++k)
-                v[k] = raw(b * 51 + f, k);
-            block += Frame12(v);
-        }
+        block.clear();
+        for (int f = 0; f < 51; ++f)
+            block += frames[static_cast<size_t>(b * 51 + f) % length];
         block.resize(512, '\0');
         file += block;
     }

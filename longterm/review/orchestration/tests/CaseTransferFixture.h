@@ -9,6 +9,7 @@
 
 #include <AnalysisDialogsSupport.h>
 #include <CasePackageHeader.h>
+#include <FileBytes.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
 #include <HolterBase/OleDateTime.h>
@@ -47,11 +48,7 @@ using holter_ui::Text;
 
 inline std::u16string U16(const std::string& utf8) { return platform::Utf8ToUtf16(utf8); }
 
-inline std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline std::string Bytes(const fs::path& file) { return quentatest::FileBytes(file); }
 
 inline void Write(const fs::path& file, const std::string& bytes)
 {
