@@ -8,9 +8,15 @@
 #     common Qt widget headers; other targets get the standard headers only;
 #   - test flavour: targets whose link closure holds GoogleTest also get gtest and gmock (and the
 #     test path macros of QuentaTestPaths.h, which then need no forced include of their own);
+#   - paths flavour: benchmarks and test-support targets outside the test flavour that take the
+#     test path macros (quenta_test_paths) get them in their precompiled header too. The header
+#     of the macros is forced in ahead of everything else, and GCC uses a precompiled header only
+#     when it comes first: given separately, it made those sources parse every header anew;
 #   - programs and libraries compile with different code models (-fPIE against -fPIC), and the
 #     test programs at -O0 against the build's level; each combination has its own host (GCC
 #     refuses, or worse, miscompiles, a precompiled header used at another code model or level).
+#     Qt compiles every user with -fPIC (after CMake's -fPIE), so a program and a library that
+#     both use Qt compile alike and share one host.
 # A host is a small target of its own that builds nothing but its precompiled header. GCC builds,
 # and the clang fuzz build (QUENTA_FUZZ: every target there has the same sanitizer options). Clang
 # refuses a precompiled header made with other language options, so there the libFuzzer programs
@@ -74,13 +80,15 @@ function(quenta_links_to target wanted out)
 endfunction()
 
 # The host of one flavour, made on first use; its name in <out>.
-function(quenta_pch_host kind qt test o0 out)
+function(quenta_pch_host kind qt test paths o0 out)
   set(host QuentaPch_${kind})
   if(qt)
     string(APPEND host _qt)
   endif()
   if(test)
     string(APPEND host _test)
+  elseif(paths)
+    string(APPEND host _paths)
   endif()
   if(o0)
     string(APPEND host _o0)
@@ -110,6 +118,9 @@ function(quenta_pch_host kind qt test o0 out)
       # the same in every clone and a compiler cache serves its users there too.
       list(APPEND headers ${QUENTA_PCH_TEST_HEADERS} <QuentaTestPaths.h>)
       target_include_directories(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+    elseif(paths)
+      list(APPEND headers <QuentaTestPaths.h>)
+      target_include_directories(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
     endif()
     target_precompile_headers(${host} PRIVATE ${headers})
   endif()
@@ -136,6 +147,14 @@ function(quenta_apply_pch)
     set(clang TRUE)
   elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
+  endif()
+  # Whether Qt gives its users -fPIC, which then overrides a program's -fPIE (checked with GCC).
+  set(qt_pic FALSE)
+  if(TARGET Qt6::Core AND NOT clang)
+    get_target_property(qt_options Qt6::Core INTERFACE_COMPILE_OPTIONS)
+    if(qt_options AND "-fPIC" IN_LIST qt_options)
+      set(qt_pic TRUE)
+    endif()
   endif()
   quenta_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
@@ -185,9 +204,17 @@ function(quenta_apply_pch)
     if(options MATCHES ":-O0>")
       set(o0 TRUE)
     endif()
-    quenta_pch_host(${kind} "${qt}" "${test}" "${o0}" host)
-    if(test)
-      # The test header is part of the test hosts' precompiled header.
+    set(paths FALSE)
+    if(options AND "${PROJECT_SOURCE_DIR}/cmake/QuentaTestPaths.h" IN_LIST options)
+      set(paths TRUE)
+    endif()
+    set(host_kind ${kind})
+    if(qt AND qt_pic)
+      set(host_kind lib)
+    endif()
+    quenta_pch_host(${host_kind} "${qt}" "${test}" "${paths}" "${o0}" host)
+    if(test OR paths)
+      # The test path header is part of the test and paths hosts' precompiled header.
       get_target_property(options ${target} COMPILE_OPTIONS)
       list(FIND options ${PROJECT_SOURCE_DIR}/cmake/QuentaTestPaths.h at)
       if(at GREATER 0)
@@ -195,6 +222,8 @@ function(quenta_apply_pch)
         list(REMOVE_AT options ${flag} ${at})
         set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
       endif()
+    endif()
+    if(test)
       target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
     endif()
     if(qt)
