@@ -36,9 +36,15 @@ if [ "${QUENTA_FUZZ_NO_BUILD:-0}" != 1 ]; then
   launcher=("${QUENTA_LAUNCHER[@]}")
   # -O1: the sanitizers find the same faults, and the instrumented sources compile far faster
   # than at the build's -O2.
+  # No precompiled headers: clang passes them by their absolute path in the build folder, which
+  # the compiler cache cannot make relative, and a precompiled header names its input files by
+  # absolute path, so one served from another clone's cache entry would name that clone's files
+  # (missing once it is gone). Without them a second clone's objects are all cache hits; a cold
+  # build compiles about 18 % longer, most of which the plainly built libraries of tests/fuzz win
+  # back.
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
-    -DQUENTA_FUZZ=ON -DQUENTA_SANITIZE=address,undefined \
+    -DQUENTA_FUZZ=ON -DQUENTA_SANITIZE=address,undefined -DQUENTA_PCH=OFF \
     -DQUENTA_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
   cmake --build "$build" --target fuzzers -- -j "$build_jobs"
 fi
