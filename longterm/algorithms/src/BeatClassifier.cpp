@@ -16,6 +16,21 @@
 #include <numeric>
 
 namespace velmora::beat {
+namespace {
+
+// What the alignment needs of one waveform alone: its range around R and its largest
+// magnitude over the span the lags reach. A beat matched against every template measures
+// itself once.
+struct AlignSideMeasures {
+    int range;
+    int peak;
+};
+
+AlignSideMeasures AlignSideOf(const int32_t* x);
+float AlignMeasuredWaveforms(const int32_t* a, AlignSideMeasures sideA, const int32_t* b, AlignSideMeasures sideB,
+                             int* lag);
+
+}  // namespace
 
 FeatureInput OnlineClassifier::State::FeatureRecord(const int32_t* w, int rrBefore, int rrAfter) const
 {
@@ -130,11 +145,12 @@ void OnlineClassifier::State::MatchTemplates(TemplateStore& s, ChannelState& st,
 {
     int b = -1, sec = -1, lagB = 0;
     float d1 = 10000.f, d2 = 10000.f;
+    const AlignSideMeasures beatSide = AlignSideOf(beat);
     for (int t = 0; t < form.templates; ++t) {
         if (s.count[t] <= 0)
             continue;
         int l = 0;
-        const float d = AlignWaveforms(s.waveform[t], beat, &l);
+        const float d = AlignMeasuredWaveforms(s.waveform[t], AlignSideOf(s.waveform[t]), beat, beatSide, &l);
         if (b < 0) {
             b = t;
             d1 = d;
@@ -849,17 +865,67 @@ int ClassifyBeat(SPvcInput* in, int* code) { return SharedClassifier().Internal(
 
 // ---- similarity measures ----------------------------------------------------------------
 
-float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
+namespace {
+
+AlignSideMeasures AlignSideOf(const int32_t* x)
 {
-    auto range = [](const int32_t* x) {
-        int lo = x[kR - 8], hi = lo;
-        for (int i = kR - 8; i <= kR + 31; ++i) {
-            lo = std::min(lo, x[i]);
-            hi = std::max(hi, x[i]);
-        }
-        return hi - lo;
+    AlignSideMeasures m{};
+#if defined(__SSE2__)
+    // Range over kR-8..kR+31 (40 values, ten blocks of four) and magnitude over kR-14..kR+36
+    // (51 values: twelve blocks of four, then three), with SSE2's compare-and-select for the
+    // signed 32-bit minimum and maximum. The magnitude of INT32_MIN stays INT32_MIN, as
+    // std::abs gives it here, so it never raises the peak.
+    auto vmin = [](__m128i p, __m128i q) {
+        const __m128i g = _mm_cmpgt_epi32(p, q);
+        return _mm_or_si128(_mm_and_si128(g, q), _mm_andnot_si128(g, p));
     };
-    const int ra = range(a), rb = range(b);
+    auto vmax = [](__m128i p, __m128i q) {
+        const __m128i g = _mm_cmpgt_epi32(p, q);
+        return _mm_or_si128(_mm_and_si128(g, p), _mm_andnot_si128(g, q));
+    };
+    auto load = [x](int i) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)); };
+    __m128i lo = load(kR - 8), hi = lo;
+    for (int i = kR - 4; i <= kR + 28; i += 4) {
+        const __m128i v = load(i);
+        lo = vmin(lo, v);
+        hi = vmax(hi, v);
+    }
+    lo = vmin(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(1, 0, 3, 2)));
+    lo = vmin(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = vmax(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(1, 0, 3, 2)));
+    hi = vmax(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    m.range = _mm_cvtsi128_si32(hi) - _mm_cvtsi128_si32(lo);
+    __m128i pk = _mm_setzero_si128();
+    for (int i = kR - 14; i + 3 <= kR + 36; i += 4) {
+        const __m128i v = load(i);
+        const __m128i sign = _mm_srai_epi32(v, 31);
+        pk = vmax(pk, _mm_sub_epi32(_mm_xor_si128(v, sign), sign));
+    }
+    pk = vmax(pk, _mm_shuffle_epi32(pk, _MM_SHUFFLE(1, 0, 3, 2)));
+    pk = vmax(pk, _mm_shuffle_epi32(pk, _MM_SHUFFLE(2, 3, 0, 1)));
+    int peak = _mm_cvtsi128_si32(pk);
+    for (int i = kR - 14 + 48; i <= kR + 36; ++i)
+        peak = std::max(peak, std::abs(x[i]));
+    m.peak = peak;
+#else
+    int lo = x[kR - 8], hi = lo;
+    for (int i = kR - 8; i <= kR + 31; ++i) {
+        lo = std::min(lo, x[i]);
+        hi = std::max(hi, x[i]);
+    }
+    m.range = hi - lo;
+    int peak = 0;
+    for (int i = kR - 14; i <= kR + 36; ++i)
+        peak = std::max(peak, std::abs(x[i]));
+    m.peak = peak;
+#endif
+    return m;
+}
+
+float AlignMeasuredWaveforms(const int32_t* a, AlignSideMeasures sideA, const int32_t* b, AlignSideMeasures sideB,
+                             int* lag)
+{
+    const int ra = sideA.range, rb = sideB.range;
     if (!(ra <= 2 * rb && rb <= 2 * ra)) {
         *lag = 0;
         return 10000.f;
@@ -867,11 +933,7 @@ float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
     int64_t bestE = -1;
     int bestS = 0;
     // Ordinary ECG values: the sums fit 32 bits, which lets the compiler vectorise them.
-    int peak = 0;
-    for (int i = kR - 14; i <= kR + 36; ++i) {
-        peak = std::max(peak, std::abs(a[i]));
-        peak = std::max(peak, std::abs(b[i]));
-    }
+    const int peak = std::max(sideA.peak, sideB.peak);
     if (peak < (1 << 22)) {
         // The sum of a over the span is fixed; b's sum slides with the lag.
         int32_t sumA = 0, sumB = 0, sumB0 = 0;
@@ -952,6 +1014,13 @@ float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
     if (ra + rb == 0)
         return 0.f;
     return static_cast<float>(bestE) / static_cast<float>(ra + rb);
+}
+
+}  // namespace
+
+float AlignWaveforms(const int32_t* a, const int32_t* b, int* lag)
+{
+    return AlignMeasuredWaveforms(a, AlignSideOf(a), b, AlignSideOf(b), lag);
 }
 
 float SlopeCorrelation(const int32_t* a, const int32_t* b, int n)

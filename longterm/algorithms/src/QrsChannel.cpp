@@ -15,10 +15,8 @@ namespace velmora::qrs {
 
 namespace {
 
-// The record copy of the channel being run (words 0..11 are read from it).
-thread_local const SQrsDetParam* g_p = nullptr;
-
-inline float Ratio() { return g_p->qrsRatio; }
+// The QRS sensitivity of the record copy the channel is being run with.
+inline float Ratio(const Channel& c) { return c.param->qrsRatio; }
 
 inline int QrsChannelMs(int fs, int k) { return (fs * k + 500) / 1000; }
 
@@ -535,8 +533,8 @@ int32_t QrsThreshold(Channel& c, int32_t nmean, int32_t qmean)
 {
     const int32_t B = c.history[0][kFeatureMin];
     const float g = static_cast<float>(B) / static_cast<float>(qmean + 1);
-    float h = g < 0.1f ? Ratio() : Ratio() + 0.6f * g;
-    h = std::clamp(h, Ratio(), std::max(Ratio(), 0.6f));
+    float h = g < 0.1f ? Ratio(c) : Ratio(c) + 0.6f * g;
+    h = std::clamp(h, Ratio(c), std::max(Ratio(c), 0.6f));
     c.qref = c.qrsBuf[0];
     const int32_t np = std::min(nmean, qmean / 2);
     int32_t thr = static_cast<int32_t>(static_cast<float>(qmean - np) * h + static_cast<float>(np));
@@ -620,7 +618,7 @@ int32_t LearnQrsLevel(Channel& c, const int32_t* v, int n)
     if (mean < c.minPeak || mean > 512LL * c.minPeak)
         return 0;
     c.qref = v[0];
-    const int32_t t = static_cast<int32_t>(static_cast<float>(mean) * Ratio());
+    const int32_t t = static_cast<int32_t>(static_cast<float>(mean) * Ratio(c));
     int first = -1;
     for (int i = 0; i <= 6; ++i)
         if (v[i] > t) {
@@ -746,7 +744,7 @@ int UpdateBeatLevels(Channel& c, int beats)
     c.L18 = static_cast<int32_t>(150.0f * l);
     c.L19 = static_cast<int32_t>(200.0f * l);
     c.L20 = c.L21 = static_cast<int32_t>(4000.0f * l);
-    const bool small = g_p->mode == 1 ? c.qmean < 1.5 * c.minPeak : c.qmean < 2 * c.minPeak;
+    const bool small = c.param->mode == 1 ? c.qmean < 1.5 * c.minPeak : c.qmean < 2 * c.minPeak;
     if (small) {
         c.L18 *= 2;
         c.L19 *= 2;
@@ -867,8 +865,8 @@ void InitQrsChannel(DetectorState& q, int fs, int ch, const SQrsDetParam& p)
 
 int DetectQrsChannel(DetectorState& q, int ch, int32_t x, int first, const SQrsDetParam& p)
 {
-    g_p = &p;
     Channel& c = q.ch[ch];
+    c.param = &p;
     if (first) {
         c.sbThresh = c.fiveS;
         c.count = 0;
@@ -927,7 +925,7 @@ int DetectQrsChannel(DetectorState& q, int ch, int32_t x, int first, const SQrsD
                 c.nmean = 0;
                 c.sbThresh = c.fiveS;
                 c.thr = LearnQrsLevel(c, c.qrsBuf, c.second);
-                c.qmean = static_cast<int32_t>(static_cast<float>(c.thr) / Ratio());
+                c.qmean = static_cast<int32_t>(static_cast<float>(c.thr) / Ratio(c));
                 if (c.thr > 0) {
                     for (int i = 0; i < 8; ++i)
                         c.noiseBuf[i] = c.qmean / 16 + 1;
@@ -1007,7 +1005,7 @@ int DetectQrsChannel(DetectorState& q, int ch, int32_t x, int first, const SQrsD
     if (c.count > c.sbThresh && AcceptSearchBack(c, c.maxNoise, c.thr, c.count, c.sbThresh, c.sbTime)) {
         c.sbCount = std::min(c.sbCount + 1, 4);
         ShiftDown8(c.qrsBuf);
-        const float ratio = Ratio();
+        const float ratio = Ratio(c);
         if (c.sbCount == 1) {
             if (c.count > 1.3 * c.sbThresh && c.maxNoise >= c.minPeak) {
                 const int32_t q = static_cast<int32_t>(0.9 * c.maxNoise / ratio);
@@ -1068,7 +1066,7 @@ int DetectQrsChannel(DetectorState& q, int ch, int32_t x, int first, const SQrsD
                 ShiftDown8(c.relearn);
                 c.second2 = 7;
             } else {
-                c.qmean = static_cast<int32_t>(static_cast<float>(t) / Ratio());
+                c.qmean = static_cast<int32_t>(static_cast<float>(t) / Ratio(c));
                 c.thr = t;
                 for (int i = 0; i < 8; ++i)
                     c.noiseBuf[i] = c.qmean / 16 + 1;

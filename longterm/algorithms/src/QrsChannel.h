@@ -48,6 +48,9 @@ struct TriangleState {
 };
 
 struct Channel {
+    // The record copy of the call being run (words 0..11 are read from it), set by every
+    // DetectQrsChannel call before its rules read it.
+    const SQrsDetParam* param;
     // Rate-derived constants.
     int fs, ms10, ms25, ms30, ms80, ms95, ms100, ms120, ms125, ms150, ms160, ms175, ms195, ms200, ms220, ms250,
         ms300, ms360, ms450, ms1200, ms1500;

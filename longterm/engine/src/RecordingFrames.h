@@ -29,11 +29,22 @@ public:
     int64_t ReadChannel(int64_t first, int64_t frames, int channel, std::vector<int16_t>& out);
 
 private:
+    // Reads frames [from, to) of the file into target; the number of whole frames read.
+    int64_t ReadFromFile(int64_t from, int64_t to, int16_t* target);
+
     std::ifstream m_file;
     int m_channels;
     int64_t m_frames = 0;
     bool m_open = false;
     std::vector<int16_t> m_scratch;
+    // Runners walk the recording forwards in small windows (a beat's second, one after the
+    // other): a window after the previous one is served from a block of frames read ahead, so
+    // a day's beats cost a read per block instead of a seek and a read per beat. Other
+    // windows are read from the file as they come.
+    std::vector<int16_t> m_ahead;
+    int64_t m_aheadFirst = 0;   // frame of m_ahead's first frame
+    int64_t m_aheadFrames = 0;  // whole frames m_ahead holds
+    int64_t m_lastFrom = -1;    // first file frame of the previous window, -1 none
 };
 
 }  // namespace holter_engine

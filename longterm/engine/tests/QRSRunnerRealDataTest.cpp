@@ -56,8 +56,8 @@ protected:
         runner.Analyse();
     }
 
-    // Scores the beat map against the piece's reference beats (positions relative to it).
-    static Scores Score(const holtertest::JoinedPiece& piece, int rate, double leadIn)
+    // The beat map's beats: position and whether the beat is ventricular.
+    static std::vector<std::pair<int64_t, bool>> DetectedBeats()
     {
         CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
         std::vector<std::pair<int64_t, bool>> detected;
@@ -66,7 +66,12 @@ protected:
             if (beats->GetAt(i, nullptr, &beat))
                 detected.emplace_back(beat->R, beat->TemplateType == TEMPLATE_V || beat->TemplateType == TEMPLATE_VE);
         }
-        return holtertest::ScorePiece(piece, detected, rate, leadIn);
+        return detected;
+    }
+    // Scores the beat map against the piece's reference beats (positions relative to it).
+    static Scores Score(const holtertest::JoinedPiece& piece, int rate, double leadIn)
+    {
+        return holtertest::ScorePiece(piece, DetectedBeats(), rate, leadIn);
     }
 
     fs::path dir;
@@ -121,11 +126,13 @@ TEST_F(QRSRunnerRealData, DayLongRecordingBecomesABeatMap)
     for (const holtertest::JoinedPiece& piece : pieces)
         referenceBeats += static_cast<int64_t>(piece.beats.size());
     const int found = CHolterDataManager::GetInstance()->GetQrsRst()->GetSize();
+    // The day's beat map read once: every copy is scored against the same beats.
+    const std::vector<std::pair<int64_t, bool>> detected = DetectedBeats();
     {
         ec57::Score q{};
         ec57::VebScore v{};
         for (const holtertest::JoinedPiece& piece : pieces) {
-            const Scores s = Score(piece, recording.rate, 0.0);
+            const Scores s = holtertest::ScorePiece(piece, detected, recording.rate, 0.0);
             q.truePositives += s.qrs.truePositives;
             q.falseNegatives += s.qrs.falseNegatives;
             q.falsePositives += s.qrs.falsePositives;
@@ -145,8 +152,8 @@ TEST_F(QRSRunnerRealData, DayLongRecordingBecomesABeatMap)
         EXPECT_GE(v.Sensitivity(), 99.3);
         EXPECT_GE(v.PositivePredictivity(), 99.3);
     }
-    const Scores first208 = Score(pieces[1], recording.rate, 0.0);
-    const Scores last208 = Score(pieces.back(), recording.rate, 0.0);
+    const Scores first208 = holtertest::ScorePiece(pieces[1], detected, recording.rate, 0.0);
+    const Scores last208 = holtertest::ScorePiece(pieces.back(), detected, recording.rate, 0.0);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("day (stored form, %lld frames): %d beats of %lld reference beats; 208 first copy VEB Se %.2f %% "

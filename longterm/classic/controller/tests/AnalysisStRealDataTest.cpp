@@ -96,9 +96,11 @@ TEST(ClassicStRealData, EveryBeatGetsTheEnginesLevelsAndEveryMinuteWithBeatsARec
             if (leads[k] < recording.channels)
                 expected[leads[k]] = beat->STLevel[k];
         nonZero += expected[0] != 0 ? 1 : 0;
+        // Only the controller's normal beats keep their levels.
+        const bool normal = beats.at(beat->R).TemplateType == 0;
         for (int c = 0; c < 12; ++c) {
             ASSERT_EQ(it->second.sRawLevel[c], expected[c]) << beat->R << " channel " << c;
-            ASSERT_EQ(it->second.sLevel[c], beats.at(beat->R).TemplateType == 0 ? expected[c] : 0);
+            ASSERT_EQ(it->second.sLevel[c], normal ? expected[c] : 0);
         }
     }
     EXPECT_GT(compared, 1000u);
