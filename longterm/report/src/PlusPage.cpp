@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <utility>
+
 namespace report_pages {
 
 QFont GenericFont(float points, bool bold)
@@ -47,7 +49,7 @@ long DrawPlusPage(CDC* pDC, const CPrintInfo* pInfo,
         draw(painter, rect);
     }
     CReportPainterPlus onTarget(scale, pDC);
-    onTarget.DrawImage(page, target);
+    onTarget.DrawImage(std::move(page), target);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 #include "PlusPage.h"
 
@@ -339,17 +340,22 @@ long CReportPainterPlus::DrawString(const std::string& text, const QRectF& layou
     return 0;
 }
 
-long CReportPainterPlus::DrawImage(const QImage& image, const RECT& rect)
+long CReportPainterPlus::DrawImage(QImage image, const RECT& rect)
 {
     if (m_graphics == nullptr || image.isNull()) {
         m_ok = false;
         return 0;
     }
-    // Pure white becomes transparent; every other pixel keeps its colour.
-    QImage keyed = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < keyed.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
-        for (int x = 0; x < keyed.width(); ++x)
+    // Pure white becomes transparent; every other pixel keeps its colour. A page image of the
+    // image-drawing set (a whole page at the printer's resolution) is handed over, so it is keyed
+    // where it lies instead of copied; the rows are reached through one pointer to the pixels.
+    QImage keyed = std::move(image).convertToFormat(QImage::Format_ARGB32);
+    const int width = keyed.width(), height = keyed.height();
+    const qsizetype stride = keyed.bytesPerLine();
+    uchar* const pixels = keyed.bits();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pixels + y * stride);
+        for (int x = 0; x < width; ++x)
             if (line[x] == 0xFFFFFFFFu)
                 line[x] = 0;
     }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 using namespace platform::ui;
 using namespace report_page;
@@ -695,6 +696,6 @@ long CPrintManager::DrawTWAFrame(CDC* pDC, const RECT& rect, const out_twa_res* 
         painter.DrawTWABody(QRectF(0, 0, width, height), QRectF(), nullptr, result, param);
     }
     CReportPainterPlus onTarget(scale, pDC);
-    onTarget.DrawImage(image, rect);
+    onTarget.DrawImage(std::move(image), rect);
     return 0;
 }

@@ -268,6 +268,31 @@ TEST_F(PlusPages, PageSetDrawsTheHeartRatePageAsOneImage)
     EXPECT_TRUE(page.OfKind(RecordedOp::Text).empty());
 }
 
+// An image put on a page leaves its pure white out and keeps every other pixel; the caller's
+// image, still its own, comes back unchanged (a page image handed over is keyed where it lies, a
+// shared one must be copied first).
+TEST_F(PlusPages, ImageOnThePageLeavesWhiteOutAndTheCallersImageAlone)
+{
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    picture.setPixel(1, 0, qRgb(200, 0, 0));
+    picture.setPixel(2, 1, qRgb(255, 255, 254));  // nearly white stays
+    const QImage before = picture.copy();
+    QImage target(6, 4, QImage::Format_RGB32);
+    target.fill(qRgb(0, 128, 0));
+    {
+        DeviceContext dc(&target);
+        CReportPainterPlus painter(1.0f, &dc);
+        EXPECT_EQ(painter.DrawImage(picture, RECT{1, 1, 5, 3}), 0);
+    }
+    EXPECT_EQ(picture, before);
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x) {
+            const QRgb want = x == 2 && y == 1 ? qRgb(200, 0, 0) : x == 3 && y == 2 ? qRgb(255, 255, 254) : qRgb(0, 128, 0);
+            EXPECT_EQ(target.pixel(x, y), want) << x << "," << y;
+        }
+}
+
 TEST_F(PlusPages, ImagePageFurnitureHasTheSizesOfTheDirectPage)
 {
     // The same page of both sets, rendered at two printer resolutions: the patient block's and

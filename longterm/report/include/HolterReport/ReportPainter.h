@@ -490,8 +490,9 @@ public:
     // text takes, wrapped to the layout's width when no format is given) when that is given.
     long DrawString(const std::string& text, const QRectF& layout, const QFont& font, const int* format,
                     const QColor* colour, QRectF* measured = nullptr);
-    // Puts the image stretched into `rect` leaving its pure white pixels out.
-    long DrawImage(const QImage& image, const RECT& rect);
+    // Puts the image stretched into `rect` leaving its pure white pixels out. An image handed
+    // over (moved in) is keyed in place; one still shared with the caller is copied first.
+    long DrawImage(QImage image, const RECT& rect);
 
     // --- tables (float twins of the direct-drawing tables) ---
     // The ruled table of `kind` with its body: the header in the style's first font, sub-headers
