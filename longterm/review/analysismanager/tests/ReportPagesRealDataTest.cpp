@@ -75,7 +75,8 @@ Strokes QrsStrokes(const QImage& page, int run)
         int* longest = longestOf.data();
         for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
-            const bool ink = qGray(p) < 100 && qRed(p) - qBlue(p) < 60;
+            // White paper, most of the page, is never ink.
+            const bool ink = p != 0xFFFFFFFFu && qGray(p) < 100 && qRed(p) - qBlue(p) < 60;
             current[x] = ink ? current[x] + 1 : 0;
             if (current[x] > longest[x])
                 longest[x] = current[x];
