@@ -145,12 +145,22 @@ struct PageContent {
 };
 
 // Slot `slot` drawn as page `slot + 1` of the 31 of a colour print (the footer and colours of the
-// printed page), on a white picture at `dpi`.
-QImage RenderSlot(int slot, Arguments& a, bool imageSetEverywhere, int dpi = kDpi)
+// printed page), on a white picture at `dpi`. With `pixels`, the picture lies in those bytes
+// (resized to the page's) and stays valid until they are used again: the pages at the printer's
+// resolution are 140 MB each, and a fresh picture a page cost more in page faults than its fill.
+QImage RenderSlot(int slot, Arguments& a, bool imageSetEverywhere, int dpi = kDpi,
+                  std::vector<uchar>* pixels = nullptr)
 {
     const bool landscape = Landscape(slot);
     const int w = kA4Width * dpi / kDpi, h = kA4Height * dpi / kDpi;
-    QImage page(landscape ? h : w, landscape ? w : h, QImage::Format_RGB32);
+    const int pageWidth = landscape ? h : w, pageHeight = landscape ? w : h;
+    QImage page;
+    if (pixels != nullptr) {
+        pixels->resize(static_cast<size_t>(pageWidth) * static_cast<size_t>(pageHeight) * 4);
+        page = QImage(pixels->data(), pageWidth, pageHeight, pageWidth * 4, QImage::Format_RGB32);
+    } else {
+        page = QImage(pageWidth, pageHeight, QImage::Format_RGB32);
+    }
     page.fill(Qt::white);
     page.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
     page.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
@@ -183,7 +193,8 @@ double InkMatch(const QImage& expected, const QImage& actual)
             if (eRow[x] >= 128)
                 continue;
             ++ink;
-            bool found = false;
+            // The mark at the same pixel first: it is there for nearly every ink pixel.
+            bool found = y < aHeight && x < aWidth && aRows[static_cast<size_t>(y)][x] < 224;
             for (int dy = -2; dy <= 2 && !found; ++dy)
                 for (int dx = -2; dx <= 2 && !found; ++dx) {
                     const int yy = y + dy, xx = x + dx;
@@ -536,7 +547,9 @@ void ExpectExportedPages(const QString& folder, QTemporaryDir& dir)
                     continue;
                 ++data;
                 area |= QRect(x, y, 1, 1);
-                bool found = false;
+                // The same pixel of the export first, then its neighbours.
+                bool found = x < outWidth && y < outHeight &&
+                             qGray(reinterpret_cast<const QRgb*>(outRgb.constScanLine(y))[x]) < 224;
                 for (int dy = -2; dy <= 2 && !found; ++dy)
                     for (int dx = -2; dx <= 2 && !found; ++dx) {
                         const int xx = x + dx, yy = y + dy;
@@ -624,12 +637,13 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
     const QString folder = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(folder);
     std::vector<QImage> pictures;
+    std::vector<uchar> printerPixels;
     for (int slot = 0; slot < kSlots; ++slot) {
         const QImage picture = RenderSlot(slot, a, false);
         EXPECT_TRUE(artefact::SavePng(picture, folder + QStringLiteral("/slot_%1.png").arg(slot, 2, 10, QLatin1Char('0'))));
         // The printed page's own resolution (600 dpi) brought to the picture's: text is laid out
         // with the metrics of the resolution it is drawn at.
-        pictures.push_back(RenderSlot(slot, a, false, ui::kPdfPrinterDpi)
+        pictures.push_back(RenderSlot(slot, a, false, ui::kPdfPrinterDpi, &printerPixels)
                                .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 
@@ -752,10 +766,10 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
         for (int y = 0; y < printed.height(); ++y) {
             const auto* c = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
             const auto* m = reinterpret_cast<const QRgb*>(gray.constScanLine(y));
-            for (int x = 0; x < printed.width(); ++x)
+            for (int x = 0; x < printed.width(); ++x) {
+                if (c[x] == kPaper)  // most of the page, and none of the inks
+                    continue;
                 for (const Ink ink : {Ink::Red, Ink::Blue, Ink::Grid}) {
-                    if (c[x] == kPaper)  // most of the page, and none of the inks
-                        break;
                     if (!IsInk(c[x], ink))
                         continue;
                     Tally& t = tally[static_cast<int>(ink)];
@@ -765,6 +779,7 @@ TEST(WholeReport, ThirtyOnePagesOfTheAnalysedDay)
                     t.strong += qGray(m[x]) < (ink == Ink::Grid ? 140 : 40) ? 1 : 0;
                     EXPECT_LE(std::abs(qRed(m[x]) - qBlue(m[x])), 2) << x << "," << y;  // the grey printer's page is grey
                 }
+            }
         }
         std::printf("page %2d:", slot + 1);
         for (const Ink ink : {Ink::Red, Ink::Blue, Ink::Grid}) {
