@@ -936,18 +936,18 @@ float AlignMeasuredWaveforms(const int32_t* a, AlignSideMeasures sideA, const in
     const int peak = std::max(sideA.peak, sideB.peak);
     if (peak < (1 << 22)) {
         // The sum of a over the span is fixed; b's sum slides with the lag.
-        int32_t sumA = 0, sumB = 0, sumB0 = 0;
+        int32_t sumA = 0, sumB0 = 0;
         for (int i = kR - 6; i <= kR + 28; ++i) {
             sumA += a[i];
-            sumB += b[i - 8];
             sumB0 += b[i];
         }
-        auto distance = [&](int s, int32_t sumAtLag, int32_t bound0, int32_t bestSoFar) {
+        // The lag chosen is the one a walk from -8 to 8 keeps: the smallest sum, and of equal
+        // sums the earliest lag. The sum only grows: a lag whose partial sum already exceeds the
+        // best whole sum so far, or reaches it from a later lag than the best one's, cannot win,
+        // and the rest of its sum is skipped.
+        auto distance = [&](int s, int32_t sumAtLag, int32_t bestSoFar, int bestLag) {
             const int32_t off = (sumA - sumAtLag) / 32;
-            // The sum only grows: a lag whose partial sum already exceeds lag 0's whole sum, or
-            // reaches the best sum of an earlier lag, cannot win (lag 0 wins a tie only over
-            // the lags after it), and the rest of its sum is skipped.
-            auto beaten = [&](int32_t e) { return e > bound0 || (bestSoFar >= 0 && e >= bestSoFar); };
+            auto beaten = [&](int32_t e) { return e > bestSoFar || (e >= bestSoFar && s > bestLag); };
             const int32_t* pa = a + kR - 6;
             const int32_t* pb = b + kR - 6 + s;
             int32_t e = 0;
@@ -981,19 +981,23 @@ float AlignMeasuredWaveforms(const int32_t* a, AlignSideMeasures sideA, const in
 #endif
             return beaten(e) ? -1 : e;
         };
-        const int32_t e0 = distance(0, sumB0, std::numeric_limits<int32_t>::max(), -1);
-        for (int s = -8; s <= 8; ++s) {
-            if (s > -8)
-                sumB += b[kR + 28 + s] - b[kR - 7 + s];
-            const int32_t e = s == 0 ? (bestE >= 0 && e0 >= bestE ? -1 : e0)
-                                     : distance(s, sumB, e0, static_cast<int32_t>(bestE));
-            if (e < 0)
-                continue;
-            if (bestE < 0 || e < bestE) {
-                bestE = e;
-                bestS = s;
+        // Lag 0 first, then the lags outward from it in pairs: the aligned lags come early, so
+        // the best sum so far is small soon and cuts the far lags short.
+        int32_t best = distance(0, sumB0, std::numeric_limits<int32_t>::max(), 8);
+        bestS = 0;
+        int32_t sumBelow = sumB0, sumAbove = sumB0;
+        for (int k = 1; k <= 8; ++k) {
+            sumBelow += b[kR - 6 - k] - b[kR + 29 - k];
+            sumAbove += b[kR + 28 + k] - b[kR - 7 + k];
+            for (const int s : {-k, k}) {
+                const int32_t e = distance(s, s < 0 ? sumBelow : sumAbove, best, bestS);
+                if (e >= 0 && (e < best || (e == best && s < bestS))) {
+                    best = e;
+                    bestS = s;
+                }
             }
         }
+        bestE = best;
         *lag = bestS;
         return ra + rb == 0 ? 0.f : static_cast<float>(bestE) / static_cast<float>(ra + rb);
     }

@@ -258,14 +258,21 @@ bool DecimatingStep(SBeatDetParam* p, SBeatDetFileInfo* info, const int32_t* lea
 {
     Detection& d = g_det;
     const int leads = std::clamp(info->leadCount, 1, kMaxLeads);
-    if (++d.decCount < d.k) {
+    if (d.k == 1) {
+        // A recording at the working rate: every sample goes through as it is, with no 64-bit
+        // division by one per sample and lead.
         for (int l = 0; l < leads; ++l)
-            d.decSum[l] += leadSamples[l];
-        return false;
-    }
-    for (int l = 0; l < leads; ++l) {
-        d.sample[l] = static_cast<int32_t>((d.decSum[l] + leadSamples[l]) / d.k);
-        d.decSum[l] = 0;
+            d.sample[l] = leadSamples[l];
+    } else {
+        if (++d.decCount < d.k) {
+            for (int l = 0; l < leads; ++l)
+                d.decSum[l] += leadSamples[l];
+            return false;
+        }
+        for (int l = 0; l < leads; ++l) {
+            d.sample[l] = static_cast<int32_t>((d.decSum[l] + leadSamples[l]) / d.k);
+            d.decSum[l] = 0;
+        }
     }
     d.decCount = 0;
     SBeatDetItem item = DetectionStep(p, info);

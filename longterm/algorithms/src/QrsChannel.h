@@ -48,7 +48,7 @@ struct TriangleState {
 };
 
 struct Channel {
-    // The record copy of the call being run (words 0..11 are read from it), set by every
+    // The caller's record of the call being run (words 0..11 are read from it), set by every
     // DetectQrsChannel call before its rules read it.
     const SQrsDetParam* param;
     // Rate-derived constants.
@@ -184,7 +184,11 @@ struct DetectorState {
     int outgoingCount;
     int32_t handedOut;  // the beat handed out last
     SQrsDetParam* param;
-    SQrsDetParam copy[kChannels];  // each channel's own copy of the call's record
+    // What each channel reported in its latest call: the words of the call's record a channel
+    // sets, kept per channel (the reporting channel's are handed out).
+    struct ChannelReport {
+        int32_t averageHr, instantHr, beatDelay, highBandRatio, slowWaveRatio, word21;
+    } report[kChannels];
     HeartRates rates[kChannels];
     int32_t slowWaveFloor;         // floor of the reported slow-wave level
 };

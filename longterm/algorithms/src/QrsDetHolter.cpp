@@ -62,20 +62,22 @@ void ResetChannelChoice(DetectorState& q, SQrsDetParam& p)
     p.qrsRatio = SaneQrsRatio(p.qrsRatio);
 }
 
-void RunQrsChannel(DetectorState& q, int rate, int ch, SQrsDetParam& copy, int32_t x)
+// Runs channel `ch` on sample x with the call's record p (read only) into its report.
+void RunQrsChannel(DetectorState& q, int rate, int ch, const SQrsDetParam& p, DetectorState::ChannelReport& out,
+                   int32_t x)
 {
     if (rate < kMinRate || rate > kMaxRate) {
-        copy.averageHr = copy.instantHr = copy.beatFound = 0;
+        out.averageHr = out.instantHr = 0;
         q.reinit[ch] = 1;
         return;
     }
     Channel& c = q.ch[ch];
-    if (!q.reinit[ch] && q.storedRate[ch] == rate && q.storedMode[ch] == copy.mode) {
-        copy.beatDelay = DetectQrsChannel(q, ch, x, 0, copy);
+    if (!q.reinit[ch] && q.storedRate[ch] == rate && q.storedMode[ch] == p.mode) {
+        out.beatDelay = DetectQrsChannel(q, ch, x, 0, p);
     } else {
-        InitQrsChannel(q, rate, ch, copy);
-        q.storedMode[ch] = copy.mode;
-        copy.beatDelay = DetectQrsChannel(q, ch, x, 1, copy);
+        InitQrsChannel(q, rate, ch, p);
+        q.storedMode[ch] = p.mode;
+        out.beatDelay = DetectQrsChannel(q, ch, x, 1, p);
         q.reinit[ch] = 0;
         std::memset(c.rr12, 0, sizeof c.rr12);
         c.rr12Changed = true;
@@ -85,32 +87,30 @@ void RunQrsChannel(DetectorState& q, int rate, int ch, SQrsDetParam& copy, int32
     q.beatCount[ch] = std::min(q.beatCount[ch], 9);
     q.storedRate[ch] = rate;
     HeartRates& hr = q.rates[ch];
-    if (c.rr12Changed || hr.minHr != copy.minHeartRate || hr.maxHr != copy.maxHeartRate) {
+    if (c.rr12Changed || hr.minHr != p.minHeartRate || hr.maxHr != p.maxHeartRate) {
         c.rr12Changed = false;
         const int32_t avg = AverageRR12(c.rr12, c.fs);
         const int32_t bpm = c.bpmNum;
-        auto limit = [&](int32_t v) { return std::min(std::max(v, copy.minHeartRate), copy.maxHeartRate); };
+        auto limit = [&](int32_t v) { return std::min(std::max(v, p.minHeartRate), p.maxHeartRate); };
         hr.instant = c.rr12[0] >= 1 ? limit(bpm / c.rr12[0]) : 0;
         hr.average = c.rr12[0] > 10 && avg > 10 ? limit(bpm / avg) : hr.instant;
-        hr.minHr = copy.minHeartRate;
-        hr.maxHr = copy.maxHeartRate;
+        hr.minHr = p.minHeartRate;
+        hr.maxHr = p.maxHeartRate;
     }
-    copy.instantHr = hr.instant;
-    copy.averageHr = hr.average;
-    if (copy.beatDelay != 0) {
+    out.instantHr = hr.instant;
+    out.averageHr = hr.average;
+    if (out.beatDelay != 0) {
         ++q.beatCount[ch];
-        copy.highBandRatio = c.history[1][kHighBand];
-        copy.slowWaveRatio = c.history[1][kSlowWave];
-        copy.beatFound = 1;
+        out.highBandRatio = c.history[1][kHighBand];
+        out.slowWaveRatio = c.history[1][kSlowWave];
         q.sinceBeat[ch] = 0;
     } else {
-        copy.beatFound = 0;
         ++q.sinceBeat[ch];
     }
     if (q.sinceBeat[ch] > c.fiveS)
-        copy.averageHr = 0;
+        out.averageHr = 0;
     if (q.sinceBeat[ch] > 2 * c.fiveS) {
-        copy.averageHr = 0;
+        out.averageHr = 0;
         q.sinceBeat[ch] = 0;
         q.reinit[ch] = 1;
     }
@@ -352,21 +352,23 @@ void QrsDetectSample(DetectorState& q, const int* samples, int n, int rate, SQrs
     }
     p.beatFound = p.beatDelay = p.highBandRatio = p.slowWaveRatio = 0;
     ++q.ageClock;  // every detection age grows by one
+    // The channels read the call's record in place and write only their own reports (the words
+    // a channel sets start as the record has them: no beat, the caller's heart rates).
     for (int ch = 0; ch < n; ++ch) {
-        SQrsDetParam& copy = q.copy[ch];
-        copy = p;
+        DetectorState::ChannelReport& out = q.report[ch];
+        out = {p.averageHr, p.instantHr, 0, 0, 0, p.word21};
         // Recordings hold 16-bit samples; limiting the input to 21 bits keeps every sum of the
         // filters and measurements inside 32 bits whatever a caller passes.
         const int32_t x = std::clamp(samples[ch], -kSampleLimit, kSampleLimit);
         PushInput(q, ch, x);
-        RunQrsChannel(q, rate, ch, copy, x);
-        if (copy.beatDelay > 0) {
+        RunQrsChannel(q, rate, ch, p, out, x);
+        if (out.beatDelay > 0) {
             std::memmove(q.ageStamps[ch] + 1, q.ageStamps[ch], sizeof(int64_t) * 7);
-            q.ageStamps[ch][0] = q.ageClock - copy.beatDelay;
+            q.ageStamps[ch][0] = q.ageClock - out.beatDelay;
             std::memmove(q.seen[ch] + 1, q.seen[ch], sizeof(int32_t) * 15);
             std::memmove(q.seenAmplitude[ch] + 1, q.seenAmplitude[ch], sizeof(int32_t) * 15);
             std::memmove(q.seenWidthMs[ch] + 1, q.seenWidthMs[ch], sizeof(int32_t) * 15);
-            q.seen[ch][0] = q.sampleCounter - copy.beatDelay;
+            q.seen[ch][0] = q.sampleCounter - out.beatDelay;
             q.seenAmplitude[ch][0] = q.ch[ch].history[1][kAmplitude];
             q.seenWidthMs[ch][0] = q.ch[ch].history[1][kWidthMs];
         }
@@ -386,13 +388,13 @@ void QrsDetectSample(DetectorState& q, const int* samples, int n, int rate, SQrs
         p.channel = c;
         q.current = c;
         q.pending = 0;
-        const int32_t d = q.copy[c].beatDelay;
+        const int32_t d = q.report[c].beatDelay;
         q.lastDelay[c] = d;
         if (d > 0) {
             p.beatFound = 1;
             p.beatDelay = d;
-            p.highBandRatio = q.copy[c].highBandRatio;
-            p.slowWaveRatio = q.copy[c].slowWaveRatio;
+            p.highBandRatio = q.report[c].highBandRatio;
+            p.slowWaveRatio = q.report[c].slowWaveRatio;
         } else {
             const int32_t a = NewestAge(q, c);
             const int32_t dd = a - NewestAge(q, old);
@@ -411,12 +413,12 @@ void QrsDetectSample(DetectorState& q, const int* samples, int n, int rate, SQrs
     } else {
         const int c = q.current;
         p.channel = c;
-        const int32_t d = q.copy[c].beatDelay;
+        const int32_t d = q.report[c].beatDelay;
         q.lastDelay[c] = d;
         if (d > 0) {
             p.beatFound = 1;
-            p.highBandRatio = q.copy[c].highBandRatio;
-            p.slowWaveRatio = q.copy[c].slowWaveRatio;
+            p.highBandRatio = q.report[c].highBandRatio;
+            p.slowWaveRatio = q.report[c].slowWaveRatio;
             q.pending = q.ch[c].preBlank;
         } else {
             p.beatFound = 0;
@@ -426,9 +428,9 @@ void QrsDetectSample(DetectorState& q, const int* samples, int n, int rate, SQrs
         p.beatDelay = q.lastDelay[c];
     }
     const int c = q.current;
-    p.averageHr = q.copy[c].averageHr;
-    p.instantHr = q.copy[c].instantHr;
-    p.word21 = q.copy[c].word21;
+    p.averageHr = q.report[c].averageHr;
+    p.instantHr = q.report[c].instantHr;
+    p.word21 = q.report[c].word21;
     p.noiseLevel = std::max(q.ch[c].L18, 150);
     p.slowWaveLevel = std::max(q.ch[c].L20, q.slowWaveFloor);
 }

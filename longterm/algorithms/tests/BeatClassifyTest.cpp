@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +110,78 @@ TEST(BeatSimilarity, IdenticalAndDissimilarWaveforms)
         shifted[static_cast<size_t>(i + 3)] = a[static_cast<size_t>(i)];
     EXPECT_FLOAT_EQ(AlignWaveforms(a.data(), shifted.data(), &lag), 0.f);
     EXPECT_EQ(lag, 3);
+}
+
+// The alignment's lag and score against a plain walk over the lags -8..8 (offset by the mean
+// difference over 32, sum of absolute differences, the first smallest sum kept): random pairs,
+// and pairs whose best sums tie at two lags (the earlier lag wins, wherever it lies).
+TEST(BeatSimilarity, AlignmentIsThePlainWalkOverTheLags)
+{
+    constexpr int kWindow = 128, kRPos = 51;
+    auto walk = [](const std::vector<int32_t>& a, const std::vector<int32_t>& b, int* lag) {
+        int lo = a[kRPos - 8], hi = lo, blo = b[kRPos - 8], bhi = blo;
+        for (int i = kRPos - 8; i <= kRPos + 31; ++i) {
+            lo = std::min(lo, a[static_cast<size_t>(i)]);
+            hi = std::max(hi, a[static_cast<size_t>(i)]);
+            blo = std::min(blo, b[static_cast<size_t>(i)]);
+            bhi = std::max(bhi, b[static_cast<size_t>(i)]);
+        }
+        int64_t bestE = -1;
+        *lag = 0;
+        for (int s = -8; s <= 8; ++s) {
+            int64_t d = 0, e = 0;
+            for (int i = kRPos - 6; i <= kRPos + 28; ++i)
+                d += a[static_cast<size_t>(i)] - b[static_cast<size_t>(i + s)];
+            for (int i = kRPos - 6; i <= kRPos + 28; ++i)
+                e += std::llabs(a[static_cast<size_t>(i)] - d / 32 - b[static_cast<size_t>(i + s)]);
+            if (bestE < 0 || e < bestE) {
+                bestE = e;
+                *lag = s;
+            }
+        }
+        return static_cast<float>(bestE) / static_cast<float>((hi - lo) + (bhi - blo));
+    };
+    std::vector<std::pair<std::vector<int32_t>, std::vector<int32_t>>> pairs;
+    // Ties: one pulse 10 samples after R against two equal pulses, one `near` and one `far`
+    // lags from it (all inside the compared span at every lag, so every lag has the same offset
+    // and exactly those two lags give the smallest sum).
+    for (const auto& [near, far] : std::vector<std::pair<int, int>>{{1, -3}, {-1, 3}, {2, -2}, {-2, 5}, {4, -6}}) {
+        std::vector<int32_t> a(kWindow, 0), b(kWindow, 0);
+        a[kRPos + 10] = 1000;
+        b[static_cast<size_t>(kRPos + 10 + near)] = 1000;
+        b[static_cast<size_t>(kRPos + 10 + far)] = 1000;
+        pairs.emplace_back(a, b);
+        int lag = 99;
+        EXPECT_FLOAT_EQ(AlignWaveforms(a.data(), b.data(), &lag), 2023.f / 2000.f);
+        EXPECT_EQ(lag, std::min(near, far));
+    }
+    uint32_t seed = 12345;
+    auto next = [&seed](int spread) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int32_t>(seed >> 16) % spread - spread / 2;
+    };
+    for (int n = 0; n < 500; ++n) {
+        std::vector<int32_t> a(kWindow), b(kWindow);
+        int32_t level = 0;
+        for (int32_t& v : a)
+            v = level += next(400);
+        const int shift = next(9);
+        for (int i = 0; i < kWindow; ++i)
+            b[static_cast<size_t>(i)] = a[static_cast<size_t>(std::clamp(i - shift, 0, kWindow - 1))] + next(300);
+        pairs.emplace_back(a, b);
+    }
+    int compared = 0;
+    for (const auto& [a, b] : pairs) {
+        int expectedLag = 0, foundLag = 99;
+        const float expected = walk(a, b, &expectedLag);
+        const float found = AlignWaveforms(a.data(), b.data(), &foundLag);
+        if (found == 10000.f)
+            continue;  // ranges too far apart: not aligned
+        ++compared;
+        ASSERT_EQ(found, expected) << compared;
+        ASSERT_EQ(foundLag, expectedLag) << compared;
+    }
+    EXPECT_GT(compared, 400);
 }
 
 TEST(BeatPreclassifier, EarlyBeatAfterRegularRun)
