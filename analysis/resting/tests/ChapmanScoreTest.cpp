@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AtrialCycleEvidence.h"
 #include "LabelledRecords.h"
 
 namespace {
@@ -55,6 +56,14 @@ const ClassMap kConductionClasses[] = {
 };
 constexpr const char* kOtherRhythm = "other";
 
+std::string CalledRhythm(const labelled::Outcome& o)
+{
+    for (const ClassMap& c : kRhythmClasses) {
+        if (o.HasAny(c.statements)) return c.label;
+    }
+    return kOtherRhythm;
+}
+
 struct Counts {
     int tp = 0, fn = 0, fp = 0;
     double Se() const { return tp + fn ? 100.0 * tp / (tp + fn) : 0.0; }
@@ -69,13 +78,7 @@ struct Tally {
     void Add(const std::set<std::string>& labels, const std::string& labelRhythm, const labelled::Outcome& o)
     {
         ++records;
-        std::string called = kOtherRhythm;
-        for (const ClassMap& c : kRhythmClasses) {
-            if (o.HasAny(c.statements)) {
-                called = c.label;
-                break;
-            }
-        }
+        const std::string called = CalledRhythm(o);
         rhythmAgree += called == labelRhythm ? 1 : 0;
         confusion[labelRhythm][called]++;
         fibrillationOnSinusTachycardia += labelRhythm == "STach" && called == "AF" ? 1 : 0;
@@ -135,6 +138,24 @@ std::vector<LabelRow> ReadLabels()
     return rows;
 }
 
+void PrintAtrialEvidence(const std::string& record, const std::string& rhythm, const labelled::Outcome& o)
+{
+    ecginterp::AtrialCycleEvidence e;
+    ecginterp::MeasureAtrialCycleEvidence(&e);
+    const auto& wave = ecginterp::State().wave;
+    std::printf("ATRIAL %s %-3s called %-5s flutter found %d (%3d ms)\n  lag/peak", record.c_str(), rhythm.c_str(),
+                CalledRhythm(o).c_str(), wave.flutter, wave.flutterMs);
+    for (int k = 0; k < ecginterp::kAtrialEvidenceLeads; ++k) std::printf(" %3d/%3d", e.lagMs[k], e.peak[k]);
+    std::printf("  skew/flat");
+    for (int k = 0; k < ecginterp::kAtrialEvidenceLeads; ++k) std::printf(" %5d/%3d", e.slopeSkew[k], e.flat[k]);
+    std::printf("\n  comb at %3d: %4d (", e.combCycleMs, e.comb);
+    for (int k = 0; k < ecginterp::kAtrialEvidenceLeads; ++k) std::printf(" %4d", e.combOfLead[k]);
+    std::printf(" ) own");
+    for (int k = 0; k < ecginterp::kAtrialEvidenceLeads; ++k) std::printf(" %3d/%3d", e.ownCycleMs[k], e.ownComb[k]);
+    std::printf("  RR: cycle %3d fits %2d/%2d over %d multiples rms %2d, repeated %2d\n", e.rrCycleMs, e.rrFitted,
+                e.rrCount, e.rrMultiples, e.rrRmsMs, e.rrRepeated);
+}
+
 std::string RhythmLabel(const std::set<std::string>& classes)
 {
     for (const ClassMap& c : kRhythmClasses) {
@@ -180,6 +201,11 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
                 const auto& b = st.beatSeq[0][k];
                 std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d own %3d pF %d pr %d init %4d disc %4d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.ownQrsDuration, b.pFound, b.prMs, b.initialLikeness, b.discordance);
             }
+        }
+        // CHAPMAN_ATRIAL=1 prints, for every record labelled fibrillation or flutter, the atrial
+        // cycle measurements of AtrialCycleEvidence.h beside the class called.
+        if (std::getenv("CHAPMAN_ATRIAL") != nullptr && (rhythm == "AF" || rhythm == "AFL")) {
+            PrintAtrialEvidence(row.record, rhythm, o);
         }
         if (listMisses) {
             std::string labels;
