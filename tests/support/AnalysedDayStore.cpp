@@ -28,6 +28,7 @@ constexpr uint32_t kDayStoreMagic = 0x59414451;  // "QDAY"
 
 std::mutex g_dayStoreRootLock;
 std::filesystem::path g_dayStoreRoot;
+std::filesystem::path g_dayStoreInputs;
 
 // A 64-bit hash of everything fed to it, in order.
 class DayStoreHash {
@@ -311,10 +312,17 @@ std::filesystem::path StoreRoot()
     return g_dayStoreRoot.empty() ? std::filesystem::path(DAYSTORE_ROOT) : g_dayStoreRoot;
 }
 
-void SetStoreRootForTest(const std::filesystem::path& root)
+std::filesystem::path InputList()
+{
+    std::lock_guard<std::mutex> guard(g_dayStoreRootLock);
+    return g_dayStoreInputs.empty() ? std::filesystem::path(DAYSTORE_INPUTS) : g_dayStoreInputs;
+}
+
+void SetStoreForTest(const std::filesystem::path& root, const std::filesystem::path& inputList)
 {
     std::lock_guard<std::mutex> guard(g_dayStoreRootLock);
     g_dayStoreRoot = root;
+    g_dayStoreInputs = inputList;
 }
 
 std::string DayKey(const std::string& setUp)
@@ -327,7 +335,7 @@ std::string DayKey(const std::string& setUp)
     AddAnalysisSettings(caseHash);
     // The build's inputs of the day, one path a line (written by CMake).
     DayStoreHash buildHash;
-    std::ifstream list(DAYSTORE_INPUTS);
+    std::ifstream list(InputList());
     if (!list)
         buildHash.Add("no input list");
     std::string line;

@@ -40,10 +40,11 @@ bool CopyAnalysedDay(const std::string& setName, const std::string& setUp, const
                      const std::filesystem::path& folder, holtertest::LongTermRecording* recording,
                      std::vector<holtertest::JoinedPiece>* pieces);
 
-// The store's folders, for the store's own tests: where the days of a build are kept (`root`
-// empty: the build's), and the stored folder of a set-up and key.
+// Where the days are kept and the file listing the build's inputs of a day; the store's own
+// tests choose their own (empty: the build's).
 std::filesystem::path StoreRoot();
-void SetStoreRootForTest(const std::filesystem::path& root);
+std::filesystem::path InputList();
+void SetStoreForTest(const std::filesystem::path& root, const std::filesystem::path& inputList);
 
 // The description of a recording and its reference annotations as the store keeps them, and
 // read back (false on a short, unknown or inconsistent file: it is then made anew).
