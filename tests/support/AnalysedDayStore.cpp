@@ -1,6 +1,8 @@
 // The store of analysed days of the test tree.
 #include "AnalysedDayStore.h"
 
+#include "FileBytes.h"
+
 #include <HolterBase/EnvSingleton.h>
 
 #include <fcntl.h>
@@ -237,19 +239,6 @@ private:
     size_t m_at = 0;
 };
 
-std::string DayStoreFileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size <= 0)
-        return {};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return bytes;
-}
-
 bool DayStoreWriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -262,7 +251,7 @@ bool DayStoreWriteFile(const std::filesystem::path& path, const std::string& byt
 bool DayStoreCopyOut(const std::filesystem::path& entry, const std::filesystem::path& folder,
                      holtertest::LongTermRecording* recording, std::vector<holtertest::JoinedPiece>* pieces)
 {
-    if (!DecodeDescription(DayStoreFileBytes(entry / kDayStoreDescription), recording, pieces))
+    if (!DecodeDescription(quentatest::FileBytes(entry / kDayStoreDescription), recording, pieces))
         return false;
     std::error_code error;
     std::filesystem::create_directories(folder, error);

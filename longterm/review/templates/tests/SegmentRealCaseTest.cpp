@@ -49,6 +49,7 @@ TEST(SegmentRealCase, StripsStateTheRateOfTheirBeatsWithTheLeadsInOrder)
 {
     reviewkit::UseScreenDpi96();
     reviewkit::ReviewCase kase;
+    ASSERT_TRUE(kase.Open());
     // The analysis saves three strips of every event kind it finds (the shipped settings save
     // some of each).
     SAutoSaveSegmentCnt counts{};
@@ -63,7 +64,7 @@ TEST(SegmentRealCase, StripsStateTheRateOfTheirBeatsWithTheLeadsInOrder)
                        &counts.nSlowestHR, &counts.nLongRR})
         *n = 3;
     CEnvSingleton::Instance()->SetAutoSaveCfg(counts);
-    ASSERT_TRUE(kase.OpenAnalysed());
+    ASSERT_TRUE(kase.AnalyseAll());
     SDiagnosisInfo info;
     CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
     const int rate = kase.Recording().rate;
