@@ -1,6 +1,8 @@
 // The review test kit.
 #include "HolterReviewKit.h"
 
+#include "AnalysedDayStore.h"
+
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterServices/HolterRstFileReadAndWrite.h>
 
@@ -131,27 +133,70 @@ bool ReviewCase::Open()
     std::filesystem::create_directories(m_folder, error);
     if (error || !holtertest::MakeStoredDay(DataFile(), &m_recording, &m_pieces))
         return false;
-    ClearStore();
-    // The whole recording analysed on leads I and II with the algorithm library of the build.
-    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
-    holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
-    CHolterRstFileReadAndWrite::GetInstance()->SetProgressFnCallBack(nullptr);
+    PrepareAnalysis();
     OpenForReview(CaseInfo().Record);
     return true;
 }
 
+void ReviewCase::PrepareAnalysis()
+{
+    ClearStore();
+    holtertest::AnalyseWholeRecordingOnLeadsIAndII();
+    holter_base::SetAlgorithmLibraryFolder(VELMORA_ZIP_DIR);
+    CHolterRstFileReadAndWrite::GetInstance()->SetProgressFnCallBack(nullptr);
+}
+
+bool ReviewCase::OpenAnalysed()
+{
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+    std::filesystem::create_directories(m_folder, error);
+    if (error)
+        return false;
+    PrepareAnalysis();
+    // Made once: the recording written, opened as the kit's case, analysed whole and its result
+    // files written, as the analysis dialog leaves a case.
+    const auto make = [this](const std::filesystem::path& folder, holtertest::LongTermRecording* recording,
+                             std::vector<holtertest::JoinedPiece>* pieces) {
+        const std::filesystem::path data = folder / DataFile().filename();
+        if (!holtertest::MakeStoredDay(data, recording, pieces))
+            return false;
+        OpenForReview(CaseInfoOf(*recording, data).Record);
+        const bool done = AnalyseAll() && CHolterAnalyseManager::GetInstance()->ExecuteRstFileOperation(
+                                              RST_FILE_WRITE) == ANALYSIS_DONE;
+        CloseCase();
+        PrepareAnalysis();
+        return done;
+    };
+    const std::string setUp = "review kit: MIT-BIH 100 and 208 stored day as " + DataFile().filename().string() +
+                              ", begin " + std::to_string(BeginTime()) +
+                              ", client type 1, ANALYSE_ALL, result files written";
+    if (!daystore::CopyAnalysedDay("review-kit-day", setUp, make, m_folder, &m_recording, &m_pieces))
+        return false;
+    CPatientManager::GetPatientInInstance()->SetClientType(1);
+    holter_view::OpenCaseForReview(CaseInfo(), holter_view::ECaseResults::Read);
+    return CHolterDataGetSingleton::GetInstance()->GetRstFileVersion() != RST_FILE_VERSION_NONE &&
+           CHolterDataManager::GetInstance()->GetQrsRst()->GetSize() > 0;
+}
+
 SDiagnosisInfo ReviewCase::CaseInfo() const
+{
+    return CaseInfoOf(m_recording, DataFile());
+}
+
+SDiagnosisInfo ReviewCase::CaseInfoOf(const holtertest::LongTermRecording& recording,
+                                      const std::filesystem::path& dataFile)
 {
     SDiagnosisInfo info;
     SRecordInfo& record = info.Record;
-    record.SampleRate = m_recording.rate;
-    record.LeadType = m_recording.channels;
-    record.ADGain = m_recording.adGain;
-    record.TimeLenth = static_cast<int32_t>(m_recording.frames / m_recording.rate);
+    record.SampleRate = recording.rate;
+    record.LeadType = recording.channels;
+    record.ADGain = recording.adGain;
+    record.TimeLenth = static_cast<int32_t>(recording.frames / recording.rate);
     record.BeginRecordTime = BeginTime();
-    record.DataFilePath = DataFile().string();
-    record.RstFilePath = DataFile().string() + "Rst";
-    record.RstOrgFilePath = DataFile().string() + "RstOrg";
+    record.DataFilePath = dataFile.string();
+    record.RstFilePath = dataFile.string() + "Rst";
+    record.RstOrgFilePath = dataFile.string() + "RstOrg";
     return info;
 }
 

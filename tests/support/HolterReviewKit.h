@@ -53,6 +53,13 @@ public:
     bool FillFromReference();
     // The whole analysis through the analysis manager (minutes).
     bool AnalyseAll();
+    // Open and AnalyseAll as a user leaves the case: the day analysed whole and its result files
+    // written, then opened through OpenCaseForReview reading them, as the case list opens an
+    // analysed case. The analysed day comes from the test tree's store of analysed days
+    // (AnalysedDayStore.h): made by the first test of the build that asks for it, copied into this
+    // case's own folder for every test. For tests whose input is an analysed day; a test of the
+    // analysis itself runs AnalyseAll.
+    bool OpenAnalysed();
     // Saves the result files, empties the result containers in place and reads the files back.
     bool SaveAndReopen();
     bool Save();
@@ -66,6 +73,13 @@ public:
     std::filesystem::path DataFile() const { return m_folder / "rec_1.DAT"; }
 
 private:
+    // The case of `recording` written at `dataFile`.
+    static SDiagnosisInfo CaseInfoOf(const holtertest::LongTermRecording& recording,
+                                     const std::filesystem::path& dataFile);
+    // Clears the store and chooses the analysis of the kit's cases: the whole recording on leads
+    // I and II with the algorithm library of the build.
+    static void PrepareAnalysis();
+
     std::filesystem::path m_folder;
     holtertest::LongTermRecording m_recording;
     std::vector<holtertest::JoinedPiece> m_pieces;

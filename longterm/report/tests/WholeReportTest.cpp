@@ -583,7 +583,7 @@ bool OpenAndAnalyseSavingStrips(reviewkit::ReviewCase& kase)
                        &counts.nLongRR})
         *n = 2;
     env->SetAutoSaveCfg(counts);
-    const bool analysed = kase.Open() && kase.AnalyseAll();
+    const bool analysed = kase.OpenAnalysed();
     env->SetAutoSaveCfg(saved);
     return analysed;
 }

@@ -224,13 +224,13 @@ void CompareWithTheNewerReport(bool fullRun)
 TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheNewerBeats)
 {
     ASSERT_TRUE(holtertest::UseShippedLanguage());
-    AnalyseStoredDay();
+    ASSERT_NO_FATAL_FAILURE(OpenAnalysedDay());
     CompareWithTheNewerReport(false);
 }
 
 TEST_F(PrintAgainstNewer, SummaryNumbersAndHourlyColumnsOfTheOlderFullRun)
 {
     ASSERT_TRUE(holtertest::UseShippedLanguage());
-    AnalyseStoredDay();
+    ASSERT_NO_FATAL_FAILURE(OpenAnalysedDay());
     CompareWithTheNewerReport(true);
 }

@@ -35,7 +35,7 @@ class HRVPagesOfADay : public realcase::DayLongCase {};
 
 TEST_F(HRVPagesOfADay, EveryHRVPageDrawsAndPrints)
 {
-    ASSERT_NO_FATAL_FAILURE(AnalyseStoredDay());
+    ASSERT_NO_FATAL_FAILURE(OpenAnalysedDay());
     ASSERT_EQ(manager->ExecuteOperation(ANALYSE_HRV_SHORT), 0);
     CEnvSingleton::Instance()->UpdatePrintSetting();
     CHolterVectorData<HHRV_Out_Parameter>* results = CHolterDataManager::GetInstance()->GetHRVRst();

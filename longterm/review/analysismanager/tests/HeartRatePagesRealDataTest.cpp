@@ -110,7 +110,7 @@ class HeartRatePagesOfADay : public realcase::DayLongCase {};
 
 TEST_F(HeartRatePagesOfADay, PagesShowTheHourRecordsOfTheAnalysedDay)
 {
-    ASSERT_NO_FATAL_FAILURE(AnalyseStoredDay());
+    ASSERT_NO_FATAL_FAILURE(OpenAnalysedDay());
     ASSERT_NO_FATAL_FAILURE(UsePageLanguage());
     // The print settings as the program loads them (the ST leads of the graph page).
     CEnvSingleton::Instance()->UpdatePrintSetting();

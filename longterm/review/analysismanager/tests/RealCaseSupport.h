@@ -15,8 +15,9 @@
 namespace realcase {
 
 // Opens the recording as the case, through the review's one opening; the result files are named
-// after `dataFile`.
-inline void OpenAsCase(const holtertest::LongTermRecording& recording, const std::string& dataFile)
+// after `dataFile` and read when `results` says so.
+inline void OpenAsCase(const holtertest::LongTermRecording& recording, const std::string& dataFile,
+                       holter_view::ECaseResults results = holter_view::ECaseResults::Leave)
 {
     SRecordInfo record;
     record.SampleRate = recording.rate;
@@ -29,7 +30,7 @@ inline void OpenAsCase(const holtertest::LongTermRecording& recording, const std
     record.RstOrgFilePath = dataFile + "RstOrg";
     SDiagnosisInfo info;
     info.Record = record;
-    holter_view::OpenCaseForReview(info, holter_view::ECaseResults::Leave);
+    holter_view::OpenCaseForReview(info, results);
 }
 
 }  // namespace realcase

@@ -101,7 +101,7 @@ class ReportPagesOfADay : public realcase::DayLongCase {};
 
 TEST_F(ReportPagesOfADay, PagesDrawPrintAndPageTheAnalysedDay)
 {
-    ASSERT_NO_FATAL_FAILURE(AnalyseStoredDay());
+    ASSERT_NO_FATAL_FAILURE(OpenAnalysedDay());
     ASSERT_NO_FATAL_FAILURE(UseReportPageLanguage());
     CEnvSingleton::Instance()->UpdatePrintSetting();
     CHolterReportGDI pages;

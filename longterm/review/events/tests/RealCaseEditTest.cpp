@@ -77,10 +77,10 @@ protected:
     // Opens the day case with its beats and events: from the annotations, or analysed whole.
     static void Fill(reviewkit::ReviewCase& kase)
     {
-        ASSERT_TRUE(kase.Open());
 #ifdef REVIEW_ANALYSE_ALL
-        ASSERT_TRUE(kase.AnalyseAll());
+        ASSERT_TRUE(kase.OpenAnalysed());
 #else
+        ASSERT_TRUE(kase.Open());
         ASSERT_TRUE(kase.FillFromReference());
 #endif
     }

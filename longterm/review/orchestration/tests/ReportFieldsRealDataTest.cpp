@@ -45,7 +45,7 @@ TEST_F(ReportFieldsOfADay, EveryFieldReadsAsPinnedOnTheAnalysedDay)
 {
     // The shipped Chinese texts, as a new install shows them.
     ASSERT_TRUE(holtertest::UseShippedLanguage());
-    AnalyseStoredDay();
+    ASSERT_NO_FATAL_FAILURE(OpenAnalysedDay());
     // The analysed case opened with the patient and doctors the workstation hands over; the
     // results stay those of the analysis.
     SDiagnosisInfo info;

@@ -67,8 +67,7 @@ TEST(HrvRealCase, PagesShowTheEngineResultsOfTheDayAndPrintEverySubPage)
     } poolStop;
     reviewkit::UseScreenDpi96();
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-    ASSERT_TRUE(kase.AnalyseAll());
+    ASSERT_TRUE(kase.OpenAnalysed());
     CHolterAnalyseManager* manager = CHolterAnalyseManager::GetInstance();
     CHolterUpdate* hub = CHolterUpdate::GetInstance();
     // The short-term run the panel would start on its first showing of the page.

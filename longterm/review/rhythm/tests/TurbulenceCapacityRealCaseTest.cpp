@@ -48,8 +48,7 @@ TEST(TurbulenceCapacityRealCase, PagesShowAndPrintTheEnginesResults)
 {
     reviewkit::UseScreenDpi96();
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-    ASSERT_TRUE(kase.AnalyseAll());
+    ASSERT_TRUE(kase.OpenAnalysed());
     QTemporaryDir out;
 
     // Turbulence: every engine result is a row, and the means are the engine's.

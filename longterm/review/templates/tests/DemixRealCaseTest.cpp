@@ -108,8 +108,7 @@ TEST(DemixRealCase, TakingTheVTemplateApartReachesTheEngineAndSurvivesASave)
 {
     reviewkit::UseScreenDpi96();
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-    ASSERT_TRUE(kase.AnalyseAll());
+    ASSERT_TRUE(kase.OpenAnalysed());
     CHolterDataGetSingleton* data = CHolterDataGetSingleton::GetInstance();
     CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst();
     std::map<int, std::vector<int>> before;

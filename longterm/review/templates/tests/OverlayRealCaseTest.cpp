@@ -81,8 +81,7 @@ TEST(OverlayRealCase, VTemplateIsListedSuperimposedAndCutAndTheRestReachesTheLor
 {
     reviewkit::UseScreenDpi96();
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-    ASSERT_TRUE(kase.AnalyseAll());
+    ASSERT_TRUE(kase.OpenAnalysed());
     std::vector<int> allV;
     CHolterDataGetSingleton::GetInstance()->GetTemplateRPos(allV, TEMPLATE_V);
     // The V beats of the first copy of record 208 (the day repeats its records, and copies of a

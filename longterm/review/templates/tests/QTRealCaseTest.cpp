@@ -42,8 +42,7 @@ TEST(QtRealCase, StripsAndTableHoldTheEngineRecordsAndAnEditRefreshesThePage)
 {
     reviewkit::UseScreenDpi96();
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-    ASSERT_TRUE(kase.AnalyseAll());
+    ASSERT_TRUE(kase.OpenAnalysed());
     CHolterUpdate* hub = CHolterUpdate::GetInstance();
     hub->SetAnalysisState(ANALYSIS_QT, 0);
     CHolterVectorData<SHRInfo>* minutes = CHolterDataManager::GetInstance()->GetMinHRInfo();

@@ -79,8 +79,7 @@ TEST(StAnalysedCase, EditedAndDeletedEpisodesStayThroughANewStRun)
     reviewkit::UseScreenDpi96();
     reviewkit::ClearStore();
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-    ASSERT_TRUE(kase.AnalyseAll());
+    ASSERT_TRUE(kase.OpenAnalysed());
     reviewkit::MessageBoxAnswers answers;
 
     CListdlg list;
@@ -146,8 +145,7 @@ TEST(StAnalysedCase, AnEpisodeWithANewEndStaysChanged)
     reviewkit::UseScreenDpi96();
     reviewkit::ClearStore();
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-    ASSERT_TRUE(kase.AnalyseAll());
+    ASSERT_TRUE(kase.OpenAnalysed());
     reviewkit::MessageBoxAnswers answers;
     CListdlg list;
     list.resize(1250, 520);

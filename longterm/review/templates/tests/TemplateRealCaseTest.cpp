@@ -59,8 +59,7 @@ TEST(TemplateRealCase, TilesHoldTheEngineBeatsAndAMovedTemplateSurvivesASaveAndR
 {
     reviewkit::UseScreenDpi96();
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-    ASSERT_TRUE(kase.AnalyseAll());
+    ASSERT_TRUE(kase.OpenAnalysed());
     SDiagnosisInfo info;
     CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
 

@@ -23,8 +23,7 @@ TEST(TwaRealCase, WindowPickAndExcludeOnTheAnalysedCase)
 {
     reviewkit::UseScreenDpi96();
     reviewkit::ReviewCase kase;
-    ASSERT_TRUE(kase.Open());
-    ASSERT_TRUE(kase.AnalyseAll());
+    ASSERT_TRUE(kase.OpenAnalysed());
     SWaveInfo wave;
     CPatientManager::GetPatientInInstance()->GetWaveInfo(wave);
     const holtertest::JoinedPiece* piece = nullptr;
