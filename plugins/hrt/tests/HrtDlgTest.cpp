@@ -9,6 +9,7 @@
 #include <VelmoraHRT/VelmoraHRT.h>
 
 #include <HrtSynthRecord.h>
+#include <PdfRaster.h>
 
 #include <EcgRecordFile/EcgRecordFile.h>
 #include <RecordingPaintDevice.h>
@@ -701,10 +702,7 @@ TEST_P(HrtPrintedReport, PrintedThroughTheHostAsTheScreenShowsIt) {
 
     // The page at 600 dpi: the barcode, the tachogram's value axis and the calibration pulses.
     const QString page = Artefact(base + QStringLiteral("-600dpi"));
-    RunHrtTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
-                                            QStringLiteral("-singlefile"), pdf, page});
-    QImageReader::setAllocationLimit(1024);  // A4 at 600 dpi
-    const QImage image(page + QStringLiteral(".png"));
+    const QImage image = artefact::PdfPageRaster(pdf, {QStringLiteral("-r"), QStringLiteral("600")}, page);
     ASSERT_FALSE(image.isNull());
     EXPECT_NEAR(image.width(), 7016, 2);  // 842 points wide
     const QPoint o = PrintedOrigin();
