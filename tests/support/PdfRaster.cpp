@@ -8,7 +8,7 @@
 
 namespace artefact {
 
-QImage PdfPageRaster(const QString& pdf, const QStringList& options, const QString& stem)
+QImage PdfPageRaster(const QString& pdf, const QStringList& options, const QString& stem, int* exitCode)
 {
     const QString ppm = stem + QStringLiteral(".ppm");
     const QString png = stem + QStringLiteral(".png");
@@ -17,7 +17,9 @@ QImage PdfPageRaster(const QString& pdf, const QStringList& options, const QStri
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("pdftoppm"), options + QStringList{QStringLiteral("-singlefile"), pdf, stem});
-    process.waitForFinished(120000);
+    const bool finished = process.waitForFinished(120000);
+    if (exitCode != nullptr)
+        *exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     QImageReader::setAllocationLimit(1024);  // A4 at 600 dpi
     QImage page(ppm);
     QFile::remove(ppm);

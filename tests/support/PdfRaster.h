@@ -12,6 +12,7 @@ namespace artefact {
 
 // Runs `pdftoppm <options> -singlefile <pdf> <stem>` and returns the page it drew (RGB32, as a
 // PNG of pdftoppm reads back), kept as <stem>.png; a null picture when pdftoppm drew nothing.
-QImage PdfPageRaster(const QString& pdf, const QStringList& options, const QString& stem);
+// `exitCode`, when given, receives pdftoppm's exit code (-1 when it did not run to its end).
+QImage PdfPageRaster(const QString& pdf, const QStringList& options, const QString& stem, int* exitCode = nullptr);
 
 }  // namespace artefact
