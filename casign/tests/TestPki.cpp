@@ -6,9 +6,14 @@
 #include <openssl/x509v3.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace casign::testing {
 namespace {
@@ -113,11 +118,90 @@ TestPki MakePki()
     return pki;
 }
 
+// The five keys take about a second of processor time to make, and every test case runs in a
+// process of its own: the first process of a build tree keeps what it made in a file there
+// (written whole under a temporary name, then renamed), the later ones read it back. A file that
+// is missing, cut short, of another layout or holding certificates no longer valid is made anew.
+constexpr char kTestPkiCacheTag[] = "casign-test-pki 1";
+
+std::vector<std::string*> TestPkiFields(TestPki& pki)
+{
+    std::vector<std::string*> fields;
+    for (TestCertificate* c : {&pki.ca, &pki.key, &pki.otherKey, &pki.selfSigned, &pki.server}) {
+        fields.push_back(&c->certPem);
+        fields.push_back(&c->keyPem);
+        fields.push_back(&c->certBase64);
+    }
+    return fields;
+}
+
+// True when every certificate of `pki` is valid from an hour ago until a day from now.
+bool TestPkiStillValid(TestPki& pki)
+{
+    for (TestCertificate* c : {&pki.ca, &pki.key, &pki.otherKey, &pki.selfSigned, &pki.server}) {
+        BIO* bio = BIO_new_mem_buf(c->certPem.data(), static_cast<int>(c->certPem.size()));
+        X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+        BIO_free(bio);
+        if (!cert) return false;
+        const time_t now = std::time(nullptr);
+        time_t later = now + 24 * 3600;
+        const bool valid = X509_cmp_time(X509_get0_notBefore(cert), nullptr) < 0 &&
+                           X509_cmp_time(X509_get0_notAfter(cert), &later) > 0;
+        X509_free(cert);
+        if (!valid) return false;
+    }
+    return true;
+}
+
+bool ReadTestPki(const std::filesystem::path& file, TestPki& pki)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string tag;
+    if (!std::getline(in, tag) || tag != kTestPkiCacheTag) return false;
+    for (std::string* field : TestPkiFields(pki)) {
+        std::size_t size = 0;
+        if (!(in >> size) || in.get() != '\n' || size > (1u << 16)) return false;
+        field->assign(size, '\0');
+        if (!in.read(field->data(), static_cast<std::streamsize>(size)) || in.get() != '\n') return false;
+    }
+    return TestPkiStillValid(pki);
+}
+
+void WriteTestPki(const std::filesystem::path& file, TestPki& pki)
+{
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const std::filesystem::path temporary = file.string() + "." + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << kTestPkiCacheTag << '\n';
+        for (std::string* field : TestPkiFields(pki)) out << field->size() << '\n' << *field << '\n';
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(temporary, error);
+            return;
+        }
+    }
+    ::chmod(temporary.c_str(), 0600);
+    std::filesystem::rename(temporary, file, error);
+    if (error) std::filesystem::remove(temporary, error);
+}
+
+TestPki CachedPki()
+{
+    const std::filesystem::path file = CASIGN_TEST_PKI_CACHE;
+    TestPki pki;
+    if (ReadTestPki(file, pki)) return pki;
+    pki = MakePki();
+    WriteTestPki(file, pki);
+    return pki;
+}
+
 }  // namespace
 
 const TestPki& Pki()
 {
-    static const TestPki pki = MakePki();
+    static const TestPki pki = CachedPki();
     return pki;
 }
 

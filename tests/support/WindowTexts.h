@@ -3,6 +3,7 @@
 // GoogleTest); the including test defines QUENTA_TEXT_ARTEFACTS, the folder of the pictures.
 #pragma once
 
+#include <ArtefactPng.h>
 #include <TextLookupRecorder.h>
 #include <platform/ui/Menu.h>
 
@@ -208,12 +209,15 @@ inline QStringList BlankMenuItems(const std::vector<platform::ui::MenuItem>& ite
     return blank;
 }
 
-// build/artefacts/texts/<language>/<name>.png; false when it could not be written.
+// build/artefacts/texts/<language>/<name>.png; false when it could not be written. Written by the
+// fast PNG writer: Qt's own tried every row filter at the default level for each of the sweep's
+// hundreds of pictures.
 inline bool SaveSweepPicture(QWidget& widget, const char* language, const char* name)
 {
     const QString folder = (QString::fromUtf8(QUENTA_TEXT_ARTEFACTS) + QStringLiteral("/")) + QLatin1String(language);
     QDir().mkpath(folder);
-    return widget.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    return artefact::SavePng(widget.grab().toImage(),
+                             folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 // A menu drawn with its sub-menus opened one after another beside it is hard to get offscreen;

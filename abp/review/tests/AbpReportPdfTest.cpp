@@ -10,6 +10,7 @@
 
 #include <AbpDayCase.h>
 #include <AbpReference.h>
+#include <ArtefactPng.h>
 #include <PdfPages.h>
 
 #include <HolterReport/PrintFrame.h>
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -101,17 +103,22 @@ QString Squeezed(QString text)
 }
 
 // The bounding box of the ink (pixels clearly darker than white) of a page picture.
-QRect InkBox(const QImage& image)
+QRect InkBox(const QImage& picture)
 {
+    // Rows read by pointer (QImage::pixel per pixel is slow in test code built without
+    // optimisation); ARGB32 holds the colours pixel() gives in any format.
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 200) {
+            if (qGray(row[x]) < 200) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
+    }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
@@ -272,9 +279,10 @@ TEST_F(AbpReportPdfTest, EveryKindPrintsInOrderThenTheNotice)
     // layout as the printed page.
     const QString artefacts = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(artefacts);
+    // pdftoppm writes its raw PPM (its own PNG writer packs at zlib's slowest level); the pages
+    // are kept as the same pixels in quickly written PNG files.
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf, artefacts + "/page"});
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), pdf, artefacts + "/page"});
     ASSERT_TRUE(render.waitForFinished(300000));
     ASSERT_EQ(render.exitCode(), 0);
     CPrintInfo preview;
@@ -282,13 +290,16 @@ TEST_F(AbpReportPdfTest, EveryKindPrintsInOrderThenTheNotice)
     preview.SetMaxPage(static_cast<unsigned>(total));
     for (int p = 1; p <= total; ++p) {
         SCOPED_TRACE(p);
-        const QImage printed(artefacts + QStringLiteral("/page-%1.png").arg(p, 2, 10, QLatin1Char('0')));
+        const QString page = artefacts + QStringLiteral("/page-%1").arg(p, 2, 10, QLatin1Char('0'));
+        const QImage printed = QImage(page + QStringLiteral(".ppm")).convertToFormat(QImage::Format_RGB32);
+        QFile::remove(page + QStringLiteral(".ppm"));
         ASSERT_FALSE(printed.isNull());
+        artefact::SavePng(printed, page + QStringLiteral(".png"));
         preview.m_nCurPage = static_cast<unsigned>(p);
         const QImage drawn = frame->RenderPage(preview, 96);
         ASSERT_NEAR(drawn.width(), printed.width(), 1);  // the PDF's page is 595.28 points wide
         ASSERT_NEAR(drawn.height(), printed.height(), 1);
-        EXPECT_TRUE(drawn.save(artefacts + QStringLiteral("/image96-%1.png").arg(p, 2, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(artefact::SavePng(drawn, artefacts + QStringLiteral("/image96-%1.png").arg(p, 2, 10, QLatin1Char('0'))));
         const QRect a = InkBox(printed), b = InkBox(drawn);
         ASSERT_FALSE(a.isNull());
         ASSERT_FALSE(b.isNull());

@@ -9,6 +9,8 @@
 
 #include <platform/ui/HostWindow.h>
 
+#include <ArtefactPng.h>
+
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -227,7 +229,8 @@ std::string FileBytes(const fs::path& path) { return abpday::AbpFileBytes(path);
 bool SaveArtefact(QWidget& widget, const QString& name)
 {
     QDir().mkpath(QString::fromUtf8(ABP_REVIEW_ARTEFACTS));
-    return widget.grab().save((QString::fromUtf8(ABP_REVIEW_ARTEFACTS) + QStringLiteral("/%1.png")).arg(name));
+    return artefact::SavePng(widget.grab().toImage(),
+                             (QString::fromUtf8(ABP_REVIEW_ARTEFACTS) + QStringLiteral("/%1.png")).arg(name));
 }
 
 QString T(unsigned id)

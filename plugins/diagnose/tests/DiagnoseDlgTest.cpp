@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -158,7 +159,7 @@ TEST_F(Diagnose, TheDialogCoversTheWorkAreaWithItsControlsInPlace) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("心电图诊断"));
     EXPECT_EQ(Control<QPushButton>(d, 1038)->text(), QStringLiteral("保存"));
     QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
-    d->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/diagnose-dialog.png")));
+    artefact::SavePng(d->grab().toImage(), (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/diagnose-dialog.png")));
     Press(d, 1002);
   });
   EXPECT_TRUE(fs::exists(IniFile()));

@@ -45,6 +45,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -387,7 +388,7 @@ TEST_F(FcgDialog, MitBih100SegmentsCurvesHarmonicScalesEnlargingDiagnosisAndTheP
         EXPECT_EQ(s.segmentV5[static_cast<std::size_t>(i)], mit.v5[static_cast<std::size_t>(60000 * k + i)]) << k;
       }
       ASSERT_FALSE(area->pixmap().isNull());
-      area->pixmap().save(FcgArtefact(QStringLiteral("fcg-segment-%1.png").arg(k + 1)));
+      artefact::SavePng(area->pixmap().toImage(), FcgArtefact(QStringLiteral("fcg-segment-%1.png").arg(k + 1)));
       const std::vector<float> spectrum = ExpectCurvesFollowFcgCalc(area, k);
       ASSERT_EQ(spectrum.size(), 103u);
       int peak = -1;
@@ -412,7 +413,7 @@ TEST_F(FcgDialog, MitBih100SegmentsCurvesHarmonicScalesEnlargingDiagnosisAndTheP
       EXPECT_LE(std::abs(peak - harmonic * rate / bin), 1.0)
           << "segment " << k << ": peak at bin " << peak << ", heart rate " << rate * 60 << "/min";
     }
-    d->grab().save(FcgArtefact(QStringLiteral("fcg-dialog-six-charts.png")));
+    artefact::SavePng(d->grab().toImage(), FcgArtefact(QStringLiteral("fcg-dialog-six-charts.png")));
 
     // Scale buttons: 50 -> 25 -> 25 (no redraw) -> 50 -> 100 -> 100 (no redraw); V5 stays.
     const struct {
@@ -443,7 +444,7 @@ TEST_F(FcgDialog, MitBih100SegmentsCurvesHarmonicScalesEnlargingDiagnosisAndTheP
     QTest::mouseDClick(area, Qt::LeftButton, {}, local((last.left + last.right) / 2, (last.top + last.bottom) / 2));
     EXPECT_EQ(s.currentPx, 8);
     EXPECT_EQ(s.currentPy, 7);
-    area->pixmap().save(FcgArtefact(QStringLiteral("fcg-enlarged-impulse-response.png")));
+    artefact::SavePng(area->pixmap().toImage(), FcgArtefact(QStringLiteral("fcg-enlarged-impulse-response.png")));
     QTest::mouseDClick(area, Qt::LeftButton, {}, local(cells[0].left + 5, cells[0].top + 5));
     EXPECT_EQ(s.currentPx, 4);
     EXPECT_EQ(s.currentPy, 3);
@@ -480,7 +481,7 @@ TEST_F(FcgDialog, MitBih100SegmentsCurvesHarmonicScalesEnlargingDiagnosisAndTheP
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("FCG analysis"));
     holtertest::ExpectOverTheWorkArea(preview);
-    preview->grab().save(FcgArtefact(QStringLiteral("fcg-print-preview.png")));
+    artefact::SavePng(preview->grab().toImage(), FcgArtefact(QStringLiteral("fcg-print-preview.png")));
     auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
     ASSERT_NE(closePreview, nullptr);
     closePreview->click();
@@ -625,7 +626,7 @@ TEST_F(FcgDialog, TheSystemLanguageRussianGivesRussianUnitsAndTallerFontsWhileTh
         if (device.FindText(QString::fromUtf8(unit))) seen.units.append(QString::fromUtf8(unit));
       }
       seen.fontPixels = PaperFontPixels();
-      d->grab().save(FcgArtefact(QStringLiteral("fcg-dialog-system-%1.png").arg(QString::fromStdString(system))));
+      artefact::SavePng(d->grab().toImage(), FcgArtefact(QStringLiteral("fcg-dialog-system-%1.png").arg(QString::fromStdString(system))));
       FcgPress(d, 1004);
     });
     return seen;
@@ -663,7 +664,7 @@ TEST_F(FcgDialog, OpensOverTheWorkAreaWithEveryControlShown) {
     }
     QWidget* close = FcgControl<QWidget>(d, 1004);
     EXPECT_LE(area.right() - QRect(close->mapToGlobal(QPoint(0, 0)), close->size()).right(), 10);
-    d->screen()->grabWindow(0).save(FcgArtefact(QStringLiteral("fcg-dialog-on-screen.png")));
+    artefact::SavePng(d->screen()->grabWindow(0).toImage(), FcgArtefact(QStringLiteral("fcg-dialog-on-screen.png")));
     FcgPress(d, 1004);
   });
   EXPECT_EQ(out.result, 1);

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,7 +133,7 @@ TEST(MyStatic, TheControlShowsItsTextOffscreen) {
   EXPECT_EQ(line->Alignment(), 4);
   const QImage image = dialog.grab().toImage();
   QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
-  image.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/patient-line.png")));
+  artefact::SavePng(image, (QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/patient-line.png")));
   // The mark's red at the control's right end (its edges are smoothed), and nowhere else.
   auto redIn = [&image](int left, int right) {
     for (int x = left; x < right; ++x) {

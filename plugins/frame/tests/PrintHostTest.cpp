@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -140,7 +141,7 @@ TEST_F(PrintHost, PreviewHidesOwnerAndMainWindowUntilItClosesOrPrints) {
       EXPECT_TRUE(texts.contains(QString::fromLatin1(caption))) << caption;
     }
     if (std::string(endButton) == "preview_e300") {
-      frame->grab().save(Artefact("print-preview.png"));
+      artefact::SavePng(frame->grab().toImage(), Artefact("print-preview.png"));
     }
     auto* button = frame->findChild<QToolButton*>(QString::fromLatin1(endButton));
     ASSERT_NE(button, nullptr) << endButton;

@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -256,7 +257,7 @@ TEST_F(HfEcgDialog, OpensOverTheWorkAreaWithEveryControlShown) {
     EXPECT_LE(area.right() - close.right(), 10);
     EXPECT_LE(close.top() - area.top(), 10);
     QApplication::processEvents();
-    d->screen()->grabWindow(0).save(Artefact(QStringLiteral("hfecg-dialog-on-screen.png")));
+    artefact::SavePng(d->screen()->grabWindow(0).toImage(), Artefact(QStringLiteral("hfecg-dialog-on-screen.png")));
     Close(d);
   });
   EXPECT_TRUE(out.shown);
@@ -307,7 +308,7 @@ TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedR
     EXPECT_EQ(Control<QComboBox>(d, 1011)->currentText(), QStringLiteral("10 mm/mV"));
     ASSERT_GE(e.Paired(1, rate), 0);
     ExpectListShows(d, e, e.Paired(1, rate), "first beat");
-    d->grab().save(Artefact(QStringLiteral("hfecg-dialog-10mm.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hfecg-dialog-10mm.png")));
 
     // Every beat picked by a click 50 ms beside its R; 150 ms beside picks nothing.
     for (int i = 1; i < static_cast<int>(e.r.size()); ++i) {
@@ -331,7 +332,7 @@ TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedR
     gain->setCurrentIndex(2);
     EXPECT_EQ(Prop(d, "gain"), 30);
     EXPECT_EQ(Page(d)->property("legend").toString(), QStringLiteral("30mm/mV  100mm/s"));
-    d->grab().save(Artefact(QStringLiteral("hfecg-dialog-30mm.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hfecg-dialog-30mm.png")));
 
     // The physician corrects lead V1's notch count in the list.
     auto* list = Control<QTableWidget>(d, 1013);
@@ -422,7 +423,7 @@ TEST_F(HfEcgDialog, DiagnosisTextsReachTheReportAndThePreviewClosesBackToTheDial
     }
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("High-frequency ECG analysisPrint preview"));
-    preview->grab().save(Artefact(QStringLiteral("hfecg-print-preview.png")));
+    artefact::SavePng(preview->grab().toImage(), Artefact(QStringLiteral("hfecg-print-preview.png")));
     auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
     ASSERT_NE(closePreview, nullptr);
     closePreview->click();

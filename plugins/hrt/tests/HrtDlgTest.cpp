@@ -9,6 +9,7 @@
 #include <VelmoraHRT/VelmoraHRT.h>
 
 #include <HrtSynthRecord.h>
+#include <PdfRaster.h>
 
 #include <EcgRecordFile/EcgRecordFile.h>
 #include <RecordingPaintDevice.h>
@@ -40,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -295,7 +297,7 @@ TEST_F(HrtDialog, SyntheticRecordLabelsModesSelectionAndScrolling) {
         const std::vector<QString> meanTexts = StripTexts(d);
         EXPECT_NE(std::find(meanTexts.begin(), meanTexts.end(), QStringLiteral("V")), meanTexts.end());
         EXPECT_EQ(std::find(meanTexts.begin(), meanTexts.end(), QStringLiteral("aVR")), meanTexts.end());
-        d->grab().save(Artefact(QStringLiteral("hrt-dialog-mean.png")));
+        artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hrt-dialog-mean.png")));
         Press(d, 1002);
         EXPECT_NEAR(TextOf(d, 1007).toDouble(), synth.to[0], 0.1);
         EXPECT_EQ(TextOf(d, 1011), rate);
@@ -315,7 +317,7 @@ TEST_F(HrtDialog, SyntheticRecordLabelsModesSelectionAndScrolling) {
         EXPECT_EQ(view.selectedR, view.rPos[firstV]);
         QTest::mouseClick(d, Qt::LeftButton, {}, markerAt(firstV + 2, 20));
         EXPECT_EQ(view.selectedBeat, firstV);
-        d->grab().save(Artefact(QStringLiteral("hrt-dialog-single.png")));
+        artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hrt-dialog-single.png")));
         // Beat 0 never: back at the start, a click on it leaves the selection.
         bar->setSliderPosition(0);
         bar->triggerAction(QAbstractSlider::SliderMove);
@@ -425,7 +427,7 @@ TEST_F(HrtDialog, RussianUnitsAndOtherCaseUnchanged) {
         const std::vector<QString> texts = StripTexts(d);
         EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const QString& t) { return t.contains(QStringLiteral("мм/мВ")); }),
                   texts.end());
-        d->grab().save(Artefact(QStringLiteral("hrt-dialog-russian.png")));
+        artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hrt-dialog-russian.png")));
         Press(d, 1000);
     });
     RunEntry(U16(path), u"russian", [](QDialog* d) {
@@ -451,7 +453,7 @@ TEST_F(HrtDialog, PtbRecordHasNoPrematureBeatAndNoAverage) {
         RecordingPaintDevice device(tachogram->width(), tachogram->height(), 96);
         tachogram->render(&device);
         EXPECT_NE(device.FindText(QStringLiteral("No virtual value!")), nullptr);
-        d->grab().save(Artefact(QStringLiteral("hrt-dialog-ptb-mean.png")));
+        artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hrt-dialog-ptb-mean.png")));
         Press(d, 1000);
     });
     EXPECT_EQ(out.result, 1);
@@ -621,7 +623,7 @@ TEST_P(HrtPrintedReport, PrintedThroughTheHostAsTheScreenShowsIt) {
         ASSERT_NE(pages, nullptr);
         EXPECT_EQ(pages->pageCount(), 1);
         EXPECT_EQ(pages->orientation(), QPageLayout::Landscape);
-        preview->grab().save(Artefact(base + QStringLiteral("-preview.png")));
+        artefact::SavePng(preview->grab().toImage(), Artefact(base + QStringLiteral("-preview.png")));
         auto* close = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
         ASSERT_NE(close, nullptr);
         close->click();
@@ -701,16 +703,13 @@ TEST_P(HrtPrintedReport, PrintedThroughTheHostAsTheScreenShowsIt) {
 
     // The page at 600 dpi: the barcode, the tachogram's value axis and the calibration pulses.
     const QString page = Artefact(base + QStringLiteral("-600dpi"));
-    RunHrtTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
-                                            QStringLiteral("-singlefile"), pdf, page});
-    QImageReader::setAllocationLimit(1024);  // A4 at 600 dpi
-    const QImage image(page + QStringLiteral(".png"));
+    const QImage image = artefact::PdfPageRaster(pdf, {QStringLiteral("-r"), QStringLiteral("600")}, page);
     ASSERT_FALSE(image.isNull());
     EXPECT_NEAR(image.width(), 7016, 2);  // 842 points wide
     const QPoint o = PrintedOrigin();
     const QRect code(o.x() + layout.barcode.left - 200, o.y() + layout.barcode.top, 1400,
                      layout.barcode.bottom - layout.barcode.top + 200);
-    image.copy(code).save(Artefact(base + QStringLiteral("-barcode.png")));
+    artefact::SavePng(image.copy(code), Artefact(base + QStringLiteral("-barcode.png")));
     const QString decoded =
         RunHrtTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), Artefact(base + QStringLiteral("-barcode.png"))});
     if (c.barcode) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -101,7 +102,7 @@ TEST_F(HrtServices, ShippedTextsAndImagesServeAnEmptyDataFolder) {
             for (int x = 0; x < picture.width(); ++x) marked += picture.pixelColor(x, y) != QColor(255, 0, 0);
         EXPECT_GT(marked, picture.width() * picture.height() / 3) << image.file;
         QDir().mkpath(QString(QUENTA_ARTEFACTS_DIR));
-        picture.save(QString(QUENTA_ARTEFACTS_DIR) + "/" + QString::fromUtf8(image.file).replace(".bmp", ".png"));
+        artefact::SavePng(picture, QString(QUENTA_ARTEFACTS_DIR) + "/" + QString::fromUtf8(image.file).replace(".bmp", ".png"));
     }
     // CheckIn and CheckOut differ (the filled and the empty mark).
     EXPECT_NE(QImage(CPublicBase::GetImagePath(kHrtProduct, QStringLiteral("CheckIn.bmp"))),

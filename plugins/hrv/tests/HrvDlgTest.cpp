@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -264,8 +265,8 @@ TEST_F(HrvDialog, OpensOverTheWorkAreaWithEveryControlShown) {
     EXPECT_LE(close.top() - area.top(), 10);
     // What the screen shows (the whole desktop under a window manager).
     QApplication::processEvents();
-    d->screen()->grabWindow(0).save(Artefact(QStringLiteral("hrv-dialog-on-screen.png")));
-    d->grab().save(Artefact(QStringLiteral("hrv-dialog-opened.png")));
+    artefact::SavePng(d->screen()->grabWindow(0).toImage(), Artefact(QStringLiteral("hrv-dialog-on-screen.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hrv-dialog-opened.png")));
     Press(d, 1002);
   });
   EXPECT_EQ(out.result, platform::ui::IDCANCEL);
@@ -301,7 +302,7 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
       EXPECT_EQ(d->property("selectedPanel").toInt(), k);
       EXPECT_EQ(Runs(d), 1);
       EXPECT_FALSE(Control<QLabel>(d, 1021)->pixmap().isNull());
-      d->grab().save(Artefact(QString::fromLatin1(names[k])));
+      artefact::SavePng(d->grab().toImage(), Artefact(QString::fromLatin1(names[k])));
     }
     // Detrending: only the clicked box stays checked; the same box again runs again.
     const int order2Runs[] = {2, 3};
@@ -316,7 +317,7 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
       EXPECT_EQ(s.params.pNN50, first.pNN50);
       EXPECT_EQ(std::memcmp(&s.params.SD1, &first.SD1, 13 * 4), 0);
     }
-    d->grab().save(Artefact(QStringLiteral("hrv-dialog-detrended.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hrv-dialog-detrended.png")));
 
     // The diagnosis dialog: the conclusion is replaced and kept (the closing question gets Yes).
     QTimer::singleShot(0, [&] {
@@ -347,7 +348,7 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
     holtertest::ExpectOverTheWorkArea(preview);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(preview->parentWidget(), d->window());
-    preview->grab().save(Artefact(QStringLiteral("hrv-print-preview.png")));
+    artefact::SavePng(preview->grab().toImage(), Artefact(QStringLiteral("hrv-print-preview.png")));
     auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
     ASSERT_NE(closePreview, nullptr);
     closePreview->click();

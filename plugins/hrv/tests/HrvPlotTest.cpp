@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -289,10 +290,10 @@ TEST(HrvPlotPictures, Panels) {
     plot.NonlinearPanel(ndc, RECT{0, 0, 1500, 500}, p, dfa, xs.data(), ys.data(), 170);
   }
   QDir().mkpath(QUENTA_ARTEFACTS_DIR);
-  EXPECT_TRUE(fd.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-frequency-domain.png"));
-  EXPECT_TRUE(nl.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-nonlinear.png"));
-  EXPECT_TRUE(rr.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-rr-plot.png"));
-  EXPECT_TRUE(td.save(QString(QUENTA_ARTEFACTS_DIR) + "/hrv-time-domain.png"));
+  EXPECT_TRUE(artefact::SavePng(fd, QString(QUENTA_ARTEFACTS_DIR) + "/hrv-frequency-domain.png"));
+  EXPECT_TRUE(artefact::SavePng(nl, QString(QUENTA_ARTEFACTS_DIR) + "/hrv-nonlinear.png"));
+  EXPECT_TRUE(artefact::SavePng(rr, QString(QUENTA_ARTEFACTS_DIR) + "/hrv-rr-plot.png"));
+  EXPECT_TRUE(artefact::SavePng(td, QString(QUENTA_ARTEFACTS_DIR) + "/hrv-time-domain.png"));
   // The bars are drawn in the bar colour.
   bool bar = false;
   for (int y = 0; y < td.height() && !bar; ++y) {

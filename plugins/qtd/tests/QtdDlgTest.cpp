@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -265,7 +266,7 @@ TEST_F(QtdDialog, OpensOverTheWorkAreaWithEveryControlShown) {
                -static_cast<int>(pps * (view.liveEnd[8] - view.onset)) - 40);
     EXPECT_EQ(view.end[8], view.onset + 20);
     QApplication::processEvents();
-    d->screen()->grabWindow(0).save(Artefact(QStringLiteral("qtd-dialog-on-screen.png")));
+    artefact::SavePng(d->screen()->grabWindow(0).toImage(), Artefact(QStringLiteral("qtd-dialog-on-screen.png")));
     Close(d);
   });
   EXPECT_TRUE(out.shown);
@@ -347,7 +348,7 @@ TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
     }
     EXPECT_EQ(view.results.qtMaxLead, QStringLiteral("V2"));
     EXPECT_EQ(view.results.qtd, v2Growth);
-    d->grab().save(Artefact(QStringLiteral("qtd-dialog-v2-moved.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("qtd-dialog-v2-moved.png")));
     qtdOnPanel = view.results.qtd;
 
     // The doctor's advice, three lines, through its dialog.
@@ -404,7 +405,7 @@ TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
     SendMove(plot, from + QPoint(100, 0));
     EXPECT_TRUE(d->property("caliperText").toString().startsWith(QStringLiteral("Time difference")))
         << d->property("caliperText").toString().toStdString();
-    d->grab().save(Artefact(QStringLiteral("qtd-dialog-caliper.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("qtd-dialog-caliper.png")));
     QTest::mouseClick(plot, Qt::LeftButton, {}, from + QPoint(100, 0));
     ASSERT_EQ(o.boxes.size(), 1u);
     EXPECT_EQ(view.onset, e.onsets[2]);
@@ -444,7 +445,7 @@ TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
     bar->setSliderPosition(5);
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(view.scrollPos, 0);
-    d->grab().save(Artefact(QStringLiteral("qtd-dialog-50mms.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("qtd-dialog-50mms.png")));
     Close(d);
   });
   EXPECT_TRUE(out.shown);
@@ -529,7 +530,7 @@ TEST_F(QtdDialog, ShortBeatlessAndMissingRecords) {
     EXPECT_EQ(view.results.qtdr, 0);
     QTest::mouseClick(Control<QWidget>(d, 1007), Qt::LeftButton, {}, QPoint(100, 18));
     EXPECT_EQ(view.selectedBeat, -1);
-    d->grab().save(Artefact(QStringLiteral("qtd-dialog-one-spike.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("qtd-dialog-one-spike.png")));
     Close(d);
   });
   EXPECT_EQ(out.result, 1);
@@ -592,7 +593,7 @@ TEST_F(QtdDialog, RussianMenusKeepTheCurrentItemAsDefaultAndThePreviewClosesBack
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Анализ дисперсии QT"));
     EXPECT_EQ(preview->geometry(), d->geometry());  // over the dialog, which keeps running modal
-    preview->grab().save(Artefact(QStringLiteral("qtd-print-preview.png")));
+    artefact::SavePng(preview->grab().toImage(), Artefact(QStringLiteral("qtd-print-preview.png")));
     auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
     ASSERT_NE(closePreview, nullptr);
     closePreview->click();

@@ -42,6 +42,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -266,7 +267,7 @@ TEST_F(VcgDialog, ANullPathShowsNoFileNameAndTheHostWindowComesBack) {
   EXPECT_EQ(onScreen(), green);
   EXPECT_EQ(std::u16string(f.data()), u"Kept");
   EXPECT_EQ(std::u16string(c.data()), u"");
-  host.screen()->grabWindow(0).save(Artefact(QStringLiteral("vcg-entry-null-path-screen.png")));
+  artefact::SavePng(host.screen()->grabWindow(0).toImage(), Artefact(QStringLiteral("vcg-entry-null-path-screen.png")));
 }
 
 TEST_F(VcgDialog, RecordsTheAnalysisCannotUseAreRefusedAndTheTextsStay) {
@@ -370,7 +371,7 @@ TEST_F(VcgDialog, ListCaptionsAndLayoutOfARealRecord) {
     const int onset = d->m_signal.m_nFiducials[kVcgQrsOnset];
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(listRow(4 + 2 * i), instantRow(i, onset)) << i;
     const QStringList before = listRow(6);
-    d->grab().save(Artefact(QStringLiteral("vcg-dialog-s0010-list.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("vcg-dialog-s0010-list.png")));
 
     // Back to the complex wave; QRS onset dragged 20 samples right with the mouse.
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
@@ -391,7 +392,7 @@ TEST_F(VcgDialog, ListCaptionsAndLayoutOfARealRecord) {
     EXPECT_NEAR(moved, onset + 20, 3);
     EXPECT_GT(moved, onset);
     EXPECT_EQ(listRow(6), before) << "the list is filled when its tab is chosen";
-    d->grab().save(Artefact(QStringLiteral("vcg-dialog-s0010-complex-wave.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("vcg-dialog-s0010-complex-wave.png")));
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
     EXPECT_EQ(listRow(6), instantRow(1, moved));
     EXPECT_NE(listRow(6), before);
@@ -568,7 +569,7 @@ TEST_F(VcgDialog, PaneButtonsPlaybackZoomAndGain) {
     EXPECT_FALSE(d->LoopWindow(0)->isVisible());
     EXPECT_TRUE(Checked(d, 4009));
     EXPECT_EQ(Control<QRadioButton>(pane, 4009)->text(), QStringLiteral("横面"));
-    d->grab().save(Artefact(QStringLiteral("vcg-dialog-s0010-zoomed.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("vcg-dialog-s0010-zoomed.png")));
     QTest::mouseDClick(d->LoopWindow(1), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(d->LoopWindow(1)->geometry(), quadrant);
     EXPECT_TRUE(d->LoopWindow(0)->isVisible());
@@ -750,7 +751,7 @@ TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
       EXPECT_EQ(preview->parentWidget(), nullptr);
       EXPECT_FALSE(d->isVisible());
       EXPECT_TRUE(d->IsRunningModal());
-      preview->grab().save(Artefact(QStringLiteral("vcg-dialog-preview-%1.png").arg(item)));
+      artefact::SavePng(preview->grab().toImage(), Artefact(QStringLiteral("vcg-dialog-preview-%1.png").arg(item)));
       auto* close = preview->findChild<QToolButton*>(QStringLiteral("preview_%1").arg(kPreviewClose, 0, 16));
       ASSERT_NE(close, nullptr);
       close->click();

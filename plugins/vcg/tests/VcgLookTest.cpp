@@ -12,6 +12,7 @@
 
 #include <EcgRecordFile/EcgRecordFile.h>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -181,7 +182,7 @@ TEST(VcgLook, AnimationModeTwoMarksTheCurrentSampleOnTheWholeLoops) {
   w.SetCurrentIndex(350);
   const QImage atHalf = Drawn(w);
   QDir().mkpath(QUENTA_ARTEFACTS_DIR);
-  atHalf.save(QString(QUENTA_ARTEFACTS_DIR) + "/loop-mode2-marker.png");
+  artefact::SavePng(atHalf, QString(QUENTA_ARTEFACTS_DIR) + "/loop-mode2-marker.png");
   const Pixels half = Of(atHalf, kMarker);
   ASSERT_GT(onset.count, 0);
   ASSERT_GT(half.count, 0);
@@ -376,7 +377,7 @@ TEST(VcgLook, RealRecordThreePlanes) {
     w.SetCornerText(2, w.GetLoopName());
     w.SetCornerText(3, w.GetDotIntervalText() + "\n" + w.GetGainText());
     const QImage img = Drawn(w, 800, 800);
-    img.save(QString(QUENTA_ARTEFACTS_DIR) + QString("/loop-plane%1.png").arg(plane));
+    artefact::SavePng(img, QString(QUENTA_ARTEFACTS_DIR) + QString("/loop-plane%1.png").arg(plane));
     // Every loop is there and the QRS lies inside the picture.
     const Pixels red = Of(img, kRed);
     EXPECT_GT(red.count, 200) << plane;

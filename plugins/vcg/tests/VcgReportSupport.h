@@ -11,6 +11,7 @@
 #include <VelmoraVcgEx/VecEcgSignal.h>
 #include <VelmoraVcgEx/ViewCardiacVector.h>
 
+#include <PdfRaster.h>
 #include <PluginDialogTestKit.h>
 #include <gtest/gtest.h>
 #include <PluginFrame/PluginTexts.h>
@@ -91,22 +92,13 @@ inline QString VcgReportTool(const QString& program, const QStringList& argument
   return plugintest::RunTool(program, arguments);
 }
 
-// The PDF's page `page` rasterised at 600 dpi, kept as `png`. pdftoppm writes its raw PPM (its
-// own PNG writer packs at zlib's slowest level, most of the work on a 35-megapixel page); the
-// same pixels are kept as a PNG packed at a fast level.
+// The PDF's page `page` rasterised at 600 dpi, kept as `png` (pdftoppm's raw PPM read, the same
+// pixels kept as a quickly packed PNG).
 inline QImage VcgReportRaster(const QString& pdf, const QString& png, int page = 1) {
-  const QString prefix = png.left(png.size() - 4);
-  VcgReportTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-f"),
-                                             QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                             QStringLiteral("-singlefile"), pdf, prefix});
-  QImageReader::setAllocationLimit(1024);
-  const QString ppm = prefix + QStringLiteral(".ppm");
-  const QImage image = QImage(ppm).convertToFormat(QImage::Format_RGB32);
-  QFile::remove(ppm);
-  QFile::remove(png);
-  // Quality 85 is zlib level 1 in Qt's PNG writer.
-  if (!image.isNull()) image.save(png, "PNG", 85);
-  return image;
+  return artefact::PdfPageRaster(pdf,
+                                 {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-f"), QString::number(page),
+                                  QStringLiteral("-l"), QString::number(page)},
+                                 png.left(png.size() - 4));
 }
 
 // A kept artefact of the report tests: build/artefacts/vcg/<name>.

@@ -9,6 +9,7 @@
 #include <VelmoraVcgEx/AnalysisVcg.h>
 #include <VelmoraAux/VelmoraAux.h>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <QPrintPreviewWidget>
@@ -333,7 +334,7 @@ TEST_F(VcgReportPtb, PreviewHidesTheOwnerUntilItClosesAndAPrintClosesTheFrame) {
   preview->resize(1200, 1600);
   QCoreApplication::processEvents();
   const QImage shown = preview->Preview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  shown.save(VcgReportArtefact(QStringLiteral("cardiac-vector-preview.png")));
+  artefact::SavePng(shown, VcgReportArtefact(QStringLiteral("cardiac-vector-preview.png")));
   EXPECT_GT(VcgReportColouredPixels(shown), 1000);
   auto* status = preview->statusBar()->findChild<QLabel*>(QStringLiteral("vcg_print_status"));
   ASSERT_NE(status, nullptr);

@@ -12,6 +12,7 @@
 
 #include <RecordingPaintDevice.h>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -112,7 +113,7 @@ TEST(VcgWave, ChannelLabelsOfBothLayouts) {
     w.m_bTimeVectors = false;
     const QImage img = WaveDrawn(w, 800, 1200);
     QDir().mkpath(QUENTA_ARTEFACTS_DIR);
-    img.save(QString(QUENTA_ARTEFACTS_DIR) + QString("/wave-labels-%1rows.png").arg(c.rows));
+    artefact::SavePng(img, QString(QUENTA_ARTEFACTS_DIR) + QString("/wave-labels-%1rows.png").arg(c.rows));
     for (int k = 0; k < 6; ++k) {
       const int y0 = -w.m_rowOrigin[k].y * 10;
       int leftInk = 0, rightInk = 0;
@@ -321,7 +322,7 @@ TEST(VcgWave, RealRecordStrip) {
   w.SetCornerText(0, w.GetSpeedText() + "\n" + w.GetGainText() + "\n" + w.GetRxText());
   const QImage img = WaveDrawn(w, 1000, 900);
   QDir().mkpath(QUENTA_ARTEFACTS_DIR);
-  img.save(QString(QUENTA_ARTEFACTS_DIR) + "/wave-s0010.png");
+  artefact::SavePng(img, QString(QUENTA_ARTEFACTS_DIR) + "/wave-s0010.png");
   for (int k = 0; k < 3; ++k) {
     const int y0 = -w.m_rowOrigin[k].y * 10;
     int blue = 0, red = 0;

@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <ArtefactPng.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -292,23 +293,23 @@ TEST_F(VlpDialog, RealRecordDetectionViewsAndBothReports) {
     auto result = [d] { return Control<QLabel>(d, 1002); };
     ASSERT_NE(result(), nullptr);
     EXPECT_FALSE(result()->pixmap().isNull());
-    d->grab().save(Artefact(QStringLiteral("vlp-time-domain.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("vlp-time-domain.png")));
     Press(d, 1012);
     EXPECT_EQ(s.displayMode, 1);
     double peak = 0;
     for (const double value : s.spectrum) peak = std::max(peak, value);
     EXPECT_GT(peak, 0.0);
-    d->grab().save(Artefact(QStringLiteral("vlp-time-frequency-1.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("vlp-time-frequency-1.png")));
     Press(d, 1013);
     EXPECT_EQ(s.displayMode, 2);
-    d->grab().save(Artefact(QStringLiteral("vlp-time-frequency-2.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("vlp-time-frequency-2.png")));
     Press(d, 1014);
     EXPECT_EQ(s.displayMode, 2);
     EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("VelmoraVLPRR"))->isVisible());
     EXPECT_FALSE(d->findChild<QWidget*>(QStringLiteral("VelmoraVLPAnalysis"))->isVisible());
     EXPECT_GT(s.insideWindow, 0);
     QApplication::processEvents();
-    d->grab().save(Artefact(QStringLiteral("vlp-rr-page.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("vlp-rr-page.png")));
     const QString total = Control<QLabel>(d, 1024)->text();
     EXPECT_EQ(total, ShippedText("English", "IDC_STATIC_RRTotalBeats") + QStringLiteral(" %1").arg(s.beatCount - 1));
     EXPECT_EQ(Control<QLabel>(d, 1022)->text(), ShippedText("English", "IDC_STATIC_RRTotalTime") + QStringLiteral(" 38s"));
@@ -366,7 +367,7 @@ TEST_F(VlpDialog, RealRecordDetectionViewsAndBothReports) {
     }
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), ShippedText("English", "ID_STR_Report1"));
-    preview->grab().save(Artefact(QStringLiteral("vlp-print-preview.png")));
+    artefact::SavePng(preview->grab().toImage(), Artefact(QStringLiteral("vlp-print-preview.png")));
     auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
     ASSERT_NE(closePreview, nullptr);
     closePreview->click();
@@ -391,7 +392,7 @@ TEST_F(VlpDialog, RealRecordDetectionViewsAndBothReports) {
     PrintAtOnce(d);
     EXPECT_EQ(s.displayMode, 2);
     EXPECT_TRUE(s.spectrum == screen);
-    d->grab().save(Artefact(QStringLiteral("vlp-after-report-2.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("vlp-after-report-2.png")));
     Press(d, 1010);
   });
   EXPECT_EQ(out.result, platform::ui::IDCANCEL);
@@ -506,7 +507,7 @@ TEST_F(VlpDialog, EveryWorkstationLanguageReadsItsOwnSection) {
       WaitForDetection(d);
       Press(d, 1014);
       QApplication::processEvents();
-      d->grab().save(Artefact(QStringLiteral("vlp-rr-page-%1.png").arg(QLatin1String(language))));
+      artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("vlp-rr-page-%1.png").arg(QLatin1String(language))));
       const QString mean = Control<QLabel>(d, 1030)->text();
       EXPECT_TRUE(mean.startsWith(ShippedText(language, "IDC_STATIC_RRMeanRR"))) << mean.toStdString();
       EXPECT_TRUE(mean.endsWith(std::string(language) == "Russian" ? QStringLiteral("мс") : QStringLiteral("ms")))
@@ -540,7 +541,7 @@ TEST_F(VlpDialog, ConfiguredThresholdsDecideTheMarks) {
     EXPECT_FALSE(vlp::DurationCriterion(QString(), v.fqrsMs, s.qrstMs, QString()).positive);
     EXPECT_FALSE(vlp::DurationCriterion(QString(), v.las40Ms, s.las40Ms, QString()).positive);
     EXPECT_TRUE(vlp::Rms40Criterion(QString(), v.rms40uV, s.rms40uV, QString()).positive);
-    d->grab().save(Artefact(QStringLiteral("vlp-time-domain-thresholds.png")));
+    artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("vlp-time-domain-thresholds.png")));
     Press(d, 1010);
   });
 }

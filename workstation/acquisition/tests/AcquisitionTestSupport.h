@@ -5,6 +5,7 @@
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 
+#include <ArtefactPng.h>
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -51,7 +52,7 @@ inline QString SaveGrab(QWidget* widget, const QString& name)
     const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path);
+    artefact::SavePng(widget->grab().toImage(), path);
     return path;
 }
 

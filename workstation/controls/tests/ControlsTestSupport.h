@@ -8,6 +8,7 @@
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 
+#include <ArtefactPng.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -126,7 +127,7 @@ inline bool SaveArtefact(const QImage& image, const QString& name) { return imag
 inline QString SaveGrab(QWidget* widget, const QString& name)
 {
     const QString path = ArtefactPath(name + QStringLiteral(".png"));
-    widget->grab().save(path);
+    artefact::SavePng(widget->grab().toImage(), path);
     return path;
 }
 

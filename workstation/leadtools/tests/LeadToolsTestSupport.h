@@ -7,6 +7,7 @@
 #include <Wfdb.h>
 #include <gtest/gtest.h>
 
+#include <ArtefactPng.h>
 #include <QDir>
 #include <QString>
 #include <QWidget>
@@ -42,7 +43,7 @@ inline void FillS0010(workstation::CItCaseRecord& record, int samples = 10000)
 inline void SavePicture(QWidget& window, const char* name)
 {
     QDir().mkpath(QUENTA_ARTEFACTS_DIR);
-    window.grab().save(QString(QUENTA_ARTEFACTS_DIR) + "/" + name);
+    artefact::SavePng(window.grab().toImage(), QString(QUENTA_ARTEFACTS_DIR) + "/" + name);
 }
 
 }  // namespace leadtools_test

@@ -7,6 +7,7 @@
 
 #include <platform/ui/MessageBox.h>
 
+#include <ArtefactPng.h>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -118,7 +119,7 @@ TEST(CaseListPage, QueryFillsAPageAndSetsThePagingBar)
     page.window->show();
     const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
-    page.window->grab().save(dir + QStringLiteral("/case_list_frame.png"));
+    artefact::SavePng(page.window->grab().toImage(), dir + QStringLiteral("/case_list_frame.png"));
 
     // "next": page 1 shows rows 51..100.
     page.bar->currPage = 1;

@@ -13,6 +13,7 @@
 
 #include <platform/ui/Menu.h>
 
+#include <ArtefactPng.h>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -303,7 +304,7 @@ TEST_P(FavouritesPage, PreviewShowsThePatientAtOnceAndTheResultWhenItArrives)
         QApplication::processEvents();
         const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(dir);
-        d.grab().save(dir + QStringLiteral("/page_favourite_preview.png"));
+        artefact::SavePng(d.grab().toImage(), dir + QStringLiteral("/page_favourite_preview.png"));
         d.FindChildByName<QPushButton>(QStringLiteral("btn_close"))->click();
     });
     Click(page.Page(), "btn_preview");

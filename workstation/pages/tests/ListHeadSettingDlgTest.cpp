@@ -2,6 +2,7 @@
 
 #include <platform/ui/MessageBox.h>
 
+#include <ArtefactPng.h>
 #include <QApplication>
 
 #include <QAbstractButton>
@@ -61,7 +62,7 @@ TEST(ListHeadSettingDlg, ListsTheColumnsCheckedWhenShown)
         EXPECT_EQ(dialog.pos(), QPoint(40, 30));
         const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(dir);
-        dialog.grab().save(dir + QStringLiteral("/page_list_head_setting.png"));
+        artefact::SavePng(dialog.grab().toImage(), dir + QStringLiteral("/page_list_head_setting.png"));
         Click(dialog, "btn_cancel");
     });
     EXPECT_EQ(code, ui::IDCANCEL);

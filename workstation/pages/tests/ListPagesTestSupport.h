@@ -24,6 +24,7 @@
 
 #include <LoopbackConsultService.h>
 
+#include <ArtefactPng.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -76,7 +77,7 @@ public:
         QApplication::processEvents();
         const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(dir);
-        grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        artefact::SavePng(grab().toImage(), dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
     QWidget* tab = nullptr;

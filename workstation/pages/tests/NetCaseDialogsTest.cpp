@@ -11,6 +11,7 @@
 
 #include <platform/ui/Layout.h>
 
+#include <ArtefactPng.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -111,7 +112,7 @@ TEST(PatientInfoDlg, ShowsTheRecordWithTheAgeInDays)
         EXPECT_EQ(d.dialog.windowTitle(), QStringLiteral("李四 Li Si"));
         const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
         QDir().mkpath(dir);
-        d.dialog.grab().save(dir + QStringLiteral("/dialog_patient_info.png"));
+        artefact::SavePng(d.dialog.grab().toImage(), dir + QStringLiteral("/dialog_patient_info.png"));
     });
     // Empty names give a caption of one blank.
     Dialog empty;

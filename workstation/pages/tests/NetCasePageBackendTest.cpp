@@ -29,6 +29,7 @@
 
 #include <LoopbackConsultService.h>
 
+#include <ArtefactPng.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -70,7 +71,7 @@ void SaveArtefact(QWidget* window, const QString& name)
 {
     const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + name);
+    artefact::SavePng(window->grab().toImage(), dir + QLatin1Char('/') + name);
 }
 
 Answer TextAnswer(const std::string& text)

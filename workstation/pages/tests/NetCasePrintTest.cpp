@@ -14,6 +14,7 @@
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
 
+#include <ArtefactPng.h>
 #include <QApplication>
 #include <QDir>
 #include <QAction>
@@ -485,7 +486,7 @@ TEST(NetCasePrint, PreviewRunsOffscreenAndClosesWithoutAPrinterTheBoxSaysPrintEr
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("use doc/view print framework in dialog-based app"));
                 const QString out = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
                 QDir().mkpath(out);
-                dialog->grab().save(out + QStringLiteral("/print_preview.png"));
+                artefact::SavePng(dialog->grab().toImage(), out + QStringLiteral("/print_preview.png"));
                 dialog->reject();
             }
     });

@@ -8,6 +8,7 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
+#include <ArtefactPng.h>
 #include <QApplication>
 #include <QDir>
 #include <QString>
@@ -99,7 +100,7 @@ inline void SavePicture(QWidget* window, const QString& name)
     const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     window->show();
-    window->grab().save(dir + QLatin1Char('/') + name);
+    artefact::SavePng(window->grab().toImage(), dir + QLatin1Char('/') + name);
 }
 
 // Runs `inside` on the first visible dialog of type T once the modal loop has started.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ArtefactPng.h>
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>
@@ -61,7 +62,7 @@ TEST(DlgDrawWava, CtrlDragKeepsTheLeadInsideItsCellAndScrollsCancelThePull)
     QTest::mouseRelease(&window, Qt::LeftButton, Qt::ControlModifier, start);
     QTest::keyRelease(&window, Qt::Key_Control);
     QDir().mkpath(QUENTA_ARTEFACTS_DIR);
-    window.grab().save(QString(QUENTA_ARTEFACTS_DIR) + "/draw_wava_shifted_lead.png");
+    artefact::SavePng(window.grab().toImage(), QString(QUENTA_ARTEFACTS_DIR) + "/draw_wava_shifted_lead.png");
 
     // Ctrl-drag outside every cell selects nothing and moves nothing.
     const auto before = panel.Cells;

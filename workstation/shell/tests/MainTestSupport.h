@@ -4,6 +4,7 @@
 
 #include <WorkstationShell/MainPages.h>
 
+#include <ArtefactPng.h>
 #include <QDir>
 #include <QImage>
 #include <QPointer>
@@ -157,7 +158,7 @@ inline QString SaveGrab(QWidget* widget, const QString& name)
     const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path);
+    artefact::SavePng(widget->grab().toImage(), path);
     return path;
 }
 

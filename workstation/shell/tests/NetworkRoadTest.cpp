@@ -43,6 +43,7 @@
 
 #include <LoopbackConsultService.h>
 
+#include <ArtefactPng.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,7 +173,7 @@ void SaveStep(QWidget* window, const QString& name)
 {
     const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
     QDir().mkpath(dir);
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    artefact::SavePng(window->grab().toImage(), dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 class NetworkRoad : public ::testing::Test {

@@ -28,6 +28,8 @@
 #include <WorkstationReview/EcgWavePanel.h>
 
 #include <AcqBoxSimulator.h>
+#include <ArtefactPng.h>
+#include <PdfRaster.h>
 #include <LoopbackConsultService.h>
 #include <PdfPages.h>
 
@@ -108,7 +110,7 @@ void Grab(QWidget* window, const QString& name)
 {
     QDir().mkpath(Artefacts());
     QTest::qWait(300);  // texts set while a page was hidden are laid out once it shows
-    window->grab().save(Artefacts() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    artefact::SavePng(window->grab().toImage(), Artefacts() + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 template <class Widget = QWidget>
@@ -392,8 +394,8 @@ protected:
                 EXPECT_EQ(view->HeartRate(), trend.front());
             }
             if (!grab.isEmpty()) {
-                view->HeartRatePanelImage().save(Artefacts() + QLatin1Char('/') + grab + QStringLiteral("_heart_rate.png"));
-                view->InfoPanelImage().save(Artefacts() + QLatin1Char('/') + grab + QStringLiteral("_information.png"));
+                artefact::SavePng(view->HeartRatePanelImage(), Artefacts() + QLatin1Char('/') + grab + QStringLiteral("_heart_rate.png"));
+                artefact::SavePng(view->InfoPanelImage(), Artefacts() + QLatin1Char('/') + grab + QStringLiteral("_information.png"));
                 Grab(&window, grab);
             }
             Press(&window, "btn_start");  // 停止
@@ -928,6 +930,14 @@ int RunTool(const QString& program, const QStringList& arguments, QString* outpu
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+// The first page of a PDF drawn by pdftoppm at `dpi`, kept as <stem>.png; pdftoppm's exit code.
+int KeepPdfPage(const QString& pdf, int dpi, const QString& stem)
+{
+    int code = -1;
+    artefact::PdfPageRaster(pdf, {QStringLiteral("-r"), QString::number(dpi)}, stem, &code);
+    return code;
+}
+
 // The words of a PDF page with their positions in points (pdftotext -bbox).
 struct PdfWord {
     QString text;
@@ -1041,9 +1051,7 @@ std::vector<PdfWord> PrintDirectly(QWidget* tab, const QString& png)
     qputenv("QUENTA_PRINTER_PDF", savedPrinter);
     EXPECT_TRUE(QFile::exists(pdf)) << "nothing printed";
     if (!QFile::exists(pdf)) return {};
-    EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                                                   QStringLiteral("-singlefile"), pdf, Artefacts() + QLatin1Char('/') + png}),
-              0);
+    EXPECT_EQ(KeepPdfPage(pdf, 100, Artefacts() + QLatin1Char('/') + png), 0);
     return PdfWords(pdf);
 }
 
@@ -1411,13 +1419,8 @@ TEST_P(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         const std::vector<QSizeF> pages = holtertest::PdfPageSizes(pdf);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_GT(pages[0].width(), pages[0].height()) << "an ECG page is printed landscape";
-        EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
-                                                       QStringLiteral("-singlefile"), pdf,
-                                                       Artefacts() + QStringLiteral("/14_printed_3x4")}),
-                  0);
-        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), Artefacts() + QStringLiteral("/printed_6x2.pdf"),
-                                             Artefacts() + QStringLiteral("/14_printed_6x2")});
+        EXPECT_EQ(KeepPdfPage(pdf, 80, Artefacts() + QStringLiteral("/14_printed_3x4")), 0);
+        KeepPdfPage(Artefacts() + QStringLiteral("/printed_6x2.pdf"), 80, Artefacts() + QStringLiteral("/14_printed_6x2"));
         const QString text = [&] {
             QString all;
             for (const PdfWord& w : threeByFour) all += w.text + QLatin1Char(' ');
@@ -1512,9 +1515,7 @@ TEST_P(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
             ChooseMenuItem(shown, "Tool_Btn_Print", 420);
             ASSERT_TRUE(QFile::exists(pdf)) << "nothing printed";
             many.words = PdfWords(pdf);
-            EXPECT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                                                           QStringLiteral("-singlefile"), pdf, Artefacts() + QLatin1Char('/') + many.png}),
-                      0);
+            EXPECT_EQ(KeepPdfPage(pdf, 100, Artefacts() + QLatin1Char('/') + many.png), 0);
             CloseCurrentTab(main);
         }
     });
@@ -1585,13 +1586,11 @@ TEST_P(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     const QImage picture(exported[515]);
     EXPECT_FALSE(picture.isNull()) << exported[515].toStdString();
     EXPECT_GT(picture.width(), picture.height());
-    if (!picture.isNull()) picture.save(Artefacts() + QStringLiteral("/16_exported_picture.png"));
+    if (!picture.isNull()) artefact::SavePng(picture, Artefacts() + QStringLiteral("/16_exported_picture.png"));
     QString out;
     EXPECT_EQ(RunTool(QStringLiteral("pdfinfo"), {exported[516]}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Pages:           1"))) << out.toStdString();
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), exported[516],
-                                         Artefacts() + QStringLiteral("/17_exported_pdf")});
+    KeepPdfPage(exported[516], 40, Artefacts() + QStringLiteral("/17_exported_pdf"));
     const QString schema = QString::fromUtf8(QUENTA_SHARED_DATA) + QStringLiteral("/aecg/schema/schema/PORT_MT020001.xsd");
     EXPECT_EQ(RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, exported[517]}, &out), 0)
         << out.toStdString();
