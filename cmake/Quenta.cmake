@@ -387,3 +387,17 @@ function(quenta_add_fuzzer name)
     set_property(GLOBAL APPEND PROPERTY QUENTA_FUZZER_MIN_RUNS "${name} ${F_MIN_RUNS}")
   endif()
 endfunction()
+
+# quenta_generated_serialisers(<files...>)
+# Serialisers a generator writes by the thousand lines (soapcpp2's <prefix>C.cpp): one small
+# function per message, type and field, which the program runs once per message it sends or reads
+# while the runtime library does the character work. -O2 costs three times the compile time of -O1
+# there and buys nothing a user could notice, so they compile at -O1, without warnings (the
+# generator's code is not ours to mend) and without the shared precompiled header (built at the
+# build's level; GCC wants one level on both sides of a precompiled header).
+function(quenta_generated_serialisers)
+  set_source_files_properties(${ARGN} PROPERTIES
+      GENERATED TRUE
+      COMPILE_OPTIONS "-w;$<$<CONFIG:RelWithDebInfo,Release>:-O1>"
+      SKIP_PRECOMPILE_HEADERS ON)
+endfunction()

@@ -16,7 +16,8 @@
 #     test programs at -O0 against the build's level; each combination has its own host (GCC
 #     refuses, or worse, miscompiles, a precompiled header used at another code model or level).
 #     Qt compiles every user with -fPIC (after CMake's -fPIE), so a program and a library that
-#     both use Qt compile alike and share one host.
+#     both use Qt compile alike and share one host; the benchmarks without Qt are given -fPIC
+#     for the same end.
 # A host is a small target of its own that builds nothing but its precompiled header. GCC builds,
 # and the clang fuzz build (QUENTA_FUZZ: every target there has the same sanitizer options). Clang
 # refuses a precompiled header made with other language options, so there the libFuzzer programs
@@ -210,6 +211,11 @@ function(quenta_apply_pch)
     endif()
     set(host_kind ${kind})
     if(qt AND qt_pic)
+      set(host_kind lib)
+    elseif(kind STREQUAL "exe" AND (test OR paths) AND NOT o0 AND NOT clang)
+      # The benchmarks without Qt compile with -fPIC too (after CMake's -fPIE, as Qt's users do), so
+      # they share the test-support libraries' hosts: two headers fewer.
+      target_compile_options(${target} PRIVATE -fPIC)
       set(host_kind lib)
     endif()
     quenta_pch_host(${host_kind} "${qt}" "${test}" "${paths}" "${o0}" host)
