@@ -13,7 +13,11 @@ HOME="$dir"
 # stays short (under /tmp), as record fields and socket names that hold a temporary path expect.
 TMPDIR=$(mktemp -d /tmp/quenta-test.XXXXXX) || exit 1
 QT_QPA_PLATFORM=offscreen
-export XDG_DATA_HOME XDG_CONFIG_HOME HOME TMPDIR QT_QPA_PLATFORM
+# The allocator asks for transparent huge pages for its large blocks: report pages drawn at the
+# printer's 600 dpi are 140 MB images, and taking them in 4 KB pages cost the report tests a
+# third of their processor time (the image-drawn pages) in page faults. Nothing else changes.
+GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
+export XDG_DATA_HOME XDG_CONFIG_HOME HOME TMPDIR QT_QPA_PLATFORM GLIBC_TUNABLES
 "$@"
 status=$?
 rm -rf "$dir" "$TMPDIR"

@@ -48,6 +48,7 @@
 
 #include <ArtefactPng.h>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,16 +103,36 @@ QImage RenderedPage(const QString& prefix, int slot)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// The text of page `page` (1-based) of the PDF.
+// The text of page `page` (1-based) of the PDF, as `pdftotext -f page -l page` gives it: the
+// page's text and a form feed. The whole document is read by one pdftotext run, which ends every
+// page with a form feed, and kept until the file changes: the pages of one PDF are asked for
+// many times, and a run per page parsed the document again each time.
 QString PageText(const QString& pdf, int page)
 {
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                             QString::number(page), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                             pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(text.readAllStandardOutput());
+    struct Read {
+        QString File;
+        QDateTime Modified;
+        qint64 Size = -1;
+        QStringList Pages;
+    };
+    static std::vector<Read> documents;
+    const QFileInfo info(pdf);
+    auto known = std::find_if(documents.begin(), documents.end(), [&](const Read& r) {
+        return r.File == info.absoluteFilePath() && r.Modified == info.lastModified() && r.Size == info.size();
+    });
+    if (known == documents.end()) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        if (!text.waitForFinished(60000) || text.exitStatus() != QProcess::NormalExit || text.exitCode() != 0)
+            return {};
+        QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+        pages.removeLast();  // what follows the last page's form feed
+        for (QString& p : pages)
+            p += QLatin1Char('\f');
+        documents.push_back({info.absoluteFilePath(), info.lastModified(), info.size(), pages});
+        known = documents.end() - 1;
+    }
+    return page >= 1 && page <= known->Pages.size() ? known->Pages[page - 1] : QString();
 }
 
 // The kinds of marks a page draws in colour: red bars and curves, blue curves, and the strip

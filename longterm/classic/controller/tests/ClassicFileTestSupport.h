@@ -2,6 +2,7 @@
 // and a pool job run to its end with the reports it sent.
 #pragma once
 
+#include <FileBytes.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 
 #include <HolterBase/ThreadManager.h>
@@ -40,8 +41,7 @@ public:
 
 inline std::string Bytes(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return quentatest::FileBytes(file);
 }
 
 inline void Write(const fs::path& file, const std::string& bytes)

@@ -3,6 +3,7 @@
 // the program folder), the recording file, flags and the change notice through the engine's hub,
 // the pool jobs, beat lookup and time conversion. Each test runs in a process of its own (the
 // controller is made once per process).
+#include <FileBytes.h>
 #include <VelmoraDrawWave/AlgorithmEntries.h>
 #include <VelmoraDrawWave/ClassicConvert.h>
 #include <VelmoraDrawWave/ClassicSettings.h>
@@ -76,8 +77,8 @@ void WriteBytes(const fs::path& file, const std::vector<char>& bytes)
 
 std::vector<char> ReadBytes(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = quentatest::FileBytes(file);
+    return std::vector<char>(bytes.begin(), bytes.end());
 }
 
 // How many descriptors of this process refer to the file.

@@ -3,6 +3,7 @@
 // at construction, on small recordings written per test and set as the open case. Progress
 // messages reach a real window through the kit's poster; change notices reach the engine hub's
 // window. Each test runs in a process of its own.
+#include <FileBytes.h>
 #include <VelmoraDrawWave/ClassicRecords.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 
@@ -69,8 +70,8 @@ struct WavesFolder {
 
 std::vector<char> FileBytes(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = quentatest::FileBytes(file);
+    return std::vector<char>(bytes.begin(), bytes.end());
 }
 
 using SampleOf = std::function<int16_t(int64_t frame, int channel)>;

@@ -3,6 +3,7 @@
 // dialog and the message boxes real (the boxes answered by the test).
 #include "ClassicEntryTestSupport.h"
 
+#include <FileBytes.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/VelmoraDataBaseEx.h>
@@ -337,8 +338,7 @@ TEST_F(ClassicCaseTransfer, AnImportWhosePackageIsRefusedFailsAndHandsBackNothin
     fs::create_directories(m_base);
     const fs::path good = ExportedPackage();
     ASSERT_FALSE(good.empty());
-    std::ifstream in(good, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = quentatest::FileBytes(good);
     ASSERT_GT(bytes.size(), 20000u);
     const struct {
         const char* what;

@@ -6,6 +6,7 @@
 // The library is opened by name and GetHolterDlg called; dialogs and message boxes are real (the
 // boxes answered by the test).
 #include "ClassicEntryTestSupport.h"
+#include <FileBytes.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 
 #include <HolterAnalysisDialogs/DlgAnsData.h>
@@ -48,8 +49,7 @@ namespace {
 
 std::string RoadBytes(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return quentatest::FileBytes(file);
 }
 
 using classicentrytest::EntryExamination;

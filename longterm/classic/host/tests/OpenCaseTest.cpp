@@ -4,6 +4,7 @@
 // answered by the test).
 #include "ClassicEntryTestSupport.h"
 
+#include <FileBytes.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCaseWindow/ModulePage.h>
@@ -449,8 +450,7 @@ TEST_F(ClassicCaseOpening, TheModuleWindowComparesWithTheLastSaveAndLeavesBothFi
         }
     };
     const auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return quentatest::FileBytes(path);
     };
     const std::string rst = m_data.string() + "Rst";
     const std::string org = m_data.string() + "RstOrg";

@@ -3,6 +3,7 @@
 // real algorithm library), deletion, the folder command and the export list.
 #include "CaseListSupport.h"
 
+#include <FileBytes.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterView/CaseListColumns.h>
@@ -49,8 +50,7 @@ void Write(const fs::path& file, const std::string& bytes)
 
 std::string Read(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return quentatest::FileBytes(file);
 }
 
 // A version-2 result file (version word and some bytes).

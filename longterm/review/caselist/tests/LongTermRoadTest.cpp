@@ -8,6 +8,7 @@
 // disk does. Pictures in build/artefacts/longterm-road/.
 #include "CaseListSupport.h"
 
+#include <FileBytes.h>
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
@@ -85,10 +86,9 @@ void SavePicture(QWidget* widget, const QString& name)
 
 std::optional<std::string> Bytes(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!std::ifstream(file, std::ios::binary))
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return quentatest::FileBytes(file);
 }
 
 void Click(QWidget* owner, int id)

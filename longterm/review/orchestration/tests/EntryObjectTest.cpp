@@ -4,6 +4,7 @@
 #include "AnalysisDialogsSupport.h"
 #include "ExportHolterV2.h"
 
+#include <FileBytes.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/PackingLibrary.h>
@@ -257,8 +258,7 @@ TEST_F(EntryPacking, TheRealLibraryPacksAndUnpacksThroughTheSlots)
     EXPECT_EQ(h.HolterIsDecompressComplete(U16(packed.string()), U16(unpacked.string())), 0);
     ASSERT_EQ(h.HolterDecompression(U16(packed.string()), U16(unpacked.string()), 0), 0);
     EXPECT_EQ(h.HolterIsDecompressComplete(U16(packed.string()), U16(unpacked.string())), 1);
-    std::ifstream a(source, std::ios::binary), b(unpacked, std::ios::binary);
-    EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {}));
+    EXPECT_TRUE(quentatest::FileBytes(source) == quentatest::FileBytes(unpacked));
 }
 
 }  // namespace
