@@ -25,7 +25,7 @@ set(QUENTA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 # A test program's sources mostly go into one batch: every translation unit that sees GoogleTest
 # and Qt instantiates their header templates anew (about a processor second each, precompiled
 # header or not), and a test program is built for itself alone, so one unit per program costs
-# the least. The batches of the largest programs stay under about 2 GB of compiler memory.
+# the least. The largest batches (27 sources) take the compiler about 750 MB.
 set(QUENTA_UNITY_TEST_BATCH_SIZE 32 CACHE STRING "Sources per unity batch of a test program")
 
 # Targets whose sources share file-local names (found by comparing the internal-linkage names of
