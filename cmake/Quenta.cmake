@@ -146,6 +146,21 @@ function(quenta_add_test name)
         ${T_COST_PROPERTY})
 endfunction()
 
+# quenta_add_test_objects(<name> SOURCES <files...> LIBS <targets...>)
+# A test source that several test programs of a folder share (their main): compiled once, as a
+# test program's own sources are (without optimisation, with the test path macros), into the
+# object library <name>, which each of those programs lists in its LIBS instead of the source.
+function(quenta_add_test_objects name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT QUENTA_BUILD_TESTS)
+    return()
+  endif()
+  add_library(${name} OBJECT ${T_SOURCES})
+  target_link_libraries(${name} PUBLIC ${T_LIBS} GTest::gtest)
+  quenta_test_paths(${name})
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+endfunction()
+
 # quenta_add_window_manager_test(<name> <test target> <gtest filter>)
 # The test cases of <filter> of a quenta_add_test program once more, on a virtual X server under a
 # real window manager (scripts/under-window-manager.sh: Xvfb and openbox), where windows get frames

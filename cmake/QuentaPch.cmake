@@ -6,7 +6,7 @@
 # parsed once per build instead of once per file:
 #   - Qt flavour: targets whose link closure holds Qt (they then link Qt6::Widgets) get the standard headers and the
 #     common Qt widget headers; other targets get the standard headers only;
-#   - test flavour: targets whose link closure holds GoogleTest also get gtest and gmock (and the
+#   - test flavour: targets whose link closure holds GoogleTest also get gtest (and the
 #     test path macros of QuentaTestPaths.h, which then need no forced include of their own);
 #   - paths flavour: benchmarks and test-support targets outside the test flavour that take the
 #     test path macros (quenta_test_paths) get them in their precompiled header too. The header
@@ -33,7 +33,9 @@ set(QUENTA_PCH_QT_HEADERS
     <QApplication> <QWidget> <QDialog> <QPainter> <QImage> <QPixmap> <QString> <QStringList>
     <QLabel> <QComboBox> <QLineEdit> <QPushButton> <QCheckBox> <QAbstractButton> <QTableWidget>
     <QTimer> <QDir> <QFile> <QMouseEvent> <QKeyEvent> <QTemporaryDir> <QFont> <QColor> <QVBoxLayout>)
-set(QUENTA_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+# GoogleTest alone: no test uses gmock, and its headers would add their template instantiations
+# (done anew in every unit that uses the precompiled header) to every test source.
+set(QUENTA_PCH_TEST_HEADERS <gtest/gtest.h>)
 
 # True in <out> when <target>'s link closure holds <wanted> (a target name).
 function(quenta_links_to target wanted out)

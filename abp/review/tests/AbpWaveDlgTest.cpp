@@ -92,7 +92,7 @@ CAbpWaveDlg* OpenList(Main& dlg)
     return page;
 }
 
-void Click(CAbpWaveDlg& page, int id)
+void ClickWaveButton(CAbpWaveDlg& page, int id)
 {
     QWidget* control = platform::ui::FindChildById(&page, id);
     ASSERT_NE(control, nullptr) << id;
@@ -123,7 +123,7 @@ int SelectReading(CAbpWaveDlg& page, int index)
     return row;
 }
 
-QString Cell(const CAbpWaveDlg& page, int row, int column)
+QString WaveCell(const CAbpWaveDlg& page, int row, int column)
 {
     const QTableWidgetItem* item = page.List()->item(row, column);
     return item != nullptr ? item->text() : QString();
@@ -182,14 +182,14 @@ TEST_F(AbpWaveListTest, RowsMapToReadingsAndEveryActionHitsTheMappedReading)
         page->SelectRow(k);
         {
             KitBoxes no(platform::ui::IDNO);
-            Click(*page, IDC_ABP_WAVE_DELETE_FOREVER);
+            ClickWaveButton(*page, IDC_ABP_WAVE_DELETE_FOREVER);
             EXPECT_EQ(no.texts, QStringList{T(51648)});
             EXPECT_EQ(page->m_readings[static_cast<std::size_t>(failed + 1)].exclusion, 0);
             EXPECT_EQ(page->m_modifyState, 0);
         }
         {
             KitBoxes yes(platform::ui::IDYES);
-            Click(*page, IDC_ABP_WAVE_DELETE_FOREVER);
+            ClickWaveButton(*page, IDC_ABP_WAVE_DELETE_FOREVER);
         }
         const SAbpBpInfo& deleted = page->m_readings[static_cast<std::size_t>(failed + 1)];
         EXPECT_EQ(deleted.exclusion, kAbpExcludeDeleted);
@@ -197,24 +197,24 @@ TEST_F(AbpWaveListTest, RowsMapToReadingsAndEveryActionHitsTheMappedReading)
         EXPECT_EQ(page->m_readings[static_cast<std::size_t>(k)].exclusion, readingK.exclusion);
         EXPECT_EQ(page->m_modifyState, 1);
         for (int c : {page->m_colSys, page->m_colMap, page->m_colDia, page->m_colHr, page->m_colPulse})
-            EXPECT_EQ(Cell(*page, k, c), QStringLiteral("***"));
-        EXPECT_EQ(Cell(*page, k, page->m_colRemark), T(51656));
+            EXPECT_EQ(WaveCell(*page, k, c), QStringLiteral("***"));
+        EXPECT_EQ(WaveCell(*page, k, page->m_colRemark), T(51656));
         {
             // A reading deleted for good is not deleted twice: no question.
             KitBoxes yes(platform::ui::IDYES);
-            Click(*page, IDC_ABP_WAVE_DELETE_FOREVER);
+            ClickWaveButton(*page, IDC_ABP_WAVE_DELETE_FOREVER);
             EXPECT_TRUE(yes.texts.isEmpty());
         }
 
         // With failed readings listed every reading has its row; the refill shows "*".
-        Click(*page, IDC_ABP_WAVE_SHOW_FAILED);
+        ClickWaveButton(*page, IDC_ABP_WAVE_SHOW_FAILED);
         EXPECT_EQ(page->List()->rowCount(), static_cast<int>(stored.size()));
         const int row = RowOf(*page, failed + 1);
         EXPECT_EQ(row, failed + 1);
-        EXPECT_EQ(Cell(*page, row, page->m_colSys), QStringLiteral("*"));
-        EXPECT_EQ(Cell(*page, failed, page->m_colRemark), T(51638));  // code 2
-        EXPECT_EQ(Cell(*page, failed, page->m_colSys), QString());
-        EXPECT_EQ(Cell(*page, day.manual, page->m_colRemark), T(51566));
+        EXPECT_EQ(WaveCell(*page, row, page->m_colSys), QStringLiteral("*"));
+        EXPECT_EQ(WaveCell(*page, failed, page->m_colRemark), T(51638));  // code 2
+        EXPECT_EQ(WaveCell(*page, failed, page->m_colSys), QString());
+        EXPECT_EQ(WaveCell(*page, day.manual, page->m_colRemark), T(51566));
         {
             SkinBoxes no(platform::ui::IDCANCEL);
             dlg.EndDialog(platform::ui::IDOK);
@@ -270,7 +270,7 @@ TEST_F(AbpWaveListTest, ActionsFollowTheExclusionTable)
             const SAbpBpInfo before = r[static_cast<std::size_t>(c.reading)];
             const int row = SelectReading(*page, c.reading);
             SkinBoxes boxes(platform::ui::IDOK);
-            Click(*page, c.button);
+            ClickWaveButton(*page, c.button);
             const SAbpBpInfo& after = r[static_cast<std::size_t>(c.reading)];
             EXPECT_EQ(after.exclusion, c.exclusion);
             EXPECT_EQ(after.printMark, c.printMark < 0 ? before.printMark : c.printMark);
@@ -281,11 +281,11 @@ TEST_F(AbpWaveListTest, ActionsFollowTheExclusionTable)
             // The row shows what a refill shows.
             QStringList shown;
             for (int col = 2; col <= 8; ++col)
-                shown << Cell(*page, row, col);
+                shown << WaveCell(*page, row, col);
             page->FillReadingList();
             QStringList refilled;
             for (int col = 2; col <= 8; ++col)
-                refilled << Cell(*page, row, col);
+                refilled << WaveCell(*page, row, col);
             EXPECT_EQ(shown, refilled);
         }
         // A print mark toggled after a BP delete keeps the state that asks for a recomputation.
@@ -293,9 +293,9 @@ TEST_F(AbpWaveListTest, ActionsFollowTheExclusionTable)
         page->LoadCaseData();
         page->RefreshPage();
         SelectReading(*page, plain);
-        Click(*page, IDC_ABP_WAVE_DEL_BP);
+        ClickWaveButton(*page, IDC_ABP_WAVE_DEL_BP);
         SelectReading(*page, rate);
-        Click(*page, IDC_ABP_WAVE_PRINT);
+        ClickWaveButton(*page, IDC_ABP_WAVE_PRINT);
         EXPECT_EQ(page->m_modifyState, 1);
         page->m_modifyState = 0;
         dlg.EndDialog(platform::ui::IDOK);
@@ -317,12 +317,12 @@ TEST_F(AbpWaveListTest, LeavingWithNoDropsEveryEditAndYesStoresAndRecomputes)
         const int second = PlainReading(page->m_readings, 0, 3);
         const auto edit = [&] {
             SelectReading(*page, plain);
-            Click(*page, IDC_ABP_WAVE_DEL_BP);
+            ClickWaveButton(*page, IDC_ABP_WAVE_DEL_BP);
             SelectReading(*page, second);
             SkinBoxes ok(platform::ui::IDOK);
             if (!page->CheckBox(IDC_ABP_WAVE_SHOW_WAVE)->isChecked())
-                Click(*page, IDC_ABP_WAVE_SHOW_WAVE);
-            Click(*page, IDC_ABP_WAVE_CALC_RATIO);
+                ClickWaveButton(*page, IDC_ABP_WAVE_SHOW_WAVE);
+            ClickWaveButton(*page, IDC_ABP_WAVE_CALC_RATIO);
             ASSERT_EQ(ok.boxes.size(), 1u);
             EXPECT_NE(ok.boxes[0].text, T(51659));
         };
@@ -411,7 +411,7 @@ int ChangeRate(CAbpWaveDlg& page, const QString& typed, bool ok)
         dialog->Entry()->setText(typed);
         ClickId(*dialog, ok ? platform::ui::IDOK : platform::ui::IDCANCEL);
     });
-    Click(page, IDC_ABP_WAVE_MOD_HR);
+    ClickWaveButton(page, IDC_ABP_WAVE_MOD_HR);
     return shown;
 }
 
@@ -434,7 +434,7 @@ TEST_F(AbpWaveListTest, ChangingTheHeartRateEditsTheRowAndYesStoresItInTheResult
         const int before = page->m_readings[static_cast<std::size_t>(plain)].heartRate;
         EXPECT_EQ(ChangeRate(*page, QStringLiteral("99"), false), before);
         EXPECT_EQ(page->m_readings[static_cast<std::size_t>(plain)].heartRate, before);
-        EXPECT_EQ(Cell(*page, row, page->m_colHr), QString::number(before));
+        EXPECT_EQ(WaveCell(*page, row, page->m_colHr), QString::number(before));
         EXPECT_EQ(page->m_modifyState, 0);
 
         // OK on a plain reading and on one whose pressures are excluded: the page's copy and the
@@ -451,7 +451,7 @@ TEST_F(AbpWaveListTest, ChangingTheHeartRateEditsTheRowAndYesStoresItInTheResult
             EXPECT_EQ(now.heartRate, rate);
             EXPECT_EQ(now.exclusion, was.exclusion);
             EXPECT_EQ(now.sys, was.sys);
-            EXPECT_EQ(Cell(*page, row, page->m_colHr).toStdString(), std::to_string(rate));
+            EXPECT_EQ(WaveCell(*page, row, page->m_colHr).toStdString(), std::to_string(rate));
             EXPECT_EQ(page->List()->currentRow(), row);
             EXPECT_EQ(page->m_modifyState, 1);
             EXPECT_EQ(CAbpDataMgr::GetInstance()->GetAbpBpInfo()[static_cast<std::size_t>(reading)].heartRate,
@@ -486,7 +486,7 @@ TEST_F(AbpWaveListTest, PrintMarksAloneAreKeptWithTheCaseAndRelayed)
         ASSERT_NE(page, nullptr);
         marked = PlainReading(page->m_readings, 0);
         SelectReading(*page, marked);
-        Click(*page, IDC_ABP_WAVE_PRINT);
+        ClickWaveButton(*page, IDC_ABP_WAVE_PRINT);
         EXPECT_EQ(page->m_modifyState, -1);
         PageLog().clear();
         SkinBoxes yes(platform::ui::IDOK);
@@ -507,7 +507,7 @@ TEST_F(AbpWaveListTest, RecomputationGivesWhatTheOscillometricSearchGives)
         CAbpWaveDlg* page = OpenList(dlg);
         ASSERT_NE(page, nullptr);
         CAbpDataMgr* data = CAbpDataMgr::GetInstance();
-        Click(*page, IDC_ABP_WAVE_SHOW_WAVE);
+        ClickWaveButton(*page, IDC_ABP_WAVE_SHOW_WAVE);
         // Relocate: marks moved off the search's places come back to them.
         const int plain = PlainReading(page->m_readings, 0, 2);
         page->m_readings[static_cast<std::size_t>(plain)].sysIndex += 40;
@@ -515,12 +515,12 @@ TEST_F(AbpWaveListTest, RecomputationGivesWhatTheOscillometricSearchGives)
         std::vector<SAbpBpInfo> copy = page->m_readings;
         ASSERT_EQ(data->AbpOscilloItemBp(copy, plain, page->m_analysisArgu.SysRatio, page->m_analysisArgu.DiaRatio), 0);
         const int row = SelectReading(*page, plain);
-        Click(*page, IDC_ABP_WAVE_RELOCATE);
+        ClickWaveButton(*page, IDC_ABP_WAVE_RELOCATE);
         const SAbpBpInfo& relocated = page->m_readings[static_cast<std::size_t>(plain)];
         EXPECT_EQ(relocated.sys, copy[static_cast<std::size_t>(plain)].sys);
         EXPECT_EQ(relocated.sysIndex, copy[static_cast<std::size_t>(plain)].sysIndex);
         EXPECT_EQ(relocated.sys, day.measures[static_cast<std::size_t>(plain)].sys);
-        EXPECT_EQ(Cell(*page, row, page->m_colMap), QString::number(relocated.map));
+        EXPECT_EQ(WaveCell(*page, row, page->m_colMap), QString::number(relocated.map));
         EXPECT_EQ(page->m_modifyState, 1);
 
         // Recompute all with other coefficients: every successful reading as the search gives it.
@@ -530,7 +530,7 @@ TEST_F(AbpWaveListTest, RecomputationGivesWhatTheOscillometricSearchGives)
         for (std::size_t i = 0; i < copy.size(); ++i)
             if (AbpReadingSuccessful(copy[i]))
                 data->AbpOscilloItemBp(copy, static_cast<int>(i), 55, 75);
-        Click(*page, IDC_ABP_WAVE_RECALC_ALL);
+        ClickWaveButton(*page, IDC_ABP_WAVE_RECALC_ALL);
         int changed = 0;
         for (std::size_t i = 0; i < copy.size(); ++i) {
             EXPECT_EQ(page->m_readings[i].sys, copy[i].sys) << i;
@@ -552,7 +552,7 @@ TEST_F(AbpWaveListTest, RecomputationGivesWhatTheOscillometricSearchGives)
         {
             SkinBoxes no(platform::ui::IDCANCEL);
             SelectReading(*page, plain);
-            Click(*page, IDC_ABP_WAVE_CALC_RATIO);
+            ClickWaveButton(*page, IDC_ABP_WAVE_CALC_RATIO);
             ASSERT_EQ(no.boxes.size(), 1u);
             EXPECT_EQ(no.boxes[0].text, AbpFormat(51657, sys, dia));
             EXPECT_EQ(no.boxes[0].text,
@@ -612,10 +612,10 @@ TEST_F(AbpWaveListTest, ExportWritesTheSuccessfulReadingsUnderAValidSheetName)
         SelectReading(*page, plain);
         {
             KitBoxes yes(platform::ui::IDYES);
-            Click(*page, IDC_ABP_WAVE_DELETE_FOREVER);
+            ClickWaveButton(*page, IDC_ABP_WAVE_DELETE_FOREVER);
         }
         SkinBoxes none(platform::ui::IDOK);
-        Click(*page, IDC_ABP_WAVE_EXPORT);
+        ClickWaveButton(*page, IDC_ABP_WAVE_EXPORT);
         EXPECT_EQ(offered.size(), 14);
         const fs::path book = folder / "x.txt.xlsx";
         ASSERT_TRUE(fs::exists(book));
@@ -638,7 +638,7 @@ TEST_F(AbpWaveListTest, ExportWritesTheSuccessfulReadingsUnderAValidSheetName)
 
         // A long name with characters a sheet name may not hold.
         chosen = folder / "[abcdefghij]klmnopqrstuvwxyz:0123456789.xlsx";
-        Click(*page, IDC_ABP_WAVE_EXPORT);
+        ClickWaveButton(*page, IDC_ABP_WAVE_EXPORT);
         const std::string longBook = ZipEntry(chosen, "xl/workbook.xml");
         EXPECT_NE(longBook.find("name=\"_abcdefghij_klmnopqrstuvwxyz_01\""), std::string::npos) << longBook;
         EXPECT_TRUE(none.boxes.empty());
@@ -772,7 +772,7 @@ CAbpWaveDrawDlg* ShowWaveView(CAbpWaveDlg* page)
 {
     if (page == nullptr)
         return nullptr;
-    Click(*page, IDC_ABP_WAVE_SHOW_WAVE);
+    ClickWaveButton(*page, IDC_ABP_WAVE_SHOW_WAVE);
     CAbpWaveDrawDlg* view = page->WaveView();
     EXPECT_TRUE(view != nullptr && view->isVisible());
     return view != nullptr && view->isVisible() ? view : nullptr;
@@ -798,12 +798,12 @@ TEST_F(AbpWaveListTest, WaveViewGainsMarksAndDrags)
                      {IDC_ABP_WAVE_ZOOM_OUT, 8, "2"}, {IDC_ABP_WAVE_ZOOM_OUT, 4, "1"}, {IDC_ABP_WAVE_ZOOM_OUT, 2, "2/4"},
                      {IDC_ABP_WAVE_ZOOM_OUT, 1, "1/4"}, {IDC_ABP_WAVE_ZOOM_OUT, 1, "1/4"}};
         for (const auto& g : gains) {
-            Click(*page, g.button);
+            ClickWaveButton(*page, g.button);
             EXPECT_EQ(view->m_gain, g.gain);
             EXPECT_EQ(CAbpWaveDrawDlg::GainLabel(view->m_gain), QString::fromLatin1(g.label));
         }
         for (int i = 0; i < 3; ++i)
-            Click(*page, IDC_ABP_WAVE_ZOOM_IN);
+            ClickWaveButton(*page, IDC_ABP_WAVE_ZOOM_IN);
 
         // A plain reading: its three marks where its positions are, in their colours.
         const int plain = PlainReading(page->m_readings, 0, 1);
@@ -834,8 +834,8 @@ TEST_F(AbpWaveListTest, WaveViewGainsMarksAndDrags)
         EXPECT_EQ(r.sysIndex, view->PositionAt(mapLeft + 3));
         EXPECT_EQ(r.sys, r.pressureBase + view->m_pressure[static_cast<std::size_t>(r.sysIndex)]);
         EXPECT_EQ(r.pulsePressure, r.sys - r.dia);
-        EXPECT_EQ(Cell(*page, row, page->m_colSys), page->PressureText(r, 1));
-        EXPECT_EQ(Cell(*page, row, page->m_colPulse), QString::number(r.pulsePressure));
+        EXPECT_EQ(WaveCell(*page, row, page->m_colSys), page->PressureText(r, 1));
+        EXPECT_EQ(WaveCell(*page, row, page->m_colPulse), QString::number(r.pulsePressure));
         EXPECT_EQ(page->m_modifyState, 1);
         // To the wave's start on the far right: the position before the first byte is the first.
         Drag(*view, view->m_rcSys, waveEnd + 5);
@@ -855,12 +855,12 @@ TEST_F(AbpWaveListTest, WaveViewGainsMarksAndDrags)
         EXPECT_EQ(view->m_rcDia.left, view->m_axisLeft);
         EXPECT_EQ(static_cast<std::size_t>(r.diaIndex), view->m_pressure.size() - 1);
         EXPECT_EQ(r.dia, r.pressureBase + view->m_pressure.back());
-        EXPECT_EQ(Cell(*page, row, page->m_colDia), page->PressureText(r, 2));
+        EXPECT_EQ(WaveCell(*page, row, page->m_colDia), page->PressureText(r, 2));
         // MAP follows the drag between DIA and SYS.
         const int mapTo = (view->m_rcSys.left + view->m_rcDia.left) / 2;
         Drag(*view, view->m_rcMap, mapTo);
         EXPECT_EQ(r.mapIndex, view->PositionAt(mapTo));
-        EXPECT_EQ(Cell(*page, row, page->m_colMap), QString::number(r.map));
+        EXPECT_EQ(WaveCell(*page, row, page->m_colMap), QString::number(r.map));
         SaveArtefact(*page, QStringLiteral("measurement-list-wave-dragged"));
 
         // Heart rate excluded: no marks drawn, yet the marks move.
@@ -999,7 +999,7 @@ TEST_F(AbpWaveListTest, WaveViewTextsFollowTheExclusionAndAnExcludedRateStillDra
         EXPECT_EQ(r.sys, r.pressureBase + view->m_pressure[static_cast<std::size_t>(r.sysIndex)]);
         EXPECT_NE(r.sys, sysBefore) << "a drag across the wave's rise changes the pressure";
         EXPECT_EQ(r.exclusion, kAbpExcludeRate);
-        EXPECT_EQ(Cell(*page, row, page->m_colSys), page->PressureText(r, 1));
+        EXPECT_EQ(WaveCell(*page, row, page->m_colSys), page->PressureText(r, 1));
         EXPECT_EQ(page->m_modifyState, 1);
         const QStringList column = TextColumn(*view);
         ASSERT_EQ(column.size(), 5);

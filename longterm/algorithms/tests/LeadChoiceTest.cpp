@@ -23,7 +23,7 @@ constexpr double kUnitsPerMv = 400;
 // Writes `seconds` of `channels` interleaved channels at `rate`: beats at 72 per minute, each a
 // QRS (80 ms wide) of mv(channel, second) millivolts and a T wave of a fifth of it, on a
 // little noise. Returns false on a write error.
-bool WriteRecording(const fs::path& path, int rate, int channels, int64_t seconds,
+bool WriteLeadRecording(const fs::path& path, int rate, int channels, int64_t seconds,
                     const std::function<double(int, int64_t)>& mv)
 {
     std::FILE* f = std::fopen(path.string().c_str(), "wb");
@@ -77,7 +77,7 @@ protected:
     std::vector<int32_t> Choose(int rate, int channels, int64_t seconds, const std::function<double(int, int64_t)>& mv)
     {
         const fs::path path = dir_ / "rec.dat";
-        EXPECT_TRUE(WriteRecording(path, rate, channels, seconds, mv));
+        EXPECT_TRUE(WriteLeadRecording(path, rate, channels, seconds, mv));
         CHOOSELEAD_PARAM p;
         const std::string name = path.string();
         p.rawFilePath = name.c_str();
@@ -128,7 +128,7 @@ TEST_F(LeadChoice, SamplesThreeMinutesOfEveryHourButTheLast)
 TEST_F(LeadChoice, RefusalsLeaveTheOutputAlone)
 {
     const fs::path path = dir_ / "rec.dat";
-    ASSERT_TRUE(WriteRecording(path, 256, 3, 20, [](int, int64_t) { return 1.0; }));
+    ASSERT_TRUE(WriteLeadRecording(path, 256, 3, 20, [](int, int64_t) { return 1.0; }));
     const std::string name = path.string();
     const std::string missing = (dir_ / "missing.dat").string();
     struct Case {
@@ -178,7 +178,7 @@ TEST(LeadChoiceSteps, OneHeightPerBeat)
     // the filters' start), at rates from 128 to 1000 Hz.
     for (int rate : {128, 256, 360, 1000}) {
         const fs::path path = fs::temp_directory_path() / ("leadchoice-beats-" + std::to_string(::getpid()) + ".dat");
-        ASSERT_TRUE(WriteRecording(path, rate, 1, 180, [](int, int64_t) { return 1.0; }));
+        ASSERT_TRUE(WriteLeadRecording(path, rate, 1, 180, [](int, int64_t) { return 1.0; }));
         std::vector<int16_t> raw(static_cast<size_t>(rate * 180));
         std::FILE* f = std::fopen(path.string().c_str(), "rb");
         ASSERT_NE(f, nullptr);

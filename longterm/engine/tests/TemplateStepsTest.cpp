@@ -34,12 +34,12 @@ void AddBeat(int r, int type, int sub, int channel)
     Beats()->AddKey(r, beat);
 }
 
-using Table = std::map<int, std::set<int>>;
-using Table2 = std::map<int, Table>;
+using ClassTable = std::map<int, std::set<int>>;
+using Table2 = std::map<int, ClassTable>;
 
-Table Read(HolterTemplateClassMap& map)
+ClassTable Read(HolterTemplateClassMap& map)
 {
-    Table out;
+    ClassTable out;
     for (int i = 0; i < map.GetSize(); ++i) {
         int key = 0;
         CHolterSetData<int>* set = nullptr;
@@ -84,7 +84,7 @@ TEST_F(TemplateStepsTest, StatisticsBuildTheThreeTablesWithProgress)
         statistics.SetProgressFnCallBack(RecordProgress);
         SHolterJob job{&statistics, &contextWord};
         CHolterStatisticsInterface::ThreadExectuteAnalyse(&job);
-        EXPECT_EQ(Read(*results->GetTemplateClassify()), (Table{{0, {100, 300}}, {1, {500}}}));
+        EXPECT_EQ(Read(*results->GetTemplateClassify()), (ClassTable{{0, {100, 300}}, {1, {500}}}));
         EXPECT_EQ(Read(*results->GetSubTemplateClassify()), (Table2{{0, {{2, {100}}, {3, {300}}}}, {1, {{1, {500}}}}}));
         EXPECT_EQ(Read(*results->GetTemplateClassifyChannel()), (Table2{{1, {{0, {100, 300}}}}, {10, {{1, {500}}}}}));
         const std::vector<Report> expected = {{&contextWord, 0, 10},  {&contextWord, 0, 40}, {&contextWord, 0, 70},

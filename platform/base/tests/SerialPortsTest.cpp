@@ -20,9 +20,9 @@ using test::WriteBytes;
 
 // A sysfs-shaped tree: <root>/class/tty/<name>/device links to a device folder; USB ttys sit
 // two levels under the USB device folder that carries idVendor, idProduct and serial.
-class FakeSysfs {
+class SerialFakeSysfs {
 public:
-    FakeSysfs() { fs::create_directories(TtyClass()); }
+    SerialFakeSysfs() { fs::create_directories(TtyClass()); }
     fs::path TtyClass() const { return scratch_ / "class" / "tty"; }
 
     void AddUsbTty(const std::string& name, const std::string& vendor, const std::string& product,
@@ -54,7 +54,7 @@ private:
 
 TEST(SerialPorts, ListsUsbAcmAndRealUartsWithTheirIdentity)
 {
-    FakeSysfs sys;
+    SerialFakeSysfs sys;
     const std::string serial = "0001";
     sys.AddUsbTty("ttyUSB1", "10c4", "ea60", &serial);
     sys.AddUsbTty("ttyACM0", "2341", "0043", nullptr);
@@ -108,7 +108,7 @@ TEST(SerialPorts, EnvironmentMapsANumberToADeviceWithAnOptionalUsbIdentity)
 
 TEST(SerialPorts, TheClassFolderVariableReplacesTheMachinesPorts)
 {
-    FakeSysfs sys;
+    SerialFakeSysfs sys;
     sys.AddUart("ttyS2", "4");
     ScopedEnv port("QUENTA_COM96", std::string("/dev/pts/76"));
     {

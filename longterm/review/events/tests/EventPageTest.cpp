@@ -110,12 +110,12 @@ TEST_F(EventPage, EnlargedBrowserCoversThePageAndTheSplitComesBackFromTheNewSize
     AddRegular(EVENT_V_COUPLET, 3);
     CDlgVelmoraEvent& p = MakePage(1200, 500);
     intptr_t result = 0;
-    p.OnWindowMessage(WM_HOLTER_QRS_SCREEN_MODE, 0, 0, result);
+    p.OnWindowMessage(holter_review::WM_HOLTER_QRS_SCREEN_MODE, 0, 0, result);
     EXPECT_EQ(p.m_pQrs->geometry(), QRect(0, 0, 1200, 500));
     EXPECT_FALSE(p.StripPanel()->isVisible());
     EXPECT_FALSE(List().isVisible());
     p.resize(1000, 600);
-    p.OnWindowMessage(WM_HOLTER_QRS_SCREEN_MODE, 1, 0, result);
+    p.OnWindowMessage(holter_review::WM_HOLTER_QRS_SCREEN_MODE, 1, 0, result);
     EXPECT_EQ(p.m_pQrs->geometry(), QRect(0, 360, 1000, 240));
     EXPECT_TRUE(p.StripPanel()->isVisible());
     EXPECT_TRUE(List().isVisible());
