@@ -606,6 +606,11 @@ int CFileCtrlEx::Impl::ReadResults(CFileCtrlEx& controller)
     int32_t counts[classic::kRstCountCount];
     if (!classic::IsWholeResultFile(bytes, version, counts)) {
         // Not a whole result file of this build: no result of an earlier case may stay.
+        ClearOverview();
+        {
+            CAutoLock hours(m_csHourHR);
+            m_vecHourHRInfo.clear();
+        }
         CAutoLock results(m_csSTResult);
         CAutoLock read(m_csReadResult);
         ClearReadContainers(true);
@@ -626,6 +631,13 @@ int CFileCtrlEx::Impl::ReadResults(CFileCtrlEx& controller)
         CAutoLock pace(m_csPaceEvent);
         m_vecPacePos.clear();
     }
+    // The hourly table and the overview record are not in the file: both are rebuilt from the
+    // results just read, in the order of the full analysis, so that the summary and the report
+    // pages of a reopened case show its figures and not zeros or another case's.
+    controller.CalcHourHR();
+    ClearOverview();
+    controller.CalHRVOverview();
+    controller.CalOtherOverview();
     return 0;
 }
 

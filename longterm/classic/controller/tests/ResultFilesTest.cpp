@@ -366,9 +366,13 @@ TEST(ClassicResultFiles, CutForeignAndNewerModuleFilesAreRefusedAndLeaveNoEarlie
         classicfiletest::Write(c.rst, fixture);
         ASSERT_EQ(controller->ReadRstFromFile(), 0);
         ASSERT_EQ(controller->GetMapDecResult().size(), 4u);
+        ASSERT_GT(controller->GetSOverviewInfo().nBeats, 0) << "the read rebuilds the summary";
+        ASSERT_FALSE(controller->GetHourHRInfo().empty()) << "and the hourly table";
     };
     const auto expectNothingLeft = [&](const std::string& what) {
         EXPECT_TRUE(controller->GetMapDecResult().empty()) << what;
+        EXPECT_EQ(controller->GetSOverviewInfo().nBeats, 0) << what;
+        EXPECT_TRUE(controller->GetHourHRInfo().empty()) << what;
         EXPECT_TRUE(controller->GetNewEventResult().empty()) << what;
         EXPECT_TRUE(controller->GetSTEvent().empty()) << what;
         EXPECT_TRUE(controller->GetHR().empty()) << what;

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include "ClassicDayRun.h"
+#include "ClassicPrintedPage.h"
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -306,17 +307,12 @@ TEST_F(CalSTPage, PrintPreviewPrintsTheSTReportsFirstPageOrTellsThereIsNoPrinter
     // point per minute a fixed step apart, each point's height the controller's ST level of that
     // minute on the band's scale (the scale taken from two minutes, every minute inside the band
     // then on it).
-    constexpr int kPageWidth = 4961, kPageHeight = 7016;
-    RecordingPaintDevice device(kPageWidth, kPageHeight, 600);
-    platform::ui::DeviceContext dc(&device);
-    CPrintInfo info;
-    info.m_rectDraw = RECT{0, 0, kPageWidth, kPageHeight};
-    info.m_nCurPage = 1;
-    info.SetMaxPage(1);
-    info.m_bPreview = true;
-    intptr_t result = 0;
-    ASSERT_TRUE(st.OnWindowMessage(WM_HOLTER_PRINT_PAGE, reinterpret_cast<uintptr_t>(&dc),
-                                   reinterpret_cast<intptr_t>(&info), result));
+    RecordingPaintDevice device(kClassicPrintedPageWidth, kClassicPrintedPageHeight, 600);
+    PrintClassicFirstPage(device, [&st](platform::ui::DeviceContext& dc, CPrintInfo& info) {
+        intptr_t result = 0;
+        ASSERT_TRUE(st.OnWindowMessage(WM_HOLTER_PRINT_PAGE, reinterpret_cast<uintptr_t>(&dc),
+                                       reinterpret_cast<intptr_t>(&info), result));
+    });
     const std::vector<classic::SSTResult>& minutes = CFileCtrlEx::GetInstance()->GetSTRst();
     ASSERT_GT(minutes.size(), 1000u);
     // A minute record for every minute of the longer of the heart-rate and ST tables.

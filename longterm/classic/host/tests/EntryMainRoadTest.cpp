@@ -2,10 +2,13 @@
 // a recorder card made from MIT-BIH 100 copied into a case of the store by the recording copy,
 // the case opened through slot 7 without results (pre-analysis, the set-up dialog whose analysis
 // button the test presses, the controller's full run, the module window closed by the test),
-// opened again on its results, exported through slot 11 and imported through slots 12 and 13.
+// opened again on its results (in a controller emptied as a new program run finds it: the
+// summary, the hourly table and the ST report page's curves rebuilt from the result file), exported
+// through slot 11 and imported through slots 12 and 13.
 // The library is opened by name and GetHolterDlg called; dialogs and message boxes are real (the
 // boxes answered by the test).
 #include "ClassicEntryTestSupport.h"
+#include "ClassicPrintedPage.h"
 #include <FileBytes.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 
@@ -18,6 +21,9 @@
 #include <HolterCases/VelmoraDataBaseEx.h>
 #include <HolterHost/RecordingCopy.h>
 #include <HolterPackages/CaseTransferSpace.h>
+#include <HolterReport/DataManager.h>
+#include <HolterReport/HolterReportFactory.h>
+#include <HolterReport/HolterReportInterface.h>
 #include <HolterReviewKit.h>
 #include <HolterView/CaseOpening.h>
 #include <HolterWidgets/UiText.h>
@@ -50,6 +56,33 @@ namespace {
 std::string RoadBytes(const fs::path& file)
 {
     return quentatest::FileBytes(file);
+}
+
+// What a user reads of the open case in the report: the summary texts, the hourly table and the
+// connected lines the ST report's first page draws (none without hourly records).
+struct RoadReportView {
+    std::vector<std::string> summary;
+    std::vector<std::string> hours;
+    size_t stLines = 0;
+};
+
+RoadReportView RoadReport()
+{
+    RoadReportView view;
+    IHolterReportData* data = report_data::Accessor();
+    if (data != nullptr)
+        data->GetAnalyseRet(view.summary);
+    for (const classic::SHourHRInfo& hour : CFileCtrlEx::GetInstance()->GetHourHRInfo())
+        view.hours.push_back(hour.strTime + " " + std::to_string(hour.nBeats) + " " + std::to_string(hour.nMeanHR) +
+                             " " + std::to_string(hour.nMinHR) + " " + std::to_string(hour.nMaxHR) + " " +
+                             std::to_string(hour.nVBeats) + " " + std::to_string(hour.nSBeats));
+    RecordingPaintDevice device(kClassicPrintedPageWidth, kClassicPrintedPageHeight, 600);
+    PrintClassicFirstPage(device, [](platform::ui::DeviceContext& dc, CPrintInfo& info) {
+        if (CHolterReportInterface* pages = CHolterReportFactory::GetInstance(PRINT_TYPE_GDI))
+            pages->PrintSTReport(&dc, &info, 1);
+    });
+    view.stLines = device.OfKind(RecordedOp::Line).size();
+    return view;
 }
 
 using classicentrytest::EntryExamination;
@@ -193,17 +226,36 @@ TEST_F(ClassicEntryMainRoad, ACardCaseIsAnalysedReopenedExportedAndImportedWithT
     EXPECT_GT(results.size(), 100000u);
     EXPECT_TRUE(results == RoadBytes(org)) << "the first save makes the automatic results";
     size_t beats = 0;
+    int artefacts = 0;
     {
         CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
         CAutoLock lock(controller->GetDecResultLock());
         beats = controller->GetMapDecResult().size();
+        for (const auto& beat : controller->GetMapDecResult())
+            artefacts += beat.second.TemplateType == classic::TEMPLATE_A ? 1 : 0;
     }
     std::printf("MIT-BIH 100 card case: %lld frames on the card at %d Hz, %zu beats, Rst %zu bytes\n",
                 static_cast<long long>(facts.frames), facts.rate, beats, results.size());
     EXPECT_GT(beats, 4000u);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    const classic::SOverViewInfo analysed = controller->GetSOverviewInfo();
+    const RoadReportView analysedView = RoadReport();
+    EXPECT_EQ(analysed.nBeats, static_cast<int>(beats) - artefacts);
+    ASSERT_EQ(analysedView.summary.size(), 6u);
+    EXPECT_FALSE(analysedView.hours.empty());
+    std::printf("analysed: %d beats in the summary, %zu hours, %zu lines on the ST report page\n", analysed.nBeats,
+                analysedView.hours.size(), analysedView.stLines);
+    EXPECT_GT(analysedView.stLines, 100u);
+
+    // The controller as a new program run finds it: no beats, no hourly table, a cleared overview.
+    controller->ClearAllData();
+    controller->CalcHourHR();
+    controller->GetSOverviewInfo() = classic::SOverViewInfo{};
+    ASSERT_TRUE(controller->GetHourHRInfo().empty());
 
     // Opened again on its results (the workstation's items and its updated records): read, the
-    // module window, nothing changed.
+    // module window, nothing changed; the summary, the hourly table and the ST report page are
+    // the analysis's again.
     HolterFileList again{EntryItem(100, data)};
     again.insert(again.end(), files.begin(), files.end());
     {
@@ -214,6 +266,23 @@ TEST_F(ClassicEntryMainRoad, ACardCaseIsAnalysedReopenedExportedAndImportedWithT
     }
     EXPECT_EQ(exam.changes, 0);
     EXPECT_TRUE(RoadBytes(rst) == results) << "a reading changes no result file";
+    {
+        const classic::SOverViewInfo& read = controller->GetSOverviewInfo();
+        EXPECT_EQ(read.nBeats, analysed.nBeats);
+        EXPECT_EQ(read.nVBeats, analysed.nVBeats);
+        EXPECT_EQ(read.nSBeats, analysed.nSBeats);
+        EXPECT_EQ(read.nMeanHR, analysed.nMeanHR);
+        EXPECT_EQ(read.nLongestNN, analysed.nLongestNN);
+        EXPECT_EQ(read.nSlowestMinuteHR, analysed.nSlowestMinuteHR);
+        EXPECT_EQ(read.nFastestMinuteHR, analysed.nFastestMinuteHR);
+        EXPECT_EQ(read.nPauses, analysed.nPauses);
+        EXPECT_EQ(read.nMeanQT, analysed.nMeanQT);
+        EXPECT_FLOAT_EQ(read.hrvWhole.SDNN, analysed.hrvWhole.SDNN);
+        const RoadReportView readView = RoadReport();
+        EXPECT_EQ(readView.summary, analysedView.summary);
+        EXPECT_EQ(readView.hours, analysedView.hours);
+        EXPECT_EQ(readView.stLines, analysedView.stLines);
+    }
 
     // Exported through slot 11.
     const fs::path out = fs::path(m_out.path().toStdString());

@@ -536,7 +536,9 @@ public:
     // or 1 into the containers, reporting (6, percent). A missing file changes nothing (0); a
     // file whose length is not exactly what its counts give (cut, foreign, another version or
     // the newer module's layout) is refused: every container the reader fills is emptied and the
-    // result is -1. The beats come from the temporary beat file when it is there.
+    // result is -1. The beats come from the temporary beat file when it is there. The hourly
+    // table and the overview record, which the file does not hold, are rebuilt from a file read
+    // (emptied with a refused one).
     int ReadRstFromFile();
     // Posts ReadThreadProc to the thread pool ((6, -1) when the pool does not run).
     void BeginReadRstFile();
