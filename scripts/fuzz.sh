@@ -35,7 +35,8 @@ if [ "${QUENTA_FUZZ_NO_BUILD:-0}" != 1 ]; then
   source scripts/ccache-env.sh
   launcher=("${QUENTA_LAUNCHER[@]}")
   # -O1: the sanitizers find the same faults, and the instrumented sources compile far faster
-  # than at the build's -O2.
+  # than at the build's -O2. tests/fuzz/CMakeLists.txt builds the libraries no target reaches
+  # plainly, and those the targets reach in a small part only without optimisation.
   # No precompiled headers: clang passes them by their absolute path in the build folder, which
   # the compiler cache cannot make relative, and a precompiled header names its input files by
   # absolute path, so one served from another clone's cache entry would name that clone's files

@@ -36,7 +36,19 @@ void RstPadRecord(ByteWriter& out, size_t start)
     out.Zero(start + sizeof(Record) - out.Size());
 }
 
-int32_t RstHundredths(float value) { return static_cast<int32_t>(value * 100.0f); }
+// A setting in hundredths as the file stores it: a value beyond the field's range (a stored extreme
+// read back, which the float rounds past it) is written at the field's limit, a NaN as 0.
+int32_t RstHundredths(float value)
+{
+    const float hundredths = value * 100.0f;
+    if (std::isnan(hundredths))
+        return 0;
+    if (hundredths >= 2147483648.0f)
+        return std::numeric_limits<int32_t>::max();
+    if (hundredths < -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(hundredths);
+}
 
 // Reads a whole regular file bounded by its length; false when it cannot be read.
 bool RstReadWhole(const std::string& path, std::vector<uint8_t>& bytes)

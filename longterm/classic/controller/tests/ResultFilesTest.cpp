@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -151,6 +152,40 @@ TEST(ClassicResultFiles, AnEmptySaveIsTheHeaderAndTheBurdenTableAndReadsBackAsNo
     EXPECT_FLOAT_EQ(st.Down, -1.0f);
     EXPECT_FLOAT_EQ(st.Up, 0.99f);
     EXPECT_EQ(controller->GetMapDecResult().size(), 2u);
+}
+
+// The ST thresholds are stored in hundredths in a 32-bit field: one beyond its range (the largest
+// stored value read back is rounded past it by the float it is kept in) is written at the limit.
+TEST(ClassicResultFiles, StThresholdsBeyondTheFieldAreWrittenAtItsLimits)
+{
+    struct Case {
+        float down;
+        float up;
+        double storedDown;
+        double storedUp;
+    };
+    const float largest = static_cast<float>(2147483647 / 100.0);
+    const Case cases[] = {
+        {largest, -largest, 2147483647, -2147483648.0},
+        {1e30f, -1e30f, 2147483647, -2147483648.0},
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 0, 2147483647},
+        {-2.5f, 1.25f, -250, 125},
+    };
+    for (const Case& test : cases) {
+        RstTestFolder folder;
+        const OpenedCase c = OpenCase(folder.path);
+        classic::SCfgST st;
+        classic::GetCfgST(st);
+        st.Down = test.down;
+        st.Up = test.up;
+        classic::SetCfgST(st);
+        CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+        controller->ClearAllData();
+        EXPECT_EQ(RunJob(&CFileCtrlEx::BeginWriteRstFile, false), (Reports{{5, 100}, {11, 100}}));
+        const auto v = Parse("parse-rst", c.rst);
+        EXPECT_EQ(v.at("Down"), test.storedDown) << test.down;
+        EXPECT_EQ(v.at("Up"), test.storedUp) << test.up;
+    }
 }
 
 TEST(ClassicResultFiles, AFullCaseReadsIntoEveryContainerAndWritesBackByteForByte)
