@@ -588,6 +588,11 @@ public:
     explicit TtHangUpListener(std::size_t takeBytes)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        // A small fixed receive buffer, set before listen so that the accepted socket has it: TCP
+        // would otherwise grow it to tens of megabytes (tcp_rmem) and take the whole data file in
+        // before the hang-up, and the sender would rightly see nothing go wrong.
+        const int receiveBuffer = 64 * 1024;
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         listening_ = TtBindToPort(fd_, INADDR_LOOPBACK) && ::listen(fd_, 4) == 0;
         thread_ = std::thread([this, takeBytes] {
             const int peer = ::accept(fd_, nullptr, nullptr);
@@ -621,10 +626,24 @@ private:
     std::thread thread_;
 };
 
+// A data file the sender cannot hand wholly to the kernel before a listener that takes `taken`
+// bytes hangs up: larger than those bytes, the listener's small receive buffer and the largest
+// send buffer TCP grows to (tcp_wmem), with room to spare.
+std::size_t TtHangUpDataBytes(std::size_t taken)
+{
+    std::size_t sendBufferMax = 4 * 1024 * 1024;
+    std::ifstream limits("/proc/sys/net/ipv4/tcp_wmem");
+    long long least = 0, start = 0, most = 0;
+    if (limits >> least >> start >> most && most > 0)
+        sendBufferMax = static_cast<std::size_t>(most);
+    return std::max<std::size_t>(8 * 1024 * 1024, taken + sendBufferMax + 2 * 1024 * 1024);
+}
+
 // What a send reports when something is wrong: never done unless every file went out whole.
 TEST_F(TransferTest, SendsThatDoNotGoOutWholeAreNotReportedDone)
 {
-    TtWrite(folder_ / "data.dat", TtRandomBytes(8 * 1024 * 1024, 7));
+    constexpr std::size_t kTaken = 2 * 1024 * 1024;
+    TtWrite(folder_ / "data.dat", TtRandomBytes(TtHangUpDataBytes(kTaken), 7));
     {
         SCOPED_TRACE("no peer listening");
         progress_.received.clear();
@@ -644,7 +663,7 @@ TEST_F(TransferTest, SendsThatDoNotGoOutWholeAreNotReportedDone)
     {
         SCOPED_TRACE("peer hangs up inside the data file");
         progress_.received.clear();
-        TtHangUpListener listener(2 * 1024 * 1024);
+        TtHangUpListener listener(kTaken);
         ASSERT_TRUE(listener.Listening()) << TtPortHeld();
         SDiagnosisInfo info = CaseIn("hangup", 0);
         demo_.BeginSendData(info);
