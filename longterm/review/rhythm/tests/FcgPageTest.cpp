@@ -20,6 +20,7 @@
 #include <HolterReport/PrintFrame.h>
 #include <HolterReport/PrintInfo.h>
 #include <PdfPages.h>
+#include <PdfRaster.h>
 #include <RecordingPaintDevice.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -547,16 +547,9 @@ TEST_F(FcgPage, ImportedSignaturePrintsWithoutItsWhiteOnThePdf)
     CEnvSingleton::Instance()->SetImportESignFlag(true);
     const fs::path pdf = Home() / "signed.pdf";
     ASSERT_FALSE(PrintFromGraph(1, pdf).isNull());
-    QProcess render;
-    // The raw PPM (pdftoppm packs its PNGs at zlib's slowest level), kept as a PNG at level 1
-    // (Qt's quality 85): the same pixels.
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-singlefile"),
-                                              QString::fromStdString(pdf.string()),
-                                              QString::fromStdString((Home() / "signed").string())});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    const QImage page(QString::fromStdString((Home() / "signed.ppm").string()));
+    const QImage page = artefact::PdfPageRaster(QString::fromStdString(pdf.string()), {QStringLiteral("-r"), QStringLiteral("200")},
+                                                QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/fcg_print_signed_pdf"));
     ASSERT_FALSE(page.isNull());
-    page.save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/fcg_print_signed_pdf.png")), "PNG", 85);
     const QRect corner(page.width() * 3 / 4, page.height() * 4 / 5, page.width() / 4 - 1, page.height() / 5 - 1);
     EXPECT_GT(BluePixels(page, corner), 100);
     // The line under the image: a dark row across most of the corner.
