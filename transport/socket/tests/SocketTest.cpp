@@ -1,5 +1,6 @@
 // TCP transport against real peers on the loopback network.
 #include <LinkSocket.h>
+#include <LoopbackPort.h>
 #include <platform/Library.h>
 
 #include <gtest/gtest.h>
@@ -38,18 +39,6 @@ struct SocketLibrary {
         if (ws) ws->Release();
     }
 };
-
-int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 // A plain blocking client, optionally bound to a given loopback source address.
 int ConnectTo(int port, const char* from = nullptr) {
@@ -173,7 +162,8 @@ protected:
     void SetUp() override {
         ASSERT_NE(lib.ws, nullptr) << lib.library.LastError();
         ASSERT_EQ(lib.ws->Startup(2, 2), 0);
-        port = FreePort();
+        port = quentatest::UnusedLoopbackPort();
+        ASSERT_NE(port, 0);
     }
     SocketLibrary lib;
     int port = 0;

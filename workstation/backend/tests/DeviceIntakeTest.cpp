@@ -20,6 +20,7 @@
 #include "BackendTestSupport.h"
 
 #include <LoopbackConsultService.h>
+#include <LoopbackPort.h>
 #include <Wfdb.h>
 
 #include <gtest/gtest.h>
@@ -171,19 +172,6 @@ private:
     std::deque<std::pair<uint32_t, DeviceRecordMessage*>> records_;
 };
 
-int FreePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 void SendTo(int port, const Bytes& bytes)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -224,7 +212,7 @@ protected:
         fs::create_directories(folder.Path() / "work");
         settings.DefaultWorkPath = (folder.Path() / "work").string();
         settings.Machine_Type = 1;
-        settings.NET_PORTID = FreePort();
+        settings.NET_PORTID = quentatest::UnusedLoopbackPort();
         CLoginUser::GetInstance().m_user.UserId = 7;
         CLoginUser::GetInstance().m_user.RealName = u"李明";
         CLoginUser::GetInstance().m_user.DepartmentName = u"心电室";
@@ -369,7 +357,7 @@ TEST_F(OfflineIntake, OnlyAllowedPeersReachTheIntake)
     // A list naming it: the same record is taken.
     files.SetDeviceReceivers(std::make_unique<CDeviceReceivers>());
     settings.NET_AllowedPeers = "192.0.2.1, 127.0.0.1";
-    settings.NET_PORTID = FreePort();
+    settings.NET_PORTID = quentatest::UnusedLoopbackPort();
     ASSERT_EQ(files.StartNetReceiver(window.Poster()), kReceiverStarted);
     SendTo(settings.NET_PORTID, frame);
     ASSERT_EQ(window.HandOver(kMsgNetDeviceRecord), kRecordTaken);
