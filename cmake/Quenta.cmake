@@ -133,9 +133,10 @@ function(quenta_add_test name)
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   # Every test process runs through a small launcher that gives it a private, empty home (the
   # launcher is the test executor: a list-valued ENVIRONMENT property does not survive
-  # gtest_discover_tests, and one shared folder would let parallel test cases meet).
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-      "/bin/sh;${CMAKE_SOURCE_DIR}/cmake/isolated-home.sh;${home}")
+  # gtest_discover_tests, and one shared folder would let parallel test cases meet). The
+  # launcher is the program quenta-test-home (tests/support/TestHome.cpp), built before the tests.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${QUENTA_TEST_HOME};${home}")
+  add_dependencies(${name} QuentaTestHome)
   gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${QUENTA_BIN_DIR}
@@ -176,7 +177,7 @@ function(quenta_add_window_manager_test name target filter)
     return()
   endif()
   add_test(NAME ${name}
-      COMMAND /bin/sh ${CMAKE_SOURCE_DIR}/cmake/isolated-home.sh ${CMAKE_BINARY_DIR}/testhome/${name}
+      COMMAND ${QUENTA_TEST_HOME} ${CMAKE_BINARY_DIR}/testhome/${name}
               /bin/bash ${CMAKE_SOURCE_DIR}/scripts/under-window-manager.sh $<TARGET_FILE:${target}>
               --gtest_filter=${filter}
       WORKING_DIRECTORY ${QUENTA_BIN_DIR})
@@ -202,7 +203,7 @@ function(quenta_add_text_sweep target)
     list(GET pair 0 name)
     list(GET pair 1 code)
     add_test(NAME TextSweep.${target}.${name}
-        COMMAND /bin/sh ${CMAKE_SOURCE_DIR}/cmake/text-sweep.sh ${CMAKE_BINARY_DIR}/testhome/sweep-${target}
+        COMMAND /bin/sh ${CMAKE_SOURCE_DIR}/cmake/text-sweep.sh ${QUENTA_TEST_HOME} ${CMAKE_BINARY_DIR}/testhome/sweep-${target}
                 ${code} $<TARGET_FILE:${target}> --gtest_filter=-*TextSweep*
         WORKING_DIRECTORY ${QUENTA_BIN_DIR})
     set_tests_properties(TextSweep.${target}.${name} PROPERTIES LABELS "ui;textsweep" TIMEOUT ${S_TIMEOUT})

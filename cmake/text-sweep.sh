@@ -4,16 +4,18 @@
 # text whose conversions do not fit its use (LongTermTestLanguage.h, QUENTA_TEXT_SWEEP).
 # The program's own checks compare texts of its private language file and are judged by its own
 # test run; here only a crash or a recorded text counts.
-# Usage: text-sweep.sh <folder for homes> <language code> <program> [arguments...]
-homes="$1"
-code="$2"
-shift 2
+# Usage: text-sweep.sh <test home launcher> <folder for homes> <language code> <program> [arguments...]
+# (the launcher: quenta-test-home of the build's program folder, tests/support/TestHome.cpp).
+launcher="$1"
+homes="$2"
+code="$3"
+shift 3
 mkdir -p "$homes" || exit 1
 out=$(mktemp "$homes/sweep.XXXXXX") || exit 1
 QUENTA_TEXT_SWEEP="$code"
 QUENTA_TEXT_SWEEP_OUT="$out"
 export QUENTA_TEXT_SWEEP QUENTA_TEXT_SWEEP_OUT
-/bin/sh "$(dirname "$0")/isolated-home.sh" "$homes" "$@" >"$out.log" 2>&1
+"$launcher" "$homes" "$@" >"$out.log" 2>&1
 status=$?
 result=0
 if [ "$status" -ge 128 ]; then
