@@ -1,5 +1,5 @@
-// The rhythm view tests run offscreen with one application object under the shipped Chinese
-// language file.
+// The rhythm view and FCG page tests run offscreen with one application object under the shipped
+// Chinese language file.
 #include <LongTermTestLanguage.h>
 #include <platform/ui/Application.h>
 

@@ -1,4 +1,4 @@
-// The template page tests (beat tiles, histogram page, QT page) run offscreen with one
+// The template page tests (beat tiles, histogram page, QT page, ST page) run offscreen with one
 // application object, the long-term thread pool running and the shipped Chinese language file.
 #include <HolterBase/ThreadManager.h>
 #include <LongTermTestLanguage.h>
