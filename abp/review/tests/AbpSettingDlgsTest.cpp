@@ -228,6 +228,13 @@ struct SystemRow {
     bool recomputed;
 };
 
+// The case's own words name it where GoogleTest prints the parameter (the test list that ctest
+// registers), instead of the row's bytes, pointers included, which change from run to run.
+void PrintTo(const SystemRow& row, std::ostream* os)
+{
+    *os << row.what;
+}
+
 class AbpSystemSetTest : public AbpReviewCase, public ::testing::WithParamInterface<SystemRow> {};
 
 TEST_P(AbpSystemSetTest, SwitchesAreStoredAndRecomputeOnlyTheReviewedCase)
