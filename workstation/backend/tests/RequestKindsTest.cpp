@@ -44,7 +44,7 @@ void WriteAll(const fs::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::u16string U(const std::string& text)
+std::u16string RequestU(const std::string& text)
 {
     return platform::Utf8ToUtf16(text);
 }
@@ -141,10 +141,10 @@ protected:
         if (online) {
             ASSERT_NE(CItServerCommunication::GetInstance().Client(), nullptr) << "libEcgTeleconsult.so beside the test";
             service.EnableStore();
-            CItServerCommunication::GetInstance().SetServerAddress(U("127.0.0.1:" + std::to_string(service.Port())));
+            CItServerCommunication::GetInstance().SetServerAddress(RequestU("127.0.0.1:" + std::to_string(service.Port())));
         } else {
             ASSERT_NE(GetLocalStore(), nullptr) << "libLocalStore.so beside the test";
-            ASSERT_EQ(GetLocalStore()->OpenDatabase(U((folder.Path() / "local.db").string())), 0);
+            ASSERT_EQ(GetLocalStore()->OpenDatabase(RequestU((folder.Path() / "local.db").string())), 0);
         }
         CSystemSet& settings = CSystemSet::GetInstance();
         saved = {settings.DefaultWorkPath, settings.BG_ON, settings.BP_ON, settings.EmergencyLevel_ON,
@@ -314,8 +314,8 @@ TEST_P(Backend, CustomFileIsTakenFirstAndReplacesItsNamesake)
     const fs::path older = folder.Path() / "old" / "note.txt";
     fs::create_directories(older.parent_path());
     WriteAll(older, "an older note");
-    ASSERT_EQ(session.SaveFile(id, kCustomFileType, U(older.string())), kRequestOk);
-    ASSERT_EQ(session.SaveFile(id, kCustomFileType, U(attachment.string())), kRequestOk);
+    ASSERT_EQ(session.SaveFile(id, kCustomFileType, RequestU(older.string())), kRequestOk);
+    ASSERT_EQ(session.SaveFile(id, kCustomFileType, RequestU(attachment.string())), kRequestOk);
     // A namesake already in the custom-file folder.
     const fs::path namesake = fs::path(CSystemSet::GetInstance().DefaultWorkPath) / "Custom File" / "note.txt";
     fs::create_directories(namesake.parent_path());
@@ -440,7 +440,7 @@ TEST_P(Backend, ExportedRecordParsesBackBlockEqualAndACustomFileIsRefused)
     // With a custom file attached nothing is exported.
     const fs::path attachment = folder.Path() / "note.txt";
     WriteAll(attachment, "a note");
-    ASSERT_EQ(session.SaveFile(id, kCustomFileType, U(attachment.string())), kRequestOk);
+    ASSERT_EQ(session.SaveFile(id, kCustomFileType, RequestU(attachment.string())), kRequestOk);
     fs::remove_all(folder.Path() / "exported");
     EXPECT_EQ(files.ExportCaseFile(patient, committed), kCaseFailed);
     EXPECT_FALSE(fs::exists(folder.Path() / "exported" / (platform::Utf16ToUtf8(id) + ".ECG")));
@@ -498,7 +498,7 @@ TEST_P(Backend, CaseListAppliesItsFiltersAndPreparesTheRows)
     EXPECT_EQ(bytes[3136], 2);
     EXPECT_EQ(Text(rows[size_t(born)].CollectTimeText), u"2024-03-05");
     EXPECT_FALSE(Text(rows[size_t(born)].AgeText).empty());
-    EXPECT_EQ(Text(rows[size_t(aged)].AgeText), U(CItMgrFiles::GetInstance().AgeText(
+    EXPECT_EQ(Text(rows[size_t(aged)].AgeText), RequestU(CItMgrFiles::GetInstance().AgeText(
                                                      uint32_t(patients[size_t(aged)].Birthdate),
                                                      uint32_t(patients[size_t(aged)].Birthdate >> 32), 365)));
 
@@ -549,7 +549,7 @@ TEST_P(Backend, LongTermFilesAreStoredOnlyOffline)
     ASSERT_FALSE(id.empty());
     const fs::path data = folder.Path() / "case.DAT";
     WriteAll(data, "recording");
-    EXPECT_EQ(session.SaveFile(id, 100, U(data.string())), online ? kRequestFailed : kRequestOk);
+    EXPECT_EQ(session.SaveFile(id, 100, RequestU(data.string())), online ? kRequestFailed : kRequestOk);
     if (online) {
         EXPECT_EQ(Calls("UploadFile"), 0u);
     }
@@ -598,7 +598,7 @@ TEST(RequestKinds, SaveModesChooseTheServerOperation)
     ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
     ASSERT_NE(CItServerCommunication::GetInstance().Client(), nullptr);
     LoopbackConsultService service;
-    CItServerCommunication::GetInstance().SetServerAddress(U("127.0.0.1:" + std::to_string(service.Port())));
+    CItServerCommunication::GetInstance().SetServerAddress(RequestU("127.0.0.1:" + std::to_string(service.Port())));
     Answer zero;
     zero.integer = 0;
     for (const char* operation : {"SaveResult", "SaveAuditResult", "SaveConsultationResult"})
@@ -655,7 +655,7 @@ TEST(RequestKinds, LookupNumberNamesItsSource)
     ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
     ASSERT_NE(CItServerCommunication::GetInstance().Client(), nullptr);
     LoopbackConsultService service;
-    CItServerCommunication::GetInstance().SetServerAddress(U("127.0.0.1:" + std::to_string(service.Port())));
+    CItServerCommunication::GetInstance().SetServerAddress(RequestU("127.0.0.1:" + std::to_string(service.Port())));
     Answer unknown;
     unknown.flag = false;
     service.SetAnswer("HasDeviceId", unknown);
@@ -695,7 +695,7 @@ TEST(RequestKinds, DownloadedFilesStayInTheirFolders)
     ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
     ASSERT_NE(CItServerCommunication::GetInstance().Client(), nullptr);
     LoopbackConsultService service;
-    CItServerCommunication::GetInstance().SetServerAddress(U("127.0.0.1:" + std::to_string(service.Port())));
+    CItServerCommunication::GetInstance().SetServerAddress(RequestU("127.0.0.1:" + std::to_string(service.Port())));
     Answer file;
     file.text = "100";  // sent as it is
     file.content = "downloaded bytes";
@@ -769,7 +769,7 @@ TEST(RequestKinds, LookupChangesTheExaminationOnlyWhenItWorked)
     ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
     ASSERT_NE(CItServerCommunication::GetInstance().Client(), nullptr);
     LoopbackConsultService service;
-    CItServerCommunication::GetInstance().SetServerAddress(U("127.0.0.1:" + std::to_string(service.Port())));
+    CItServerCommunication::GetInstance().SetServerAddress(RequestU("127.0.0.1:" + std::to_string(service.Port())));
     Answer id;
     id.text = "A9";
     service.SetAnswer("AddCheck", id);

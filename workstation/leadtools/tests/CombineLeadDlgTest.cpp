@@ -33,7 +33,7 @@ bool RowEquals(const int16_t* block, int row, const CItCaseRecord& source, int l
     return std::all_of(got + copied, got + kCombineRowSamples, [](int16_t v) { return v == 0; });
 }
 
-platform::ui::KitEvent Command(const char* name)
+platform::ui::KitEvent CombineCommand(const char* name)
 {
     platform::ui::KitEvent event;
     event.id = platform::ui::EventId::Command;
@@ -193,13 +193,13 @@ TEST(CombineLead, BuildsOrdersAndNamesACombinationFromThePatientsExaminations)
         EXPECT_EQ(results->rowCount(), 0);
         for (int row = 0; row < 3; ++row) EXPECT_TRUE(cases->item(row, 2)->text().isEmpty());
         EXPECT_TRUE(std::all_of(block, block + kCombineBlockSamples, [](int16_t v) { return v == 0; }));
-        dialog.DispatchEvent(Command("CombineLeadOkBtn"));  // empty: stays open
+        dialog.DispatchEvent(CombineCommand("CombineLeadOkBtn"));  // empty: stays open
         EXPECT_TRUE(dialog.IsRunningModal());
         EXPECT_EQ(dialog.OkFlag(), 0);
         dialog.SelectCaseRow(rowOf[0]);
         dialog.AddLimb();  // every row works again after Clear
         EXPECT_EQ(dialog.LastIndex(), 5);
-        dialog.DispatchEvent(Command("CombineLeadOkBtn"));
+        dialog.DispatchEvent(CombineCommand("CombineLeadOkBtn"));
     };
     QTimer::singleShot(0, &dialog, [&] {
         exercise();

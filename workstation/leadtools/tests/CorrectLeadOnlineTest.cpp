@@ -17,7 +17,7 @@ using teleconsult::testing::LoopbackConsultService;
 
 namespace {
 
-void Settle()
+void OnlineSettle()
 {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
@@ -63,13 +63,13 @@ protected:
     {
         CCorrectLeadDlg dialog(&record, nullptr);
         dialog.show();
-        Settle();
+        OnlineSettle();
         dialog.Panel()->OnCommand(5003);
         dialog.Panel()->OnCommand(5004);
-        Settle();
+        OnlineSettle();
         ASSERT_EQ(record.Wave.Samples[0], int16_t(-samples[0]));
         dialog.Panel()->OnCommand(finish);
-        Settle();
+        OnlineSettle();
         ASSERT_FALSE(dialog.isVisible());
     }
 

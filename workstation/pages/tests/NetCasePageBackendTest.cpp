@@ -83,19 +83,19 @@ Answer TextAnswer(const std::string& text)
 
 // The page's layout in a host window that hands the page its events, as the main window does; the
 // page's requests are the session's.
-struct Page {
+struct BackendPage {
     ui::HostWindow host{QStringLiteral("LAYOUT:page_net_case")};
     CNetCaseHandler handler;
-    Page()
+    BackendPage()
     {
         host.Create();
         host.AddEventHandler(&handler);
         host.resize(1280, 720);
         handler.InitPage(host.Root());
     }
-    ~Page() { host.RemoveEventHandler(&handler); }
-    Page(const Page&) = delete;
-    Page& operator=(const Page&) = delete;
+    ~BackendPage() { host.RemoveEventHandler(&handler); }
+    BackendPage(const BackendPage&) = delete;
+    BackendPage& operator=(const BackendPage&) = delete;
     template <class T = QWidget>
     T* Find(const char* name) const
     {
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(BothBackEnds, NetCaseBackend, ::testing::Bool(),
 TEST_P(NetCaseBackend, ShowingThePageQueriesOnceUnderTheSessionAndNumbersEveryPageFromOne)
 {
     Fill(120);
-    Page page;
+    BackendPage page;
     QTableWidget* list = page.List();
     ASSERT_NE(list, nullptr);
     if (online) {
@@ -289,7 +289,7 @@ TEST_P(NetCaseBackend, ShowingThePageQueriesOnceUnderTheSessionAndNumbersEveryPa
 TEST_P(NetCaseBackend, NameNumberAndDateRangeOfTheSearchPanelNarrowTheQuery)
 {
     Fill(60);
-    Page page;
+    BackendPage page;
     BoxLog log;
     struct Case {
         const char* what;
@@ -328,7 +328,7 @@ TEST_P(NetCaseBackend, NameNumberAndDateRangeOfTheSearchPanelNarrowTheQuery)
 TEST_P(NetCaseBackend, DeleteAsksAboutTheCheckedRowsDeletesExactlyThoseAndQueriesAgain)
 {
     Fill(8);
-    Page page;
+    BackendPage page;
     BoxLog log;
     page.Click("btn_delete");
     ASSERT_EQ(log.boxes.size(), 1u);
@@ -377,7 +377,7 @@ TEST_P(NetCaseBackend, DeleteAsksAboutTheCheckedRowsDeletesExactlyThoseAndQuerie
 TEST_P(NetCaseBackend, AuditSubmitsEachCheckedRowToEachChosenDoctorInTreeOrder)
 {
     Fill(8);
-    Page page;
+    BackendPage page;
     BoxLog log;
     if (online) {
         service.SetAnswer("GetDepartments", TextAnswer(R"([{"DepartmentId":1,"HospitalId":3,"DepartmentName":"心内科"},)"
@@ -465,7 +465,7 @@ TEST_P(NetCaseBackend, AuditSubmitsEachCheckedRowToEachChosenDoctorInTreeOrder)
 TEST_P(NetCaseBackend, CheckBoxRules)
 {
     Fill(3);
-    Page page;
+    BackendPage page;
     BoxLog log;
     const char* const typeBoxes[] = {"check_outpatient", "check_inpatient", "check_emergency", "check_examination",
                                      "check_green_channel"};
@@ -530,7 +530,7 @@ TEST_P(NetCaseBackend, CheckBoxRules)
 TEST_P(NetCaseBackend, StateRadioButtonsShowNotices)
 {
     Fill(3);
-    Page page;
+    BackendPage page;
     BoxLog log;
     page.Click("state_checked");
     page.Click("state_reported");
@@ -598,7 +598,7 @@ TEST_P(NetCaseBackend, OpeningByKindStateAndLock)
             lock.flag = c.locked;
             service.SetAnswer("GetLockState", lock);
         }
-        Page page;
+        BackendPage page;
         BoxLog log;
         std::vector<std::string> events;
         if (c.restingRecord) {
@@ -677,7 +677,7 @@ TEST_P(NetCaseBackend, PatientDialogShowsSavesAndFetchesThroughTheSession)
     patient.Age = 10950;
     const std::u16string id = session.AddCheck(check, patient, tagDeviceSet{}, 0xFFFFFFFFu);
     ASSERT_FALSE(id.empty());
-    Page page;
+    BackendPage page;
     BoxLog log;
     page.List()->selectRow(0);
     ASSERT_EQ(page.IdOf(0), id);

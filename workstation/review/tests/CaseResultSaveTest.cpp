@@ -49,16 +49,16 @@ void Set(char16_t (&field)[N], std::u16string_view text)
 }
 
 // Every message box shown while it lives (answered OK).
-struct Boxes {
+struct SaveBoxes {
     std::vector<platform::ui::MessageBoxRequest> shown;
-    Boxes()
+    SaveBoxes()
     {
         platform::ui::SetMessageBoxHook([this](const platform::ui::MessageBoxRequest& r) {
             shown.push_back(r);
             return platform::ui::IDOK;
         });
     }
-    ~Boxes() { platform::ui::SetMessageBoxHook({}); }
+    ~SaveBoxes() { platform::ui::SetMessageBoxHook({}); }
 };
 
 class SaveCase : public ::testing::TestWithParam<bool> {
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Server, SaveCaseOnline, ::testing::Values(true),
 
 TEST_P(SaveCase, StoresTheResultTheExaminationAndAReadableRecordFile)
 {
-    Boxes boxes;
+    SaveBoxes boxes;
     const int32_t diagnosisLength = record.Result.DiagnosisLength;
     const int32_t featureLength = record.Result.FeatureLength;
     panel.SaveCaseResult();
@@ -232,7 +232,7 @@ TEST_P(SaveCaseOnline, AFailedResultStoreShowsItsTextAndWritesNoFile)
     // State 3 asks for an audited result (result 5); a consulted examination (6) cannot be saved.
     // The state is the server's: the record keeps the state it was opened with (1).
     for (const Case c : {Case{3, 285}, Case{6, 387}}) {
-        Boxes boxes;
+        SaveBoxes boxes;
         ASSERT_EQ(session.SetAppState(id, int(c.state)), kRequestOk);
         ASSERT_EQ(record.Check.State, 1u);
         panel.SaveCaseResult();
@@ -251,7 +251,7 @@ TEST_P(SaveCaseOnline, AFailedFileReplaceIsShown)
     Answer refused;
     refused.integer = 8;
     service.SetAnswer("UpdateFile", refused);
-    Boxes boxes;
+    SaveBoxes boxes;
     panel.SaveCaseResult();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(CLangText::GetInstance().GetText(ErrorTextId(8))));
@@ -288,7 +288,7 @@ TEST_P(SaveCaseOnline, ReportUploadAndHospitalResultFollowTheSettings)
     size_t uploads = 0, hospital = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Boxes boxes;
+        SaveBoxes boxes;
         set.FileType = c.fileType;
         if (c.reportWritten) std::ofstream(report, std::ios::binary) << "%PDF-1.4\n";
         panel.SaveCaseResult();
@@ -345,7 +345,7 @@ TEST_P(SaveCase, ThePageSavesItsTextsWithTheCaseBeforeItsNotices)
     ASSERT_NE(open.page.Panel(), nullptr);
     open.Edit("edit_text_feature")->setPlainText("窦性心律\nQRS 128 ms");
     open.Edit("edit_text_result")->setPlainText("完全性右束支传导阻滞");
-    Boxes boxes;
+    SaveBoxes boxes;
     open.Save();
     ASSERT_EQ(boxes.shown.size(), 2u) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(boxes.shown[0].text, "保存结论");
@@ -382,7 +382,7 @@ TEST_P(SaveCaseOnline, AFailedSaveShowsItsErrorInsteadOfTheNotices)
     ASSERT_EQ(record.MakeFilePath(file), 0);
     ASSERT_EQ(record.SaveFile(file), kCaseOk);
     OpenPage open(file);
-    Boxes boxes;
+    SaveBoxes boxes;
     open.Save();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(CLangText::GetInstance().GetText(387)));
@@ -418,10 +418,4 @@ TEST_P(SaveCaseOnline, TheSimilarCaseSearchRunsAsTheLoggedInUser)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    testing::InitGoogleTest(&argc, argv);
-    platform::ui::KitApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
+// The program's main (one kit application, offscreen) is in EcgWavePanelTest.cpp.

@@ -56,7 +56,7 @@ public:
     CSettingDlg* page = nullptr;
 };
 
-struct Box {
+struct SettingBox {
     QString text;
     QString caption;
     unsigned type = 0;
@@ -162,7 +162,7 @@ protected:
     std::unique_ptr<CSystemSet> settings;
     std::unique_ptr<CSettingDlg> page;
     std::unique_ptr<SettingHost> host;
-    std::vector<Box> boxes;
+    std::vector<SettingBox> boxes;
     std::vector<QString> pickerTitles;
     QString pickedFolder;
     std::vector<std::filesystem::path> openedFolders;
