@@ -26,7 +26,7 @@ void ExpectRelative(double actual, double expected, double tolerance, const std:
                                                                              << expected;
 }
 
-hrvtest::NnSeries Record(const std::string& name)
+hrvtest::NnSeries HrvReferenceRecord(const std::string& name)
 {
     hrvtest::NnSeries series;
     std::string error;
@@ -36,7 +36,7 @@ hrvtest::NnSeries Record(const std::string& name)
 
 TEST(HrvReference, LongTermParametersOfSixSegmentsOfRecord100)
 {
-    const auto pieces = hrvtest::SplitByTime(Record("100"), 300.0);
+    const auto pieces = hrvtest::SplitByTime(HrvReferenceRecord("100"), 300.0);
     ASSERT_EQ(pieces.size(), 6u);
     std::vector<int> nn;
     std::vector<int> counts;
@@ -99,7 +99,7 @@ void ExpectShortTermAsReference(const std::vector<int>& nn, int rate, int expect
 
 TEST(HrvReference, ShortTermPieceOfRecord100)
 {
-    const auto pieces = hrvtest::SplitByTime(Record("100"), 300.0);
+    const auto pieces = hrvtest::SplitByTime(HrvReferenceRecord("100"), 300.0);
     ASSERT_GE(pieces.size(), 2u);
     ASSERT_GE(pieces[1].size(), 256u);
     ExpectShortTermAsReference(pieces[1], 4, 1024);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kRate = 250;    // Hz
+constexpr int32_t kRhythmRate = 250;    // Hz
 constexpr int32_t kSinus = 200;   // 0.8 s, 75 bpm
 constexpr int32_t kEarly = 130;   // premature beat
 constexpr int32_t kLate = 270;    // compensatory pause
@@ -30,7 +30,7 @@ struct Rhythm {
             b.rr = rr;
             b.rr2 = rr;
             b.type = type;
-            b.rate = kRate;
+            b.rate = kRhythmRate;
             beats.push_back(b);
         }
         return *this;
@@ -39,14 +39,14 @@ struct Rhythm {
     int N() const { return static_cast<int>(beats.size()); }
 };
 
-struct Result {
+struct RhythmResult {
     std::vector<SRhythmEvent> events;  // rhythm and AF events
     std::vector<SRhythmEvent> records; // all 2 x n records
 };
 
-Result Analyse(const Rhythm& r, SEventLmt limits = {})
+RhythmResult RhythmAnalyse(const Rhythm& r, SEventLmt limits = {})
 {
-    Result res;
+    RhythmResult res;
     const int n = r.N();
     res.records.assign(static_cast<std::size_t>(2 * std::max(n, 1)), SRhythmEvent{-7, -7, -7, -7});
     EXPECT_EQ(rhymthout(res.records.data(), r.beats.data(), n, limits, 1), 0);
@@ -141,7 +141,7 @@ TEST(RhythmEvents, KnownRhythmsGiveExactlyTheirEvents)
     };
     for (const Case& c : cases) {
         const Rhythm r = c.make();
-        const Result res = Analyse(r);
+        const RhythmResult res = RhythmAnalyse(r);
         bool same = res.events.size() == c.expected.size();
         for (std::size_t k = 0; same && k < c.expected.size(); ++k)
             same = res.events[k].begin == c.expected[k].begin && res.events[k].end == c.expected[k].end &&
@@ -154,12 +154,12 @@ TEST(RhythmEvents, HeartRateWindowsNeedOneBeatMoreThanRRNum)
 {
     Rhythm r;
     r.Sinus(8);
-    Result res = Analyse(r);
+    RhythmResult res = RhythmAnalyse(r);
     for (const SRhythmEvent& w : std::vector<SRhythmEvent>(res.records.begin() + 8, res.records.end()))
         EXPECT_EQ(w.code, -7) << "no window fits in RRNum beats";
 
     r.Add(0, 210);
-    res = Analyse(r);
+    res = RhythmAnalyse(r);
     const SRhythmEvent& w = res.records[9];
     EXPECT_EQ(w.begin, 0);
     EXPECT_EQ(w.end, 8);
@@ -170,7 +170,7 @@ TEST(RhythmEvents, HeartRateWindowsNeedOneBeatMoreThanRRNum)
     // A ventricular beat or an RR outside 0.2 s .. 4 s makes the window unusable.
     Rhythm v;
     v.Sinus(5).Add(1, kEarly).Add(0, kLate).Sinus(10).Add(0, 1001).Sinus(10);
-    res = Analyse(v);
+    res = RhythmAnalyse(v);
     const int n = v.N();
     const auto window = [&](int i) { return res.records[static_cast<std::size_t>(n + i)].word3; };
     EXPECT_EQ(window(0), -1);
@@ -223,7 +223,7 @@ TEST(RhythmEvents, PatternWordsOfOneBeat)
     EXPECT_EQ(rhymthout(nullptr, nullptr, 0, SEventLmt{}, 1), 0);
     uint32_t words[2] = {};
     SRhythmBeat b;
-    b.rate = kRate;
+    b.rate = kRhythmRate;
     b.rr = b.rr2 = kSinus;
     EXPECT_EQ(Mycodeout(words, b, SEventLmt{}, 0, 0), 0);
     EXPECT_EQ(Mycodeout(words, b, SEventLmt{}, 1, 0), 0);
@@ -254,7 +254,7 @@ TEST(RhythmEvents, UpdatesRepeatTheRememberedResultAndPauseTiming)
         SRhythmBeat b;
         b.type = type;
         b.rr = b.rr2 = rr;
-        b.rate = kRate;
+        b.rate = kRhythmRate;
         b.newBeat = newBeat;
         b.word3 = word3;
         return b;
@@ -277,7 +277,7 @@ TEST(RhythmEvents, UpdatesRepeatTheRememberedResultAndPauseTiming)
     Mycodeout(words, beat(0, kSinus, 1, 1), SEventLmt{}, 1, 1);
     int longReports = 0;
     int firstLong = -1;
-    for (int k = 1; k <= 4 * kRate + 10; ++k) {
+    for (int k = 1; k <= 4 * kRhythmRate + 10; ++k) {
         Mycodeout(words, beat(0, kSinus, 0), SEventLmt{}, 1, 1);
         if (words[1] == kSecondPauseLong) {
             ++longReports;
@@ -286,7 +286,7 @@ TEST(RhythmEvents, UpdatesRepeatTheRememberedResultAndPauseTiming)
         }
     }
     EXPECT_EQ(longReports, 1);
-    EXPECT_EQ(firstLong, 4 * kRate + 1);
+    EXPECT_EQ(firstLong, 4 * kRhythmRate + 1);
     EXPECT_EQ(Mycodeout(words, beat(0, 1100), SEventLmt{}, 1, 1), 1);
     EXPECT_EQ(words[1], kSecondPauseStart);
     Mycodeout(words, beat(0, kSinus), SEventLmt{}, 1, 1);
@@ -319,7 +319,7 @@ Rhythm WithAf(int sinusBefore, double afSeconds, int sinusAfter, int ventricular
         const int32_t v = rr(gen);
         const bool ventricular = ventricularEvery > 0 && ++k % ventricularEvery == 0;
         r.Add(ventricular ? 1 : 0, v);
-        t += v / static_cast<double>(kRate);
+        t += v / static_cast<double>(kRhythmRate);
     }
     return r.Sinus(sinusAfter);
 }
@@ -329,7 +329,7 @@ TEST(AtrialFibrillation, FiveMinutesAmongSinusGiveOneEpisode)
     const Rhythm r = WithAf(300, 300.0, 300);
     const int afBegin = 300;
     const int afEnd = r.N() - 301;
-    const Result res = Analyse(r);
+    const RhythmResult res = RhythmAnalyse(r);
     std::vector<SRhythmEvent> af;
     for (const SRhythmEvent& e : res.events)
         if (e.code == 25)
@@ -355,7 +355,7 @@ TEST(AtrialFibrillation, EpisodesWithinAMinuteAreJoined)
         const Rhythm second = WithAf(row.sinusBetween, 240.0, 300, 0, 9);
         r.beats.insert(r.beats.end(), second.beats.begin(), second.beats.end());
         std::vector<SRhythmEvent> af;
-        for (const SRhythmEvent& e : Analyse(r).events)
+        for (const SRhythmEvent& e : RhythmAnalyse(r).events)
             if (e.code == 25)
                 af.push_back(e);
         EXPECT_EQ(af.size(), row.episodes) << row.sinusBetween << ": " << Show(af);
@@ -383,7 +383,7 @@ TEST(AtrialFibrillation, EpisodeStartsAtTheFirstIrregularInterval)
         const Rhythm af = WithAf(0, 120.0, 300);
         r.beats.insert(r.beats.end(), af.beats.begin(), af.beats.end());
         std::vector<SRhythmEvent> episodes;
-        for (const SRhythmEvent& e : Analyse(r).events)
+        for (const SRhythmEvent& e : RhythmAnalyse(r).events)
             if (e.code == 25)
                 episodes.push_back(e);
         ASSERT_EQ(episodes.size(), 1u) << row.name << ": " << Show(episodes);
@@ -399,7 +399,7 @@ TEST(AtrialFibrillation, RegularAndShortListsGiveNone)
     for (int n : {1, 2, 3, 100, 300, 2000}) {
         Rhythm r;
         r.Sinus(n);
-        EXPECT_TRUE(Analyse(r).events.empty()) << n;
+        EXPECT_TRUE(RhythmAnalyse(r).events.empty()) << n;
     }
 }
 
@@ -414,7 +414,7 @@ TEST(AtrialFibrillation, HistogramOfTheFirstBeats)
     for (const Row& row : {Row{0, true}, Row{20, true}, Row{5, false}}) {
         Rhythm r = WithAf(0, 118.0, 0, row.ventricularEvery, 11);
         r.beats.resize(140);
-        const Result res = Analyse(r);
+        const RhythmResult res = RhythmAnalyse(r);
         int episodes = 0;
         for (const SRhythmEvent& e : res.events)
             episodes += e.code == 25;
@@ -433,8 +433,8 @@ TEST(AtrialFibrillation, HistogramOfTheFirstBeats)
     low.T[kLmtAFSensitive] = 0;
     SEventLmt high;
     high.T[kLmtAFSensitive] = 2;
-    EXPECT_TRUE(Analyse(narrow, low).events.empty());
-    EXPECT_FALSE(Analyse(narrow, high).events.empty());
+    EXPECT_TRUE(RhythmAnalyse(narrow, low).events.empty());
+    EXPECT_FALSE(RhythmAnalyse(narrow, high).events.empty());
 }
 
 } // namespace

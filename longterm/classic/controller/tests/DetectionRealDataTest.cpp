@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The open case describes the stored recording; the analysis reads leads I and II.
-void OpenStoredRecording(const holtertest::LongTermRecording& recording)
+void DetectionOpenStoredRecording(const holtertest::LongTermRecording& recording)
 {
     SRecordInfo record;
     CPatientManager::GetPatientInInstance()->GetRecordInfo(record);
@@ -83,7 +83,7 @@ TEST_P(ClassicDetectionRealData, StreamingBeatsAreTheEnginesRunners)
     holtertest::LongTermRecording recording;
     holtertest::JoinedPiece piece;
     ASSERT_TRUE(holtertest::MakeStoredRecording(GetParam(), dir / "rec.dat", &recording, &piece));
-    OpenStoredRecording(recording);
+    DetectionOpenStoredRecording(recording);
     const std::vector<int> engine = EngineBeats<CHolterQRSAnalyse>(recording);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     ASSERT_EQ(controller->AnalysisQRS(), 1);
@@ -101,7 +101,7 @@ TEST_P(ClassicDetectionRealData, CombinedDetectorFindsTheVentricularBeatsAsClass
     holtertest::LongTermRecording recording;
     holtertest::JoinedPiece piece;
     ASSERT_TRUE(holtertest::MakeStoredRecording(GetParam(), dir / "rec.dat", &recording, &piece));
-    OpenStoredRecording(recording);
+    DetectionOpenStoredRecording(recording);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     ASSERT_EQ(controller->QrsAndTemplateAnalyseV2(false), 1);
     size_t referenceVentricular = 0;
@@ -132,7 +132,7 @@ TEST_P(ClassicDetectionRealData, DetectionsScoreAgainstTheReferenceBeats)
     holtertest::LongTermRecording recording;
     holtertest::JoinedPiece piece;
     ASSERT_TRUE(holtertest::MakeStoredRecording(GetParam(), dir / "rec.dat", &recording, &piece));
-    OpenStoredRecording(recording);
+    DetectionOpenStoredRecording(recording);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     ASSERT_EQ(controller->AnalysisQRS(), 1);
     const holtertest::PieceScores streaming = ScoreBeatMap(controller->GetMapDecResult(), piece, recording.rate);

@@ -112,7 +112,7 @@ fs::path OpenRecording(const fs::path& folder, int channels, int rate, int64_t f
     return file;
 }
 
-void SetBeats(const std::vector<classic::tagDecResult>& beats)
+void WavesSetBeats(const std::vector<classic::tagDecResult>& beats)
 {
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     CAutoLock lock(controller->GetDecResultLock());
@@ -122,14 +122,14 @@ void SetBeats(const std::vector<classic::tagDecResult>& beats)
         map[beat.R] = beat;
 }
 
-classic::BeatMap Beats()
+classic::BeatMap WavesBeats()
 {
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     CAutoLock lock(controller->GetDecResultLock());
     return controller->GetMapDecResult();
 }
 
-classic::tagDecResult Beat(int r, int rr, int type, int sub = 0)
+classic::tagDecResult WavesBeat(int r, int rr, int type, int sub = 0)
 {
     return classic::tagDecResult{r, rr, type, sub, 0, 0};
 }
@@ -197,7 +197,7 @@ TEST(ClassicWaves, ScreenWindowEqualsTheReadersDecimation)
 {
     WavesFolder folder;
     const fs::path file = OpenRecording(folder.path, 3, 256, 1000, Ramp);
-    SetBeats({Beat(5, 0, 0), Beat(500, 495, 1)});
+    WavesSetBeats({WavesBeat(5, 0, 0), WavesBeat(500, 495, 1)});
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     int first = -1;
     std::vector<SWaveData> waves(12);
@@ -257,7 +257,7 @@ TEST(ClassicWaves, BeatStripsStartAtFrameZero)
 {
     WavesFolder folder;
     OpenRecording(folder.path, 3, 256, 2000, Ramp);
-    SetBeats({Beat(10, 0, 0), Beat(700, 690, 0)});
+    WavesSetBeats({WavesBeat(10, 0, 0), WavesBeat(700, 690, 0)});
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     std::vector<SWaveData> centred, fromZero;
     controller->ReadMultiWaveData(centred, WAVE_II, {10, 700}, 1000, 100, 2.0, true, 0.5f);
@@ -307,7 +307,7 @@ TEST(ClassicWaves, PrintStripAveragesGroupsWithoutWrapping)
     EXPECT_EQ(minimum, strip[249].Value);
 
     // Several leads: every sample, with the beats and the per-lead extremes in list order.
-    SetBeats({Beat(20, 0, 0)});
+    WavesSetBeats({WavesBeat(20, 0, 0)});
     std::vector<tagWaveData> one(50), two(50);
     std::vector<tagWaveData*> strips{one.data(), two.data()};
     std::vector<int16_t> maxima, minima;
@@ -373,7 +373,7 @@ TEST(ClassicWaves, SaecgWindowListsItsBeats)
     OpenRecording(folder.path, 12, 256, 1024, [](int64_t f, int channel) {
         return static_cast<int16_t>(channel == 0 ? f : 0);
     });
-    SetBeats({Beat(100, 0, 1), Beat(300, 200, 0), Beat(600, 300, 0)});
+    WavesSetBeats({WavesBeat(100, 0, 1), WavesBeat(300, 200, 0), WavesBeat(600, 300, 0)});
     std::vector<int> x, y, z, index, flags;
     CFileCtrlEx::GetInstance()->GetSAECGXYZLeadData(x, y, z, index, flags, 256, 1);
     ASSERT_EQ(x.size(), 256u);
@@ -636,8 +636,8 @@ TEST(ClassicTemplateWaves, OverlayListsSplitAfterTheFirst1001Beats)
         OpenRecording(folder.path, 3, 256, 300 * 1100, Ramp);
         std::vector<classic::tagDecResult> list;
         for (int i = 0; i < beats; ++i)
-            list.push_back(Beat(500 + 300 * i, 300, classic::TEMPLATE_V, 1));
-        SetBeats(list);
+            list.push_back(WavesBeat(500 + 300 * i, 300, classic::TEMPLATE_V, 1));
+        WavesSetBeats(list);
         CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
         controller->ClassTemplateRst();
         controller->ClearTemplateWaveData();
@@ -679,44 +679,44 @@ TEST(ClassicTemplateEdits, AddingAndErasingSplitAndJoinTheRRIntervals)
     WavesFolder folder;
     OpenRecording(folder.path, 3, 256, 256 * 20, Ramp);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    SetBeats({});
+    WavesSetBeats({});
     controller->ClassTemplateRst();
     reviewkit::HubHost host;
-    classic::tagDecResult first = Beat(1000, 0, classic::TEMPLATE_N);
+    classic::tagDecResult first = WavesBeat(1000, 0, classic::TEMPLATE_N);
     controller->AddRTemplate(first, -1);
-    EXPECT_EQ(Beats().at(1000).RR, 800) << "the first beat of an empty map";
+    EXPECT_EQ(WavesBeats().at(1000).RR, 800) << "the first beat of an empty map";
     EXPECT_EQ(host.refreshes, 1);
 
-    SetBeats({Beat(700, 300, 0), Beat(1000, 300, 0), Beat(1250, 250, 1), Beat(1550, 300, 0)});
+    WavesSetBeats({WavesBeat(700, 300, 0), WavesBeat(1000, 300, 0), WavesBeat(1250, 250, 1), WavesBeat(1550, 300, 0)});
     controller->ClassTemplateRst();
-    classic::tagDecResult added = Beat(900, 0, classic::TEMPLATE_V, 4);
+    classic::tagDecResult added = WavesBeat(900, 0, classic::TEMPLATE_V, 4);
     controller->AddRTemplate(added, 1000);
-    EXPECT_EQ(Beats().at(900).RR, 200);
-    EXPECT_EQ(Beats().at(1000).RR, 100);
-    EXPECT_EQ(Beats().at(900).SubTemplate, 0) << "the beat's record names the sub-template it joined";
+    EXPECT_EQ(WavesBeats().at(900).RR, 200);
+    EXPECT_EQ(WavesBeats().at(1000).RR, 100);
+    EXPECT_EQ(WavesBeats().at(900).SubTemplate, 0) << "the beat's record names the sub-template it joined";
     EXPECT_EQ(controller->GetClassifyTemplateIndex().at(classic::TEMPLATE_V).at(0).count(900), 1u);
     EXPECT_EQ(controller->GetTemplateIndex().at(classic::TEMPLATE_V).count(900), 1u);
 
-    classic::tagDecResult again = Beat(1000, 0, classic::TEMPLATE_V);
+    classic::tagDecResult again = WavesBeat(1000, 0, classic::TEMPLATE_V);
     controller->AddRTemplate(again, 1250);
-    EXPECT_EQ(Beats().at(1000).TemplateType, classic::TEMPLATE_N);
-    EXPECT_EQ(Beats().at(1250).RR, 250) << "an R that holds a beat changes nothing";
+    EXPECT_EQ(WavesBeats().at(1000).TemplateType, classic::TEMPLATE_N);
+    EXPECT_EQ(WavesBeats().at(1250).RR, 250) << "an R that holds a beat changes nothing";
 
     const int before = host.refreshes;
     controller->ErasureRTemplate(1250, true);
-    EXPECT_EQ(Beats().at(1550).RR, 550);
+    EXPECT_EQ(WavesBeats().at(1550).RR, 550);
     EXPECT_EQ(host.refreshes, before + 1);
     controller->ErasureRTemplate(1251, true);
     EXPECT_EQ(host.refreshes, before + 1) << "no beat, no notice";
     controller->ErasureRTemplate(1550, false);
-    EXPECT_EQ(Beats().at(1000).RR, 100) << "erasing the last beat changes no other beat";
+    EXPECT_EQ(WavesBeats().at(1000).RR, 100) << "erasing the last beat changes no other beat";
 
     // The range forms: mode 2 erases up to the beat nearest a.
     controller->DeleteRTemplate(0, 0, 2, true);
-    EXPECT_EQ(Beats().count(700), 0u);
-    EXPECT_EQ(Beats().count(900), 1u);
+    EXPECT_EQ(WavesBeats().count(700), 0u);
+    EXPECT_EQ(WavesBeats().count(900), 1u);
     controller->DeleteRTemplate(880, 1100, 1, false);
-    EXPECT_TRUE(Beats().empty());
+    EXPECT_TRUE(WavesBeats().empty());
     EXPECT_TRUE(controller->GetTemplateIndex().empty());
     EXPECT_TRUE(controller->GetClassifyTemplateIndex().empty());
 }
@@ -728,7 +728,7 @@ TEST(ClassicTemplateEdits, RelabellingReportsWhetherTheStStatisticsChange)
     WavesFolder folder;
     OpenRecording(folder.path, 3, 256, 256 * 20, Ramp);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    SetBeats({Beat(600, 300, 0), Beat(900, 300, 1), Beat(1200, 300, 1), Beat(1500, 300, 2)});
+    WavesSetBeats({WavesBeat(600, 300, 0), WavesBeat(900, 300, 1), WavesBeat(1200, 300, 1), WavesBeat(1500, 300, 2)});
     controller->ClassTemplateRst();
     {
         CAutoLock lock(controller->GetSTResultLock());
@@ -753,7 +753,7 @@ TEST(ClassicTemplateEdits, RelabellingReportsWhetherTheStStatisticsChange)
     EXPECT_EQ(controller->ModifyRTemplate(1201, classic::TEMPLATE_S, true), 0);
     EXPECT_EQ(host.refreshes, 1);
     EXPECT_EQ(controller->ModifyRTemplate(600, true), 0);
-    EXPECT_EQ(Beats().at(1200).TemplateType, classic::TEMPLATE_S);
+    EXPECT_EQ(WavesBeats().at(1200).TemplateType, classic::TEMPLATE_S);
     EXPECT_EQ(controller->GetTemplateIndex().count(classic::TEMPLATE_V), 1u);
     EXPECT_EQ(controller->GetTemplateIndex().at(classic::TEMPLATE_V), (std::set<int>{600}));
 
@@ -772,7 +772,7 @@ TEST(ClassicTemplateEdits, RelabellingReportsWhetherTheStStatisticsChange)
     for (int i = 0; i < classic::kUpdateWnds; ++i)
         EXPECT_EQ(controller->GetWndState(classic::EUpdateWnd{i}), 1) << i;
     EXPECT_EQ(controller->GetAnalysisState(classic::EAnalysisType{0}), 1);
-    EXPECT_EQ(Beats().at(1200).TemplateType, classic::TEMPLATE_S);
+    EXPECT_EQ(WavesBeats().at(1200).TemplateType, classic::TEMPLATE_S);
 
     // With an episode over 1100..1300 the S beat inside becomes N.
     {
@@ -783,7 +783,7 @@ TEST(ClassicTemplateEdits, RelabellingReportsWhetherTheStStatisticsChange)
         controller->GetMapAFResult()[900] = episode;
     }
     controller->DeleteTemplateS();
-    EXPECT_EQ(Beats().at(1200).TemplateType, classic::TEMPLATE_N);
+    EXPECT_EQ(WavesBeats().at(1200).TemplateType, classic::TEMPLATE_N);
     EXPECT_EQ(host.refreshes, 4);
 }
 
@@ -800,10 +800,10 @@ TEST(ClassicTemplateEdits, RandomEditsKeepTheIndexesAndTheLoadedWavesExact)
     std::vector<classic::tagDecResult> list;
     int last = 0;
     for (int r = 300; r < 256 * 390; r += 200 + static_cast<int>(random() % 200)) {
-        list.push_back(Beat(r, r - last, static_cast<int>(random() % 3), static_cast<int>(random() % 3)));
+        list.push_back(WavesBeat(r, r - last, static_cast<int>(random() % 3), static_cast<int>(random() % 3)));
         last = r;
     }
-    SetBeats(list);
+    WavesSetBeats(list);
     controller->ClassTemplateRst();
     controller->SetCurrentTemplateType(classic::TEMPLATE_V);
     std::vector<int> shown;
@@ -814,7 +814,7 @@ TEST(ClassicTemplateEdits, RandomEditsKeepTheIndexesAndTheLoadedWavesExact)
     controller->SetSubTemplateChangeRFlag(true);
 
     for (int step = 0; step < 400; ++step) {
-        const classic::BeatMap beats = Beats();
+        const classic::BeatMap beats = WavesBeats();
         auto pick = beats.begin();
         std::advance(pick, static_cast<long>(random() % beats.size()));
         const auto type = static_cast<classic::ETemplateType>(random() % 3);
@@ -822,7 +822,7 @@ TEST(ClassicTemplateEdits, RandomEditsKeepTheIndexesAndTheLoadedWavesExact)
         case 0: {
             const int r = pick->first - 1 - static_cast<int>(random() % 50);
             if (r > 0 && beats.count(r) == 0) {
-                classic::tagDecResult beat = Beat(r, 0, type);
+                classic::tagDecResult beat = WavesBeat(r, 0, type);
                 controller->AddRTemplate(beat, pick->first);
             }
             break;
@@ -842,7 +842,7 @@ TEST(ClassicTemplateEdits, RandomEditsKeepTheIndexesAndTheLoadedWavesExact)
     classic::TemplateIndex types;
     classic::ClassifyTemplateIndex subs;
     int previous = -1;
-    for (const auto& [r, beat] : Beats()) {
+    for (const auto& [r, beat] : WavesBeats()) {
         types[static_cast<classic::ETemplateType>(beat.TemplateType)].insert(r);
         subs[static_cast<classic::ETemplateType>(beat.TemplateType)][beat.SubTemplate].insert(r);
         if (previous >= 0) {
