@@ -53,12 +53,16 @@ namespace {
 
 class CalSTPage : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { reviewkit::UseScreenDpi96(); }
+    // The day analysed by the older full run, reopened from its result files as a user reopens
+    // it in the module (no blood-pressure library beside it). Once per process, by the first
+    // test's set-up: a failure there fails the test (a failed suite set-up reads as skipped).
+    static void OpenTheDay()
     {
-        reviewkit::UseScreenDpi96();
-        // The day analysed by the older full run, reopened from its result files as a user
-        // reopens it in the module (no blood-pressure library beside it).
-        s_day = new QTemporaryDir;
+        if (s_stPage != nullptr)
+            return;
+        if (s_day == nullptr)
+            s_day = new QTemporaryDir;
         SDiagnosisInfo info;
         ASSERT_TRUE(classicday::CopyClassicDay(s_day->path().toStdString(), &info));
         {
@@ -74,6 +78,7 @@ protected:
         // As while the older module's window is up (the entry object holds the same object).
         s_stPage = new classichost::CCalSTPanelPage;
     }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenTheDay()); }
     static void TearDownTestSuite()
     {
         delete s_stPage;

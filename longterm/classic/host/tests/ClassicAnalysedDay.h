@@ -41,6 +41,8 @@ namespace classicday {
 
 // The pool of the older module's test main (HostTestMain.cpp).
 constexpr int kClassicDayPoolThreads = 2;
+// The day's full run makes an ST record for nearly every one of its 1,445 minutes.
+constexpr int kClassicDayMinSTMinutes = 1000;
 
 // The settings the older full run reads besides the store's analysis groups: the software type
 // (turbulence only in the review software) and the pacing group.
@@ -70,6 +72,13 @@ inline bool MakeClassicDay(const std::filesystem::path& folder, holtertest::Long
     std::error_code error;
     if (!analysed || !std::filesystem::is_regular_file(data.string() + "Rst", error)) {
         std::fprintf(stderr, "older day: the full run left no result file\n");
+        return false;
+    }
+    // The run's own ST minute records: a reopened case has one for every minute of the
+    // heart-rate table even when the run made none (their levels then 0), so only the run shows
+    // whether it measured the day's ST.
+    if (const int minutes = CFileCtrlEx::GetInstance()->GetSTRstNum(); minutes <= kClassicDayMinSTMinutes) {
+        std::fprintf(stderr, "older day: the full run made %d ST minute records\n", minutes);
         return false;
     }
     for (const auto& file : std::filesystem::directory_iterator(day.Folder(), error))
