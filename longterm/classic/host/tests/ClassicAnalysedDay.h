@@ -56,8 +56,8 @@ inline std::string ClassicDaySettings()
 }
 
 // Makes the day in `folder`: the review kit's case analysed by the older full run under the
-// analysis dialog, the recording and the result files moved into `folder`. The controller keeps
-// the analysis; the tests read it anew from the copy all the same.
+// analysis dialog, the recording and the result files copied into `folder`. The controller keeps
+// the analysis; the tests read it anew from their copy all the same.
 inline bool MakeClassicDay(const std::filesystem::path& folder, holtertest::LongTermRecording* recording,
                            std::vector<holtertest::JoinedPiece>* pieces)
 {

@@ -96,7 +96,8 @@ protected:
     {
         if (s_info != nullptr)
             return;
-        s_day = new QTemporaryDir;
+        if (s_day == nullptr)
+            s_day = new QTemporaryDir;
         SDiagnosisInfo info;
         ASSERT_TRUE(classicday::CopyClassicDay(s_day->path().toStdString(), &info));
         ASSERT_TRUE(classicday::ReopenClassicDay(info));
