@@ -72,10 +72,11 @@ public:
     const std::filesystem::path& Folder() const { return m_folder; }
     std::filesystem::path DataFile() const { return m_folder / "rec_1.DAT"; }
 
-private:
-    // The case of `recording` written at `dataFile`.
+    // The case of `recording` written at `dataFile` (the kit's record of a copy of its day).
     static SDiagnosisInfo CaseInfoOf(const holtertest::LongTermRecording& recording,
                                      const std::filesystem::path& dataFile);
+
+private:
     // Clears the store and chooses the analysis of the kit's cases: the whole recording on leads
     // I and II with the algorithm library of the build.
     static void PrepareAnalysis();

@@ -1,5 +1,7 @@
 // The older module's ST calculation page offscreen on the day-long test recording analysed by the
-// older full run (under its analysis dialog, as the entry object runs it), made through the
+// older full run (under its analysis dialog, as the entry object runs it; once per build, kept in
+// the store of analysed days) and reopened from its result files through the module loaded by
+// name, as a user reopens the case (ClassicAnalysedDay.h), made through the
 // analysis-module panel's registration of module 1 as it stands while the older module's window
 // is up: the lead scroll bar over 3, 5 and 12 channels, the standard layout and the browser alone
 // (1130 from the browser's own button) on a 1200 x 800 client, minute selection, the
@@ -41,7 +43,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include "ClassicDayRun.h"
+#include "ClassicAnalysedDay.h"
 #include "ClassicPrintedPage.h"
 #include <filesystem>
 #include <fstream>
@@ -51,19 +53,32 @@ namespace {
 
 class CalSTPage : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { reviewkit::UseScreenDpi96(); }
+    // The day analysed by the older full run, reopened from its result files as a user reopens
+    // it in the module (no blood-pressure library beside it). Once per process, by the first
+    // test's set-up: a failure there fails the test (a failed suite set-up reads as skipped).
+    static void OpenTheDay()
     {
-        reviewkit::UseScreenDpi96();
-        s_day = new reviewkit::ReviewCase;
-        ASSERT_TRUE(s_day->Open());
-        GiveOpenCaseToController(s_wave);
+        if (s_stPage != nullptr)
+            return;
+        if (s_day == nullptr)
+            s_day = new QTemporaryDir;
+        SDiagnosisInfo info;
+        ASSERT_TRUE(classicday::CopyClassicDay(s_day->path().toStdString(), &info));
+        {
+            QTemporaryDir noAbp;
+            classichost::SetAbpLibraryFolder(noAbp.path().toStdString());
+            const bool reopened = classicday::ReopenClassicDay(info);
+            classichost::SetAbpLibraryFolder({});
+            ASSERT_TRUE(reopened);
+        }
+        CPatientManager::GetPatientInInstance()->GetWaveInfo(s_wave);
         CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-        CDlgAnsProgress dialog;
-        ASSERT_EQ(dialog.SetMode(1).DoModal(), platform::ui::IDOK);
         ASSERT_GT(controller->GetSTRstNum(), 1000);
         // As while the older module's window is up (the entry object holds the same object).
         s_stPage = new classichost::CCalSTPanelPage;
     }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenTheDay()); }
     static void TearDownTestSuite()
     {
         delete s_stPage;
@@ -102,14 +117,14 @@ protected:
         return {st.Trend(0)->Lead(), st.Trend(1)->Lead(), st.Trend(2)->Lead()};
     }
 
-    static reviewkit::ReviewCase* s_day;
+    static QTemporaryDir* s_day;
     static classichost::CCalSTPanelPage* s_stPage;
     static SWaveInfo s_wave;
     std::unique_ptr<QWidget> host;
     std::unique_ptr<IModulePage> page;
 };
 
-reviewkit::ReviewCase* CalSTPage::s_day = nullptr;
+QTemporaryDir* CalSTPage::s_day = nullptr;
 classichost::CCalSTPanelPage* CalSTPage::s_stPage = nullptr;
 SWaveInfo CalSTPage::s_wave;
 

@@ -1,6 +1,7 @@
 // The older module's printed report as a host's user reaches it: the library opened by name and
 // its entry object made (GetHolterDlg), the day-long test recording analysed by the older full
-// run (under its analysis dialog, as the entry object runs it) opened with its result file
+// run (under its analysis dialog, as the entry object runs it; once per build, kept in the store
+// of analysed days and reopened through slot 7 as a user reopens it) opened with its result file
 // through slot 7, the module window's report page previewed and printed on the PDF printer. The
 // PDF's words are the data controller's, not the newer analysis's; its pages as pictures in
 // build/artefacts/VelmoraEcgLab/report-classic-*.png.
@@ -18,7 +19,7 @@
 #include <HolterWidgets/VelmoraBTN.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraPrint/DataManager.h>
-#include "ClassicDayRun.h"
+#include "ClassicAnalysedDay.h"
 #include <platform/Folders.h>
 #include <platform/Library.h>
 #include <platform/Text.h>
@@ -87,15 +88,20 @@ std::vector<std::string> ReportPrintLines(const std::string& text)
 
 class ClassicReportPrint : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { reviewkit::UseScreenDpi96(); }
+    // The day analysed by the older full run, reopened from its result files through the module
+    // loaded by name (ClassicAnalysedDay.h): the controller holds what a user's reopening reads.
+    // Once per process, by the first test that prints the day.
+    static void OpenTheDay()
     {
-        reviewkit::UseScreenDpi96();
-        s_day = new reviewkit::ReviewCase;
-        ASSERT_TRUE(s_day->Open());
-        SWaveInfo wave;
-        const SDiagnosisInfo info = GiveOpenCaseToController(wave);
-        CDlgAnsProgress dialog;
-        ASSERT_EQ(dialog.SetMode(1).DoModal(), platform::ui::IDOK);
+        if (s_info != nullptr)
+            return;
+        if (s_day == nullptr)
+            s_day = new QTemporaryDir;
+        SDiagnosisInfo info;
+        ASSERT_TRUE(classicday::CopyClassicDay(s_day->path().toStdString(), &info));
+        ASSERT_TRUE(classicday::ReopenClassicDay(info));
+        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
         ASSERT_TRUE(fs::is_regular_file(info.Record.DataFilePath + "Rst"));
         s_info = new SDiagnosisInfo(info);
     }
@@ -116,14 +122,14 @@ protected:
     }
     void TearDown() override { classichost::SetAbpLibraryFolder({}); }
 
-    static reviewkit::ReviewCase* s_day;
+    static QTemporaryDir* s_day;
     static SDiagnosisInfo* s_info;
     QTemporaryDir m_noAbp;
     platform::Library m_library;
     GetHolterDlgFn m_factory = nullptr;
 };
 
-reviewkit::ReviewCase* ClassicReportPrint::s_day = nullptr;
+QTemporaryDir* ClassicReportPrint::s_day = nullptr;
 SDiagnosisInfo* ClassicReportPrint::s_info = nullptr;
 
 // Loaded, the library leaves the report pages on the newer module's accessor (the workstation
@@ -145,6 +151,7 @@ TEST_F(ClassicReportPrint, TheEntryObjectInstallsTheOlderAccessorWhileTheModuleR
 // accessor lays them out for the page) and the segment page the controller's saved strips.
 TEST_F(ClassicReportPrint, TheModuleWindowsPrintedReportCarriesTheControllersFigures)
 {
+    ASSERT_NO_FATAL_FAILURE(OpenTheDay());
     IHolter* holter = m_factory();
     ASSERT_NE(holter, nullptr);
     holter->SetClientType(1);  // a client that may write the report
