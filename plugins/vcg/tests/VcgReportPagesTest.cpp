@@ -6,8 +6,6 @@
 #include "VcgReportSupport.h"
 #include "VcgTestSignal.h"
 
-#include <ArtefactPng.h>
-
 #include <VelmoraVcgEx/ReportViews.h>
 
 #include <gtest/gtest.h>
@@ -202,12 +200,7 @@ TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
     const QString png = VcgReportArtefact(QString::fromLatin1(p.name) + QStringLiteral(".png"));
     const QImage page = VcgReportRaster(pdf, png);
     ASSERT_FALSE(page.isNull());
-    // The record number's code is read where the page header prints it: the page's top eighth
-    // (26 mm on the landscape page), the whole width. Reading the whole 600-dpi page took the
-    // scanner about as long as the rest of the test.
-    const QString header = VcgReportArtefact(QString::fromLatin1(p.name) + QStringLiteral("-header.png"));
-    ASSERT_TRUE(artefact::SavePng(page.copy(0, 0, page.width(), page.height() / 8), header)) << p.name;
-    const QString decoded = VcgReportTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), header});
+    const QString decoded = VcgReportHeaderCode(page, QString::fromLatin1(p.name));
     EXPECT_TRUE(decoded.contains(QStringLiteral("CODE-128:S0010"))) << p.name << decoded.toStdString();
     if (p.item == 2) {
       // Down the middle of the second small plot: the large plot's frame ends 3 mm above the
