@@ -21,7 +21,7 @@
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(QUENTA_SHARED_DATA) / "chapman";
+const std::filesystem::path kChapmanData = std::filesystem::path(QUENTA_SHARED_DATA) / "chapman";
 
 // A label class and the statements that claim it. Rhythm classes exclude each other; the first
 // matching entry of kRhythmClasses names the analysis's rhythm class of a record.
@@ -120,7 +120,7 @@ struct LabelRow {
 std::vector<LabelRow> ReadLabels()
 {
     std::vector<LabelRow> rows;
-    std::ifstream in(kData / "LABELS.tsv");
+    std::ifstream in(kChapmanData / "LABELS.tsv");
     std::string line;
     std::getline(in, line);  // column names
     while (std::getline(in, line)) {
@@ -182,7 +182,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         if (only != nullptr && std::string(only).find(row.record) == std::string::npos) continue;
         labelled::Recording r;
         std::string error;
-        ASSERT_TRUE(labelled::Load(kData, row.record, &r, &error)) << error;
+        ASSERT_TRUE(labelled::Load(kChapmanData, row.record, &r, &error)) << error;
         const labelled::Outcome o = labelled::Analyse(r, r.leads);
         EXPECT_EQ(o.result, kRestEcgAnalysed) << row.record << ": " << o.Codes();
         const std::string rhythm = RhythmLabel(row.classes);

@@ -200,7 +200,7 @@ TEST_F(VcgReportPagesPtb, FourPagesOfS0010) {
     const QString png = VcgReportArtefact(QString::fromLatin1(p.name) + QStringLiteral(".png"));
     const QImage page = VcgReportRaster(pdf, png);
     ASSERT_FALSE(page.isNull());
-    const QString decoded = VcgReportTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png});
+    const QString decoded = VcgReportHeaderCode(page, QString::fromLatin1(p.name));
     EXPECT_TRUE(decoded.contains(QStringLiteral("CODE-128:S0010"))) << p.name << decoded.toStdString();
     if (p.item == 2) {
       // Down the middle of the second small plot: the large plot's frame ends 3 mm above the

@@ -11,6 +11,7 @@
 #include <VelmoraVcgEx/VecEcgSignal.h>
 #include <VelmoraVcgEx/ViewCardiacVector.h>
 
+#include <ArtefactPng.h>
 #include <PdfRaster.h>
 #include <PluginDialogTestKit.h>
 #include <gtest/gtest.h>
@@ -106,6 +107,16 @@ inline QString VcgReportArtefact(const QString& name) {
   const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
   QDir().mkpath(dir);
   return dir + QLatin1Char('/') + name;
+}
+
+// What zbarimg reads in the header of a 600-dpi report page: the page's top eighth (26 mm on the
+// landscape page), the whole width, where the page prints the record number's code; kept as
+// build/artefacts/vcg/<name>-header.png. Reading the whole page took the scanner about as long
+// as drawing, printing and rasterising it; an empty text when the band cannot be written.
+inline QString VcgReportHeaderCode(const QImage& page, const QString& name) {
+  const QString header = VcgReportArtefact(name + QStringLiteral("-header.png"));
+  if (!artefact::SavePng(page.copy(0, 0, page.width(), page.height() / 8), header)) return {};
+  return VcgReportTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), header});
 }
 
 // A beat of `n` samples at `rate` whose X is the sample index and Y, Z a loop, so that the

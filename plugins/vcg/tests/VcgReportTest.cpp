@@ -148,7 +148,7 @@ TEST_F(VcgReportPtb, CardiacVectorPageOfS0010) {
 
   const QImage page = VcgReportRaster(pdf, VcgReportArtefact(QStringLiteral("cardiac-vector.png")));
   ASSERT_FALSE(page.isNull());
-  const QString decoded = VcgReportTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), VcgReportArtefact(QStringLiteral("cardiac-vector.png"))});
+  const QString decoded = VcgReportHeaderCode(page, QStringLiteral("cardiac-vector"));
   EXPECT_TRUE(decoded.contains(QStringLiteral("CODE-128:S0010"))) << decoded.toStdString();
 
   // The barcode: right-aligned at the right margin (10 mm), 4-pixel modules, 192-pixel bars.
