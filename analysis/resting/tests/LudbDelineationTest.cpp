@@ -540,6 +540,31 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
             EXPECT_LT(score.unmatched[b], 40) << reference << ": " << kBoundaryNames[b];
         }
     };
+    // The outer reference's QRS onset (+13.5 ms) and end (-12.2 ms) are held where they are because
+    // every earlier onset or later end measured so far adds false nonspecific-block calls on the
+    // Chapman set, whose conduction limits (741 above 125 ms, 742 from 118 ms) are not moved:
+    // - The onset's lateness comes from the wave labelling's forward scan: it takes the first
+    //   point from which the lead reaches 1.5 and 3 times its threshold within 3 and 7 ms, and
+    //   the 10 uV floor of that threshold passes over the low first deflections (10-20 uV) that
+    //   the cardiologists mark as the start. Walking back from the found onset to where the
+    //   signal re-enters the lead's noise band moves it only 0.8 ms (the found point already
+    //   lies at the foot of the steep part).
+    // - The threshold taken from the lead's own median-beat noise (mean absolute second
+    //   difference over the 30 ms before the baseline window; LUDB median 1.3 uV, Chapman 3.3
+    //   uV): five times that noise, at least 5 uV and never above the present threshold, gives
+    //   QRS onset +8.2 +- 9.4 ms (odd records +9.0 +- 9.8, even +7.4 +- 9.0), and on Chapman
+    //   changes nothing but the nonspecific block: 4 true / 18 false calls become 5 / 21 (even
+    //   half 2/12 -> 2/13, odd 2/6 -> 3/8). The new false calls are QRS durations moved over 118
+    //   ms (JS00159 107 -> 120, JS00180 117 -> 119, JS00219 114 -> 118); in JS00159 leads I and
+    //   V2 now start at a low 10 uV step 25 ms before the steep QRS, where V5 already did.
+    //   Letting the threshold rise above today's in noisy leads loses the paced record 93 (its
+    //   baseline window holds the pacing artefact; onset +100 ms) and lengthens Chapman's PR
+    //   (first-degree block false calls 15 -> 16).
+    // - The end: without the cap at the composite end it comes to -11.3 (false nonspecific calls
+    //   18 -> 30); the latest end on which two leads agree, capped, -10.1 (18 -> 25), uncapped
+    //   -8.4 (18 -> 52). With the onset rule above, -10.1 gives 26 false calls.
+    // Chapman's records without a block label measure 110-119 ms in 38 cases and 120 ms or more in
+    // 12, so a few milliseconds more at either end carries records past 118 ms.
     const Score& outer = scores[0];
     const double outerLimits[kBoundaries] = {14, 9.5, 16, 15, 25};
     const double outerSpreads[kBoundaries] = {19, 15.5, 10, 14, 31};
