@@ -557,6 +557,9 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     //   half 2/12 -> 2/13, odd 2/6 -> 3/8). The new false calls are QRS durations moved over 118
     //   ms (JS00159 107 -> 120, JS00180 117 -> 119, JS00219 114 -> 118); in JS00159 leads I and
     //   V2 now start at a low 10 uV step 25 ms before the steep QRS, where V5 already did.
+    //   Taking the earlier start only where the signal stays on the same side of the baseline
+    //   up to the steep part gives +10.7 ms and 20 false calls: on LUDB too most of the gain is
+    //   in low first deflections that return to the baseline before the main one.
     //   Letting the threshold rise above today's in noisy leads loses the paced record 93 (its
     //   baseline window holds the pacing artefact; onset +100 ms) and lengthens Chapman's PR
     //   (first-degree block false calls 15 -> 16).
