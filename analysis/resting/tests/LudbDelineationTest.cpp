@@ -540,47 +540,35 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
             EXPECT_LT(score.unmatched[b], 40) << reference << ": " << kBoundaryNames[b];
         }
     };
-    // The outer reference's QRS onset (+13.5 ms) and end (-12.2 ms) are held where they are because
-    // every earlier onset or later end measured so far adds false nonspecific-block calls on the
-    // Chapman set, whose conduction limits (741 above 125 ms, 742 from 118 ms) are not moved:
-    // - The onset's lateness comes from the wave labelling's forward scan: it takes the first
-    //   point from which the lead reaches 1.5 and 3 times its threshold within 3 and 7 ms, and
-    //   the 10 uV floor of that threshold passes over the low first deflections (10-20 uV) that
-    //   the cardiologists mark as the start. Walking back from the found onset to where the
-    //   signal re-enters the lead's noise band moves it only 0.8 ms (the found point already
-    //   lies at the foot of the steep part).
-    // - The threshold taken from the lead's own median-beat noise (mean absolute second
-    //   difference over the 30 ms before the baseline window; LUDB median 1.3 uV, Chapman 3.3
-    //   uV): five times that noise, at least 5 uV and never above the present threshold, gives
-    //   QRS onset +8.2 +- 9.4 ms (odd records +9.0 +- 9.8, even +7.4 +- 9.0), and on Chapman
-    //   changes nothing but the nonspecific block: 4 true / 18 false calls become 5 / 21 (even
-    //   half 2/12 -> 2/13, odd 2/6 -> 3/8). The new false calls are QRS durations moved over 118
-    //   ms (JS00159 107 -> 120, JS00180 117 -> 119, JS00219 114 -> 118); in JS00159 leads I and
-    //   V2 now start at a low 10 uV step 25 ms before the steep QRS, where V5 already did.
-    //   Taking the earlier start only where the signal stays on the same side of the baseline
-    //   up to the steep part gives +10.7 ms and 20 false calls: on LUDB too most of the gain is
-    //   in low first deflections that return to the baseline before the main one.
-    //   Letting the threshold rise above today's in noisy leads loses the paced record 93 (its
-    //   baseline window holds the pacing artefact; onset +100 ms) and lengthens Chapman's PR
-    //   (first-degree block false calls 15 -> 16).
-    // - The end: without the cap at the composite end it comes to -11.3 (false nonspecific calls
-    //   18 -> 30); the latest end on which two leads agree, capped, -10.1 (18 -> 25), uncapped
-    //   -8.4 (18 -> 52). With the onset rule above, -10.1 gives 26 false calls.
-    // Chapman's records without a block label measure 110-119 ms in 38 cases and 120 ms or more in
-    // 12, so a few milliseconds more at either end carries records past 118 ms.
+    // The QRS onset follows each lead's own noise: the wave labelling's onset threshold is five
+    // times the lead's median-beat noise before the baseline window (at least 5 uV, never above its
+    // noise-level threshold), so the low first deflections (10-20 uV) that the cardiologists mark as
+    // the start now begin the QRS. Against the outer marks the onset came from +13.5 to +8.2 ms (odd
+    // records +9.0, even +7.4), for three more false nonspecific-block calls on Chapman (18 -> 21,
+    // one true call more): QRS durations moved over 118 ms. The P window closes at the QRS onset, so
+    // some P ends come earlier (outer -9.0 -> -9.9 ms). The PR against the outer marks (earliest P
+    // onset, 13 ms before ours, to the earliest QRS onset) is now 5 ms short, where a late P onset
+    // and a late QRS onset cancelled; against the voted marks it agrees within a millisecond.
+    // The end (-12.2 ms) stays where it is: every later end measured adds false nonspecific-block
+    // calls on Chapman, whose conduction limits (741 above 125 ms, 742 from 118 ms) are not moved,
+    // and many of its records without a block label measure just under 118 ms. The latest end on
+    // which two leads agree, capped at the composite end, gives -10.1 ms and 26 false calls; without
+    // the cap the false calls rose to 30 and more.
     const Score& outer = scores[0];
-    const double outerLimits[kBoundaries] = {14, 9.5, 16, 15, 25};
+    const double outerLimits[kBoundaries] = {14, 10.5, 9, 15, 25};
     const double outerSpreads[kBoundaries] = {19, 15.5, 10, 14, 31};
     floors(outer, "outer", outerLimits, outerSpreads);
-    const double votedLimits[kBoundaries] = {3.5, 1.5, 9, 5, 3};
-    const double votedSpreads[kBoundaries] = {11.5, 11.5, 8, 10.5, 15};
+    const double votedLimits[kBoundaries] = {3.5, 1.5, 3.5, 5, 3};
+    const double votedSpreads[kBoundaries] = {11.5, 12, 8, 10.5, 15};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
     // the outer reference's PR is 210 ms or more in about as many records as are labelled with a
-    // first-degree block, unlike its QRS duration, so the PR is held to it.
-    EXPECT_LE(std::fabs(outer.pr.Mean()), 2.0);
+    // first-degree block, unlike its QRS duration, so the PR is held to it (and to the voted marks').
+    EXPECT_LE(std::fabs(outer.pr.Mean()), 6.0);
     EXPECT_LE(outer.pr.Sd(), 17.5);
+    EXPECT_LE(std::fabs(scores[3].pr.Mean()), 1.0);
+    EXPECT_LE(scores[3].pr.Sd(), 11.5);
     // The measured QRS duration is the one the conduction statements judge: a QRS of 120 ms or
     // more in about as many records as the cardiologists found a wide-QRS block in. The outer
     // reference is not that measure: its QRS is 120 ms or more in 58 of the 92 unpaced records
