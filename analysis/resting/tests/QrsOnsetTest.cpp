@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 #include "EcgInterp/EcgInterp.h"
 #include "RestRecordFixture.h"
