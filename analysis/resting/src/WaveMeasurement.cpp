@@ -167,6 +167,25 @@ int RefineQrsEnd(int lead, const int16_t* x, bool raw, int* end)
     return 1;
 }
 
+// The onset scan's threshold for one lead: the QRS starts where the deflection leaves that
+// lead's own noise band, so a quiet lead's threshold is five times its median-beat noise (the mean
+// absolute second difference over the 30 ms before the baseline window), at least 5 uV. A fixed
+// 10 uV floor passes over the low first deflections (10-20 uV) that begin the QRS in quiet leads.
+// It never rises above the lead's noise-level threshold: in a paced beat the stretch before the
+// baseline window holds the pacing artefact, which is no measure of the lead's noise.
+int WaveMeasureOnsetThreshold(const int16_t* y, int qon, int d10, int levelThreshold)
+{
+    const int from = std::max(qon - 4 * d10, 1);
+    const int to = qon - d10 - 1;  // the last second difference ends just before the baseline window
+    if (to <= from) return levelThreshold;
+    long sum = 0;
+    for (int i = from; i < to; ++i) {
+        sum += WaveMeasureAbs(WaveMeasureAt(y, i + 1) - 2 * WaveMeasureAt(y, i) + WaveMeasureAt(y, i - 1));
+    }
+    const double leadNoise = static_cast<double>(sum) / (to - from);
+    return std::min(levelThreshold, std::max(static_cast<int>(5.0 * leadNoise), static_cast<int>(A(5))));
+}
+
 }  // namespace
 
 int MedianBaseline(const int16_t* s, int from, int to)
@@ -211,9 +230,10 @@ void LabelQrsWaves()
         AddOver(y, qon - dc.D10, qend, -baseline);
 
         int noise = WaveMeasureClamp(s.noiseLevel[lead], static_cast<int>(A(10)), static_cast<int>(A(100)));
+        const int onsetThreshold = WaveMeasureOnsetThreshold(y, qon, dc.D10, noise);
         int onsetFound = 0;
         for (int pass = 0; pass < 2 && !onsetFound; ++pass) {
-            const int t = pass == 0 ? noise : noise >> 1;
+            const int t = pass == 0 ? onsetThreshold : onsetThreshold >> 1;
             for (int i = qon; i < qon + dc.D80 && !onsetFound; ++i) {
                 for (int sign = 1; sign >= -1; sign -= 2) {
                     auto v = [&](int k) { return sign * WaveMeasureAt(y, k); };

@@ -244,9 +244,13 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // axis of so small a wave turns from 52 to -35 degrees, past the -31 limit of a low atrial
     // rhythm with a short PR. On LUDB the P end moved nearer the cardiologists' in all eleven
     // records it changed (up to 39 ms), in both halves of the set.
+    // The nonspecific block rose from 4 true / 18 false calls to 5 / 21 (odd half 2/6 -> 3/8, even
+    // 2/12 -> 2/13) when the QRS onset came to follow each lead's own noise: the low first
+    // deflections now begin the QRS, and three records' QRS durations moved over 118 ms. Every other
+    // class stayed as it was in both halves.
     const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 92, 86},  {"PVC", 90, 78},
                             {"SB", 93, 99},    {"SR", 98.5, 81.5},   {"STach", 98, 99}, {"IAVB", 95, 55},
-                            {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 26, 18}};
+                            {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 33, 19}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;

@@ -540,19 +540,35 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
             EXPECT_LT(score.unmatched[b], 40) << reference << ": " << kBoundaryNames[b];
         }
     };
+    // The QRS onset follows each lead's own noise: the wave labelling's onset threshold is five
+    // times the lead's median-beat noise before the baseline window (at least 5 uV, never above its
+    // noise-level threshold), so the low first deflections (10-20 uV) that the cardiologists mark as
+    // the start now begin the QRS. Against the outer marks the onset came from +13.5 to +8.2 ms (odd
+    // records +9.0, even +7.4), for three more false nonspecific-block calls on Chapman (18 -> 21,
+    // one true call more): QRS durations moved over 118 ms. The P window closes at the QRS onset, so
+    // some P ends come earlier (outer -9.0 -> -9.9 ms). The PR against the outer marks (earliest P
+    // onset, 13 ms before ours, to the earliest QRS onset) is now 5 ms short, where a late P onset
+    // and a late QRS onset cancelled; against the voted marks it agrees within a millisecond.
+    // The end (-12.2 ms) stays where it is: every later end measured adds false nonspecific-block
+    // calls on Chapman, whose conduction limits (741 above 125 ms, 742 from 118 ms) are not moved,
+    // and many of its records without a block label measure just under 118 ms. The latest end on
+    // which two leads agree, capped at the composite end, gives -10.1 ms and 26 false calls; without
+    // the cap the false calls rose to 30 and more.
     const Score& outer = scores[0];
-    const double outerLimits[kBoundaries] = {14, 9.5, 16, 15, 25};
+    const double outerLimits[kBoundaries] = {14, 10.5, 9, 15, 25};
     const double outerSpreads[kBoundaries] = {19, 15.5, 10, 14, 31};
     floors(outer, "outer", outerLimits, outerSpreads);
-    const double votedLimits[kBoundaries] = {3.5, 1.5, 9, 5, 3};
-    const double votedSpreads[kBoundaries] = {11.5, 11.5, 8, 10.5, 15};
+    const double votedLimits[kBoundaries] = {3.5, 1.5, 3.5, 5, 3};
+    const double votedSpreads[kBoundaries] = {11.5, 12, 8, 10.5, 15};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
     // the outer reference's PR is 210 ms or more in about as many records as are labelled with a
-    // first-degree block, unlike its QRS duration, so the PR is held to it.
-    EXPECT_LE(std::fabs(outer.pr.Mean()), 2.0);
+    // first-degree block, unlike its QRS duration, so the PR is held to it (and to the voted marks').
+    EXPECT_LE(std::fabs(outer.pr.Mean()), 6.0);
     EXPECT_LE(outer.pr.Sd(), 17.5);
+    EXPECT_LE(std::fabs(scores[3].pr.Mean()), 1.0);
+    EXPECT_LE(scores[3].pr.Sd(), 11.5);
     // The measured QRS duration is the one the conduction statements judge: a QRS of 120 ms or
     // more in about as many records as the cardiologists found a wide-QRS block in. The outer
     // reference is not that measure: its QRS is 120 ms or more in 58 of the 92 unpaced records

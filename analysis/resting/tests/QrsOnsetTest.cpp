@@ -1,0 +1,147 @@
+// The QRS onset of whole analyses of synthetic twelve-lead recordings whose first QRS deflection
+// is a low step before the steep complex: the onset follows each lead's own noise band.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EcgInterp/EcgInterp.h"
+#include "RestRecordFixture.h"
+
+namespace {
+
+constexpr int kOnsetRate = 1000;
+constexpr int kOnsetRr = 840;            // samples; the ripple below repeats exactly in every beat
+constexpr int kOnsetFirstBeat = 450;     // R peak of the first beat
+constexpr int kOnsetStepLead = 15;       // the low step starts this long before the steep part
+constexpr int kOnsetSteepHalf = 25;      // the steep R rises over this many samples to its peak
+constexpr double kOnsetPi = 3.14159265358979323846;
+
+// µV per lead (I, II, III, aVR, aVL, aVF, V1..V6): P, R and S of a normal adult; the low first
+// deflection takes the R's sign.
+struct OnsetLeadShape {
+    double p, r, s;
+};
+constexpr OnsetLeadShape kOnsetLeads[12] = {
+    {80, 700, -100},  {120, 1100, -150}, {40, 400, -100},  {-100, -800, 150}, {20, 300, -100}, {80, 750, -120},
+    {60, -1000, 250}, {80, -1300, 500},  {80, 800, -900},  {90, 1200, -500},  {90, 1300, -300}, {90, 1000, -200},
+};
+
+// Raised cosine rising from 0 at `from` to 1 at `to` and staying there.
+double OnsetRise(int i, int from, int to)
+{
+    if (i <= from) return 0;
+    if (i >= to) return 1;
+    return 0.5 - 0.5 * std::cos(kOnsetPi * (i - from) / (to - from));
+}
+
+// Raised-cosine bump over [from, to).
+double OnsetBump(int i, int from, int to)
+{
+    if (i < from || i >= to) return 0;
+    return 0.5 - 0.5 * std::cos(2 * kOnsetPi * (i - from) / (to - from));
+}
+
+// One beat relative to its R peak `d` (samples): P wave, a low first deflection of `stepUv` that
+// rises within 4 ms at -(steep half + step lead) and holds until the steep R begins, the R, the S
+// and the T wave.
+double OnsetBeat(const OnsetLeadShape& m, int d, double stepUv)
+{
+    const int steep = -kOnsetSteepHalf;
+    const int step = steep - kOnsetStepLead;
+    double v = m.p * OnsetBump(d, -210, -110);
+    const double sign = m.r >= 0 ? 1.0 : -1.0;
+    // The step holds under the R's upstroke and fades with it.
+    v += sign * stepUv * OnsetRise(d, step, step + 4) * (1.0 - OnsetRise(d, 0, 20));
+    v += m.r * OnsetBump(d, steep, kOnsetSteepHalf);
+    v += m.s * OnsetBump(d, 15, 50);
+    v += 0.3 * std::fabs(m.r) * OnsetBump(d, 200, 420) * (m.r >= 0 ? 1 : -1);
+    return v;
+}
+
+struct OnsetRecordSpec {
+    double stepUv = 15;
+    int noisyLead = -1;        // this lead carries a ripple repeating in every beat
+    double rippleUv = 0;
+};
+
+void OnsetSynthesise(RestRecord& rec, const OnsetRecordSpec& spec)
+{
+    const int n = rec.record()->SampleCount;
+    for (int lead = 0; lead < 12; ++lead) {
+        int16_t* x = rec.lead(lead);
+        for (int i = 0; i < n; ++i) {
+            const int d = (i - kOnsetFirstBeat + 4 * kOnsetRr) % kOnsetRr;
+            const int centred = d > kOnsetRr / 2 ? d - kOnsetRr : d;
+            double v = OnsetBeat(kOnsetLeads[lead], centred, spec.stepUv);
+            if (lead == spec.noisyLead) v += spec.rippleUv * std::sin(2 * kOnsetPi * i / 8.0);
+            x[i] = static_cast<int16_t>(std::lround(v));
+        }
+    }
+    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
+    rec.record()->Sex = 1;
+}
+
+struct OnsetOutcome {
+    bool analysed = false;
+    int globalOnset = 0;              // the record's global QRS onset, ms from the step's start
+    int leadOnset[12] = {};           // each lead's onset, ms from the step's start
+};
+
+// Analyses the record and measures the onsets against the step's start in each dominant beat.
+OnsetOutcome OnsetAnalyse(RestRecord& rec)
+{
+    OnsetOutcome out;
+    out.analysed = RestEcgAnalysis(rec.record(), nullptr) == kRestEcgAnalysed;
+    if (!out.analysed) return out;
+    EVERYBEATPAR beats[kRestEcgEveryBeatCount];
+    int count = 0;
+    GetEveryBeatPar(beats, &count);
+    const int32_t medianOnset = rec.record()->Global.Fiducials[2];
+    // The first beat whose onset lies in the record: its shift from the median-beat window.
+    for (int k = 0; k < count; ++k) {
+        const int onset = beats[k].QrsOnset;
+        if (onset <= 0) continue;
+        const int beat = (onset + kOnsetRr / 2 - kOnsetFirstBeat) / kOnsetRr;
+        const int stepStart = kOnsetFirstBeat + beat * kOnsetRr - kOnsetSteepHalf - kOnsetStepLead;
+        out.globalOnset = onset - stepStart;
+        const int shift = onset - medianOnset;
+        for (int lead = 0; lead < 12; ++lead) {
+            out.leadOnset[lead] = rec.record()->LeadResults[lead].QrsOnset + shift - stepStart;
+        }
+        break;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Eleven quiet leads begin their QRS with a 15 uV step 15 ms before the steep complex, as the low
+// first deflections that cardiologists mark as the QRS start: the global onset lands at the step.
+// V6 carries a ripple so strong that five times its median-beat noise exceeds the lead's noise-level
+// threshold: it keeps that threshold, so it passes over its step to the steep part and no further.
+// A beat without the step keeps its onset at the steep part.
+TEST(RestEcgQrsOnset, LowFirstDeflectionStartsTheQrsInQuietLeads)
+{
+    constexpr int kV6 = 11;
+    const struct {
+        const char* name;
+        OnsetRecordSpec spec;
+        int globalOnset;  // ms from the step's start
+    } cases[] = {
+        {"quiet leads", {15, -1, 0}, 0},
+        {"V6 rippled", {15, kV6, 40}, 0},
+        {"no step", {0, -1, 0}, kOnsetStepLead},
+    };
+    for (const auto& c : cases) {
+        RestRecord rec(kOnsetRate, 10000);
+        OnsetSynthesise(rec, c.spec);
+        const OnsetOutcome o = OnsetAnalyse(rec);
+        ASSERT_TRUE(o.analysed) << c.name;
+        EXPECT_NEAR(o.globalOnset, c.globalOnset, 2) << c.name;
+        if (c.spec.noisyLead >= 0) {
+            const int onset = o.leadOnset[c.spec.noisyLead];
+            EXPECT_GE(onset, kOnsetStepLead - 5) << c.name << ": the rippled lead passes over its step";
+            EXPECT_LE(onset, kOnsetStepLead) << c.name << ": the rippled lead's onset stays at the foot of the steep part";
+        }
+    }
+}
