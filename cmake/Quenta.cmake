@@ -112,7 +112,9 @@ function(quenta_add_test name)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The suite set-up guard (tests/support/SuiteSetUpGuard.cpp): a failed suite set-up fails the
+  # suite's tests instead of reading as skipped.
+  target_link_libraries(${name} PRIVATE ${T_LIBS} QuentaSuiteSetUpGuard GTest::gtest GTest::gmock GTest::gtest_main)
   quenta_test_paths(${name})
   # Test code is compiled without optimisation: it compiles far faster, and the code under test
   # (the libraries) keeps the build's own optimisation.
