@@ -554,6 +554,19 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // and many of its records without a block label measure just under 118 ms. The latest end on
     // which two leads agree, capped at the composite end, gives -10.1 ms and 26 false calls; without
     // the cap the false calls rose to 30 and more.
+    // The P onset against the outer marks (+12.9 +- 18.6 ms; odd records +10.9 +- 14.7, even +15.0
+    // +- 21.7) is mostly one lead's mark lying before all the others: against the second earliest
+    // mark it is +5.2 +- 13.0 (odd +4.4 +- 10.0, even +6.1 +- 15.4), against the voted marks +2.3
+    // +- 11.3. In record 12 lead III is marked 42 ms before the other eleven leads, which agree within
+    // 36 ms of each other and start at or after the analysis's onset. In record 32 V2 is marked 44 ms
+    // before the next lead. Record 60 (+97 ms, premature atrial beats) is a different fault: its
+    // composite P window ends 2 ms before the QRS, the largest scale-6 deflection in it is the QRS's
+    // leading slope, and the lead P waves span about 340-460 ms of the median beat where lead II is
+    // marked 290-410. Earlier onsets tried do not make the spread smaller and lengthen the PR: the
+    // earliest of the three agreeing lead onsets instead of the third gives +9.4 +- 18.5 (odd +7.8,
+    // even +11.2 +- 21.6), the voted PR 3 ms long and 21 false first-degree-block calls on Chapman
+    // instead of 15; half the per-lead onset threshold gives -0.2 +- 21.4 and 51 false calls. The P
+    // onset floors stay where they are.
     const Score& outer = scores[0];
     const double outerLimits[kBoundaries] = {14, 10.5, 9, 15, 25};
     const double outerSpreads[kBoundaries] = {19, 15.5, 10, 14, 31};
