@@ -36,6 +36,16 @@ set(QUENTA_PCH_QT_HEADERS
 # GoogleTest alone: no test uses gmock, and its headers would add their template instantiations
 # (done anew in every unit that uses the precompiled header) to every test source.
 set(QUENTA_PCH_TEST_HEADERS <gtest/gtest.h>)
+# What a test unit still pays before its own code (about 1 CPU-s on the Qt test host, 0.6-0.8 on the
+# others) is GCC instantiating the templates that these headers' own inline functions use: the
+# C++20 standard headers about 0.35 s, gtest about 0.4 (mostly its string matcher classes), the Qt
+# headers about 0.5. GCC does that work at the end of every unit and cannot keep it in a precompiled
+# header, but it is the same work a unit pays when it includes those headers itself (measured on
+# a real test batch: the same instantiation memory with and without the precompiled header), and
+# almost every test unit does. `extern template` does not spare it at -O0: GCC still instantiates
+# the inline members of such a class, in case they are inlined. Leaving the widget headers that
+# few tests use out of the Qt test host saved less per unit than the run-to-run noise, while the
+# units that use them would parse them again, so the lists stay as they are.
 
 # True in <out> when <target>'s link closure holds <wanted> (a target name).
 function(quenta_links_to target wanted out)
