@@ -90,10 +90,23 @@ std::vector<std::string> NeededLibraries(const std::filesystem::path& file)
     return needed;
 }
 
+// Whether the loader loads a Qt WebEngine library with `file`: among its needed libraries, or
+// theirs for those of the program folder.
 bool NeedsWebEngine(const std::filesystem::path& file)
 {
-    for (const std::string& name : NeededLibraries(file))
-        if (name.rfind("libQt6WebEngine", 0) == 0) return true;
+    std::vector<std::filesystem::path> pending{file};
+    std::vector<std::string> seen;
+    while (!pending.empty()) {
+        const std::filesystem::path next = pending.back();
+        pending.pop_back();
+        for (const std::string& name : NeededLibraries(next)) {
+            if (name.rfind("libQt6WebEngine", 0) == 0) return true;
+            const std::filesystem::path local = file.parent_path() / name;
+            if (std::find(seen.begin(), seen.end(), name) != seen.end() || !std::filesystem::exists(local)) continue;
+            seen.push_back(name);
+            pending.push_back(local);
+        }
+    }
     return false;
 }
 
