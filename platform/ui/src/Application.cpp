@@ -28,6 +28,9 @@ KitApplication::KitApplication(int& argc, char** argv, const QString& appName) :
   if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
     d->app = existing;
   } else {
+    // A web view that a library opened by name shows (after the application exists) needs the
+    // OpenGL contexts shared from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     d->ownApp = std::make_unique<QApplication>(argc, argv);
     d->app = d->ownApp.get();
   }

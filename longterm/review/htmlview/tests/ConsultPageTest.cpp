@@ -10,6 +10,7 @@
 #include <HolterHtmlView/HolterHtmlDlg.h>
 #include <HolterHtmlView/VelmoraShowHtml.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <platform/Library.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 
@@ -27,8 +28,15 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace analysistest;
 
@@ -45,6 +53,84 @@ TEST(ConsultPage, ConclusionTextsAndRequestAddress)
     EXPECT_EQ(ConsultationRequestAddress(QStringLiteral("http://h/c?id=1"), 4294967295UL),
               QStringLiteral("http://h/c?id=1&random=4294967295"));
     EXPECT_EQ(ConsultationRequestAddress(QString(), 0), QStringLiteral("&random=0"));
+}
+
+// The DT_NEEDED entries of a 64-bit ELF shared library: what the loader loads with it.
+std::vector<std::string> NeededLibraries(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const auto read = [&in](std::uint64_t at, void* into, std::size_t size) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        return static_cast<bool>(in.read(static_cast<char*>(into), static_cast<std::streamsize>(size)));
+    };
+    std::vector<std::string> needed;
+    Elf64_Ehdr header{};
+    if (!read(0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0
+        || header.e_ident[EI_CLASS] != ELFCLASS64)
+        return needed;
+    for (unsigned i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr dynamic{};
+        Elf64_Shdr strings{};
+        if (!read(header.e_shoff + std::uint64_t{i} * header.e_shentsize, &dynamic, sizeof dynamic)
+            || dynamic.sh_type != SHT_DYNAMIC
+            || !read(header.e_shoff + std::uint64_t{dynamic.sh_link} * header.e_shentsize, &strings, sizeof strings))
+            continue;
+        for (std::uint64_t at = 0; at + sizeof(Elf64_Dyn) <= dynamic.sh_size; at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry{};
+            if (!read(dynamic.sh_offset + at, &entry, sizeof entry) || entry.d_tag == DT_NULL) break;
+            if (entry.d_tag != DT_NEEDED || entry.d_un.d_val >= strings.sh_size) continue;
+            std::string name(256, '\0');
+            const std::size_t size = std::min<std::uint64_t>(name.size(), strings.sh_size - entry.d_un.d_val);
+            if (!read(strings.sh_offset + entry.d_un.d_val, name.data(), size)) continue;
+            name.resize(std::strlen(name.c_str()));
+            needed.push_back(name);
+        }
+    }
+    return needed;
+}
+
+// Whether the loader loads a Qt WebEngine library with `file`: among its needed libraries, or
+// theirs for those of the program folder.
+bool NeedsWebEngine(const std::filesystem::path& file)
+{
+    std::vector<std::filesystem::path> pending{file};
+    std::vector<std::string> seen;
+    while (!pending.empty()) {
+        const std::filesystem::path next = pending.back();
+        pending.pop_back();
+        for (const std::string& name : NeededLibraries(next)) {
+            if (name.rfind("libQt6WebEngine", 0) == 0) return true;
+            const std::filesystem::path local = file.parent_path() / name;
+            if (std::find(seen.begin(), seen.end(), name) != seen.end() || !std::filesystem::exists(local)) continue;
+            seen.push_back(name);
+            pending.push_back(local);
+        }
+    }
+    return false;
+}
+
+// The review modules that open the page start without the web engine: only the page's web view
+// library, opened by name when a page opens, needs it.
+TEST(ConsultPage, OnlyTheWebViewLibraryNeedsTheWebEngine)
+{
+    std::vector<std::string> modules{"HolterView", "HolterHtmlView"};
+#ifdef HOLTERHTMLVIEW_TEST_ABP_LIBRARY
+    modules.push_back("VelmoraAbpMajor");
+#endif
+    for (const std::string& module : modules) {
+        const std::filesystem::path file = platform::Library::PathFor(module);
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        const std::vector<std::string> needed = NeededLibraries(file);
+        EXPECT_NE(std::find(needed.begin(), needed.end(), "libQt6Widgets.so.6"), needed.end()) << module;
+        EXPECT_FALSE(NeedsWebEngine(file)) << module;
+    }
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
+    EXPECT_TRUE(NeedsWebEngine(platform::Library::PathFor("HolterHtmlWeb")));
+    EXPECT_TRUE(HolterHtmlAvailable());
+#else
+    EXPECT_FALSE(HolterHtmlAvailable());
+#endif
 }
 
 TEST(ConsultPage, BridgeOnlyForTheConsultationOrigin)

@@ -8,14 +8,20 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/IniReadWrite.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterHtmlView/HolterHtmlDlg.h>
+#include <HolterHtmlView/VelmoraShowHtml.h>
+#include <HolterWidgets/VelmoraBTN.h>
 #include <platform/Ini.h>
 #include <platform/ui/HostWindow.h>
+#include <platform/ui/MessageBox.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +151,50 @@ TEST(ReportMainDlg, GermanShowsItsOwnDefaultRowButInsertsTheEnglishText)
     Conclusion(page)->setPlainText("x");
     EXPECT_TRUE(page.OnTemplateCommand(CReportMainDlg::kAppend));
     EXPECT_EQ(Conclusion(page)->toPlainText(), "xA\nB");
+}
+
+// The consultation button opens the consultation frame with the address of the open case; its
+// page holds the web view of the library opened by name (the notice in builds without it).
+TEST(ReportMainDlg, ConsultButtonOpensTheConsultationPage)
+{
+    // The web view starts at the click: offscreen, software drawing and, as the test user may be
+    // root, without the browser's sandbox.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --single-process");
+    qputenv("QT_QUICK_BACKEND", "software");
+    OpenCase(DataHome() / "rec.DAT", 3, 256);
+    const std::string address = "http://127.0.0.1:9/consult?case=R1";
+    CPatientManager::GetPatientInInstance()->SetVerifyFlag(3, address);
+    CReportMainDlg page;
+    page.OnInitDialog();
+    int shown = 0;
+    QString title;
+    QString pageAddress;
+    bool webView = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* frame = qobject_cast<CVelmoraShowHtml*>(window);
+            if (frame == nullptr || !frame->isVisible() || frame->Page() == nullptr) continue;
+            ++shown;
+            title = frame->GetTitle();
+            pageAddress = frame->Page()->Address();
+            webView = frame->Page()->View() != nullptr;
+            frame->EndDialog(platform::ui::IDOK);
+        }
+    });
+    poll.start(10);
+    platform::ui::FindChildById<CVelmoraBTN>(&page, 46517)->click();
+    poll.stop();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(title, T(12677));
+    EXPECT_EQ(pageAddress, QString::fromStdString(address));
+#ifdef HOLTERHTMLVIEW_WEB_VIEW
+    EXPECT_TRUE(webView);
+#else
+    EXPECT_FALSE(webView);
+#endif
 }
 
 TEST(ReportMainDlg, ClientTypeZeroOnlyShows)

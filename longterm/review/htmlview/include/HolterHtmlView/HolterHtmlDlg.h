@@ -6,8 +6,10 @@
 // link or a redirect, finds no `window.external.ExtUseConclusion`. The page's elements
 // "ButtonOK" and "ButtonCancel" end the page with OK or Cancel: it is hidden and its frame stays.
 //
-// Built without a web view, the page shows a notice that the consultation page is unavailable
-// here; the rest (address, bridge rule, ending the consultation) works the same.
+// The web view comes from the library HolterHtmlWeb, opened by name when the first page opens.
+// Built without a web view, or where that library or the web engine it needs is missing, the
+// page shows a notice that the consultation page is unavailable here; the rest (address, bridge
+// rule, ending the consultation) works the same.
 #pragma once
 
 #include <HolterHtmlView/HolterHtmlViewExport.h>
@@ -18,7 +20,6 @@
 
 class QLabel;
 class QWebEngineView;
-class CHolterHtmlBridge;
 
 inline constexpr unsigned IDD_HOLTER_HTML = 12675;
 inline constexpr unsigned IDR_HOLTER_HTML = 12676;
@@ -32,7 +33,7 @@ HOLTERHTMLVIEW_EXPORT QString ConsultationConclusionText(long code);
 // Whether a page at `page` may reach the program: it has the same scheme, host and port as the
 // consultation address `trusted`, and both are http or https addresses with a host.
 HOLTERHTMLVIEW_EXPORT bool IsConsultationOrigin(const QUrl& page, const QUrl& trusted);
-// Whether this build shows web pages.
+// Whether web pages can be shown: the web view library opens and has its entry.
 HOLTERHTMLVIEW_EXPORT bool HolterHtmlAvailable();
 
 class HOLTERHTMLVIEW_EXPORT CHolterHtmlDlg : public QWidget {
@@ -60,7 +61,7 @@ public:
     // The address requested (with "&random=..."), and the origin the bridge is offered to.
     QString RequestedAddress() const { return m_requested; }
     QUrl TrustedOrigin() const { return m_trusted; }
-    // The web view (null when the build has none).
+    // The web view (null when it cannot be shown).
     QWebEngineView* View() const { return m_view; }
 
 private:
@@ -73,6 +74,5 @@ private:
     int m_result = 0;
     bool m_created = false;
     QWebEngineView* m_view = nullptr;
-    CHolterHtmlBridge* m_bridge = nullptr;
     QLabel* m_notice = nullptr;
 };
