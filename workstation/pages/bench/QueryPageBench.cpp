@@ -42,14 +42,16 @@ void SetField(char16_t (&field)[N], const std::u16string& text)
 // One application for the whole run, offscreen, with the program's control classes.
 void EnsureApplication()
 {
-    static std::unique_ptr<platform::ui::KitApplication> application;
+    // Never ended: the process ends it. An application ended after main, among the statics,
+    // finds Qt's thread data gone when it ends its shared OpenGL context.
+    static platform::ui::KitApplication* application = nullptr;
     if (application)
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "WorkstationPagesBench";
     static char* argv[] = {name, nullptr};
-    application = std::make_unique<platform::ui::KitApplication>(argc, argv);
+    application = new platform::ui::KitApplication(argc, argv);
     platform::ui::SetNamedIdResolver(
         [](const QString& text) { return static_cast<int>(NamedIdFromName(text.toStdU16String())); });
     RegisterWindowClasses();

@@ -40,8 +40,10 @@ ui::KitApplication& Application()
     static char* argv[] = {name, nullptr};
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static ui::KitApplication application(argc, argv);
-    return application;
+    // Never ended: the process ends it. An application ended after main, among the statics,
+    // finds Qt's thread data gone when it ends its shared OpenGL context.
+    static ui::KitApplication* application = new ui::KitApplication(argc, argv);
+    return *application;
 }
 
 TEST(UpdateProgram, NewerServerVersionStartsTheUpdaterWithOneArgument)
