@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -19,6 +20,29 @@ namespace {
 std::size_t TaskCount() {
     std::size_t n = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// A thread that has been joined can still be listed for a moment: the kernel wakes the joining
+// thread before it removes the ended one from /proc/self/task. The threads of the process once
+// such stragglers are gone: the fewest seen over 200 ms.
+std::size_t SettledTaskCount() {
+    std::size_t fewest = TaskCount();
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        fewest = std::min(fewest, TaskCount());
+    }
+    return fewest;
+}
+
+// The thread count once it has reached `expected`, or what it is after two seconds.
+std::size_t TaskCountReaching(std::size_t expected) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::size_t n = TaskCount();
+    while (n != expected && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        n = TaskCount();
+    }
     return n;
 }
 
@@ -95,15 +119,15 @@ TEST(ThreadManager, QuitDrainsQueuedJobsAndLeavesNoThreads) {
     // already exist when the threads are counted.
     pool->RunThreadPool(1);
     pool->QuitThreadPool();
-    const std::size_t before = TaskCount();
+    const std::size_t before = SettledTaskCount();
     ASSERT_EQ(pool->RunThreadPool(4), 4);
     EXPECT_EQ(pool->RunThreadPool(6), 4) << "a second start keeps the running threads";
-    EXPECT_EQ(TaskCount(), before + 4);
+    EXPECT_EQ(TaskCountReaching(before + 4), before + 4);
     std::atomic<int> counter{0};
     for (int i = 0; i < 100; ++i) ASSERT_EQ(pool->PostThreadPool(Count, &counter), 0);
     EXPECT_EQ(pool->QuitThreadPool(), 0);
     EXPECT_EQ(counter.load(), 100);
-    EXPECT_EQ(TaskCount(), before);
+    EXPECT_EQ(TaskCountReaching(before), before);
     EXPECT_EQ(pool->QuitThreadPool(), 0) << "a second stop is harmless";
 }
 
