@@ -357,7 +357,11 @@ TEST_F(ProgressDialogs, AnsProgressEndsAFailedJobWithCancel)
     }, shown);
     EXPECT_EQ(code, platform::ui::IDCANCEL);
     EXPECT_EQ(shown, (Shown{{50, holter_ui::FormatPercent(LibT(15504), 50)}, {-1, QString()}}));
+    // The job still runs; it ends here, before a later test of the same process changes the beats
+    // its save reads.
+    JobEndWatch end;
     jobWaits.Release();
+    end.Wait();
 }
 
 // The whole analysis through the dialog as the entry object runs it: the real job's reports.
