@@ -35,7 +35,8 @@ if [ "${QUENTA_FUZZ_NO_BUILD:-0}" != 1 ]; then
   source scripts/ccache-env.sh
   launcher=("${QUENTA_LAUNCHER[@]}")
   # -O1: the sanitizers find the same faults, and the instrumented sources compile far faster
-  # than at the build's -O2. tests/fuzz/CMakeLists.txt builds the libraries no target reaches
+  # than at the build's -O2. Line tables are all the debug information a sanitizer report's
+  # stack (file and line of each frame) needs; full debug information cost 5 % more compile time. tests/fuzz/CMakeLists.txt builds the libraries no target reaches
   # plainly, and those the targets reach in a small part only without optimisation.
   # No precompiled headers: clang passes them by their absolute path in the build folder, which
   # the compiler cache cannot make relative, and a precompiled header names its input files by
@@ -44,7 +45,7 @@ if [ "${QUENTA_FUZZ_NO_BUILD:-0}" != 1 ]; then
   # build compiles about 18 % longer, most of which the plainly built libraries of tests/fuzz win
   # back.
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DQUENTA_FUZZ=ON -DQUENTA_SANITIZE=address,undefined -DQUENTA_PCH=OFF \
     -DQUENTA_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
   cmake --build "$build" --target fuzzers -- -j "$build_jobs"
