@@ -554,6 +554,20 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // and many of its records without a block label measure just under 118 ms. The latest end on
     // which two leads agree, capped at the composite end, gives -10.1 ms and 26 false calls; without
     // the cap the false calls rose to 30 and more.
+    // Against each lead's own marks the lead ends are not early (-2.0 +- 14.3 ms; limb leads -3 to
+    // -6, chest leads 0 to +1). The latest of the twelve leads' marks lies 13-20 ms after each
+    // lead's own mark, and the vote of three agreeing late leads, capped 5 ms before the composite
+    // end, lands 5 ms after the leads' own marks. Where a quiet lead's end is early (-4.7 ms), the
+    // cause is the walk back from the first flat 10 ms after the last peak: its departure threshold
+    // (the lead's noise plus that stretch's range) is crossed only 4-5 ms before the stretch when the
+    // terminal slope is slow. Capping that threshold at three times the lead's median-beat noise
+    // (the onset's noise measure) puts those ends on the marks (-0.7 ms) and the global end at -9.6
+    // +- 11.8 ms (odd records -9.2, even -9.9; voted marks -4.3 -> -1.7 +- 8.8). Record 59's
+    // nonspecific block then measures wide (107 -> 120 ms). But on Chapman two unlabelled
+    // fibrillation and flutter records cross the 118 ms limit (JS00251 117 -> 119, JS00366 117 ->
+    // 118) and JS00083 (112 ms) is called an incomplete left bundle-branch block: 23 false
+    // nonspecific-block calls instead of 21 and no true call gained. Five times the noise gives
+    // -10.0 ms with like losses, so the cap is not kept.
     // The P onset against the outer marks (+12.9 +- 18.6 ms; odd records +10.9 +- 14.7, even +15.0
     // +- 21.7) is mostly one lead's mark lying before all the others: against the second earliest
     // mark it is +5.2 +- 13.0 (odd +4.4 +- 10.0, even +6.1 +- 15.4), against the voted marks +2.3
