@@ -1,0 +1,129 @@
+// The P wave of whole analyses of synthetic twelve-lead recordings whose PR segment carries the
+// atrial repolarisation: after the P wave a slow deflection of the opposite sign runs on into the
+// QRS upstroke. That deflection belongs to no P wave; the P wave is placed where it is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EcgInterp/EcgInterp.h"
+#include "RestRecordFixture.h"
+
+namespace {
+
+constexpr int kPwinRate = 1000;
+constexpr int kPwinRr = 900;          // samples
+constexpr int kPwinFirstBeat = 500;   // R peak of the first beat
+constexpr int kPwinPEnd = -150;   // the P wave ends here (ms from the R peak)
+constexpr int kPwinFall = 40;     // its last flank falls over this long
+constexpr int kPwinSteepHalf = 25;    // the R rises over this many samples to its peak
+constexpr double kPwinPi = 3.14159265358979323846;
+
+// µV per lead (I, II, III, aVR, aVL, aVF, V1..V6): P, R, S of a normal adult.
+struct PwinLeadShape {
+    double p, r, s;
+};
+constexpr PwinLeadShape kPwinLeads[12] = {
+    {80, 700, -100},  {120, 1100, -150}, {40, 400, -100},  {-100, -800, 150}, {20, 300, -100}, {80, 750, -120},
+    {60, -1000, 250}, {80, -1300, 500},  {80, 800, -900},  {90, 1200, -500},  {90, 1300, -300}, {90, 1000, -200},
+};
+
+double PwinBump(int i, int from, int to)
+{
+    if (i < from || i >= to) return 0;
+    return 0.5 - 0.5 * std::cos(2 * kPwinPi * (i - from) / (to - from));
+}
+
+// Raised cosine rising from 0 at `from` to 1 at `to`.
+double PwinRise(int i, int from, int to)
+{
+    if (i <= from) return 0;
+    if (i >= to) return 1;
+    return 0.5 - 0.5 * std::cos(kPwinPi * (i - from) / (to - from));
+}
+
+// One beat relative to its R peak `d`: a P wave from `pOn` rising slowly and falling over its last
+// kPwinFall ms, then (repolarisation share `ta` of the P's height) a dip of the opposite sign that
+// returns over the last part of the PR segment and joins the QRS upstroke without a flat stretch,
+// the QRS and the T wave.
+double PwinBeat(const PwinLeadShape& m, int d, int pOn, double ta)
+{
+    const int top = kPwinPEnd - kPwinFall;
+    double v = m.p * PwinRise(d, pOn, top) * (1.0 - PwinRise(d, top, kPwinPEnd));
+    const int steep = -kPwinSteepHalf;
+    const double dip = -ta * m.p;
+    v += dip * PwinRise(d, kPwinPEnd - 10, kPwinPEnd + 40) * (1.0 - PwinRise(d, steep - 60, steep));
+    v += m.r * PwinBump(d, steep, kPwinSteepHalf);
+    v += m.s * PwinBump(d, 15, 50);
+    v += 0.3 * std::fabs(m.r) * PwinBump(d, 200, 420) * (m.r >= 0 ? 1 : -1);
+    return v;
+}
+
+void PwinSynthesise(RestRecord& rec, int pOn, double ta)
+{
+    const int n = rec.record()->SampleCount;
+    for (int lead = 0; lead < 12; ++lead) {
+        int16_t* x = rec.lead(lead);
+        for (int i = 0; i < n; ++i) {
+            const int d = (i - kPwinFirstBeat + 4 * kPwinRr) % kPwinRr;
+            const int centred = d > kPwinRr / 2 ? d - kPwinRr : d;
+            x[i] = static_cast<int16_t>(std::lround(PwinBeat(kPwinLeads[lead], centred, pOn, ta)));
+        }
+    }
+    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
+    rec.record()->Sex = 1;
+}
+
+struct PwinOutcome {
+    bool analysed = false;
+    int pOnset = 0, pEnd = 0, qrsOnset = 0;  // ms from the R peak of the first dominant beat found
+};
+
+PwinOutcome PwinAnalyse(RestRecord& rec)
+{
+    PwinOutcome out;
+    out.analysed = RestEcgAnalysis(rec.record(), nullptr) == kRestEcgAnalysed;
+    if (!out.analysed) return out;
+    EVERYBEATPAR beats[kRestEcgEveryBeatCount];
+    int count = 0;
+    GetEveryBeatPar(beats, &count);
+    for (int k = 0; k < count; ++k) {
+        if (beats[k].POnset <= 0 || beats[k].PEnd <= 0 || beats[k].QrsOnset <= 0) continue;
+        const int beat = (beats[k].QrsOnset + kPwinRr / 2 - kPwinFirstBeat) / kPwinRr;
+        const int r = kPwinFirstBeat + beat * kPwinRr;
+        out.pOnset = beats[k].POnset - r;
+        out.pEnd = beats[k].PEnd - r;
+        out.qrsOnset = beats[k].QrsOnset - r;
+        break;
+    }
+    return out;
+}
+
+}  // namespace
+
+// A P wave of 130 or 160 ms whose first flank is the lower, followed by a repolarisation dip as
+// deep as the P is high that returns straight into the QRS: the P onset stays near the wave's
+// start (the composite would otherwise pair the P wave's last flank with the dip's return and
+// start the wave inside it, 28 ms late, or find none). Without the dip the onset is unchanged.
+TEST(RestEcgPWave, RepolarisationRunningIntoTheQrsDoesNotStartThePWave)
+{
+    const struct {
+        const char* name;
+        int pOn;      // true P onset, ms from the R peak
+        double ta;    // depth of the repolarisation dip, share of the P's height
+        int lateBy;   // the onset found may lie this much after the true onset
+    } cases[] = {
+        {"130 ms P, deep dip", -280, 1.0, 20},
+        {"160 ms P, deep dip", -310, 1.0, 30},
+        {"100 ms P, no dip", -250, 0.0, 10},
+    };
+    for (const auto& c : cases) {
+        RestRecord rec(kPwinRate, 10000);
+        PwinSynthesise(rec, c.pOn, c.ta);
+        const PwinOutcome o = PwinAnalyse(rec);
+        ASSERT_TRUE(o.analysed) << c.name;
+        ASSERT_NE(o.pOnset, 0) << c.name << ": no P wave found";
+        EXPECT_GE(o.pOnset, c.pOn - 10) << c.name;
+        EXPECT_LE(o.pOnset, c.pOn + c.lateBy) << c.name;
+        EXPECT_LT(o.pEnd, o.qrsOnset) << c.name;
+    }
+}
