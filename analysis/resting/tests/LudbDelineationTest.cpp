@@ -570,6 +570,18 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // even +11.2 +- 21.6), the voted PR 3 ms long and 21 false first-degree-block calls on Chapman
     // instead of 15; half the per-lead onset threshold gives -0.2 +- 21.4 and 51 false calls. The P
     // onset floors stay where they are.
+    // The P end against the outer marks (-9.9 +- 15.4 ms; odd records -7.7 +- 10.7, even -12.3 +-
+    // 18.8) scatters with a few records in which one to four leads are marked to end 40-100 ms after
+    // the others: record 72 (paced; II, V5 and V6 end 55-100 ms after the other nine leads), 48 (V6's
+    // P is marked to end after the QRS onset of III and V1), 76 and 56 (I and aVL 40-50 ms after II),
+    // 15. Without 72 and 48 the spread of the record means falls from 13.6 to 10.3 ms. Against the
+    // voted marks the end is -0.0 +- 11.5. A lower end threshold of the lead scan (the end where the
+    // scale-6 detail has fallen to 30-80 % of the last turn's instead of 70-93 %) moves the outer mean
+    // (-8.8 to +9.2) and the voted one with it (+1.0 to +19.1) but leaves every spread where it is
+    // (15.1-15.6, even half 18.7-19.4). Closing the P window 10, 15 or 20 ms before the QRS onset
+    // instead of 5 makes the ends earlier (-10.1, -11.7, -12.9): in records 31, 46, 56 and 76 the
+    // latest P marks lie on average within 5 ms of, or after, the earliest QRS onset. No rule changes
+    // the P end.
     const Score& outer = scores[0];
     const double outerLimits[kBoundaries] = {12.5, 10.5, 9, 15, 25};
     const double outerSpreads[kBoundaries] = {17, 15.5, 10, 14, 31};
