@@ -7,6 +7,7 @@
 
 #include "EcgInterp/EcgInterp.h"
 #include "RestRecordFixture.h"
+#include "SyntheticBeatShapes.h"
 
 namespace {
 
@@ -16,45 +17,21 @@ constexpr int kPwinFirstBeat = 500;  // R peak of the first beat
 constexpr int kPwinPEnd = -150;      // the P wave ends here (ms from the R peak)
 constexpr int kPwinFall = 40;        // its last flank falls over this long
 constexpr int kPwinSteepHalf = 25;   // the R rises over this many samples to its peak
-constexpr double kPwinPi = 3.14159265358979323846;
-
-// µV per lead (I, II, III, aVR, aVL, aVF, V1..V6): P, R, S of a normal adult.
-struct PwinLeadShape {
-    double p, r, s;
-};
-constexpr PwinLeadShape kPwinLeads[12] = {
-    {80, 700, -100},  {120, 1100, -150}, {40, 400, -100},  {-100, -800, 150}, {20, 300, -100}, {80, 750, -120},
-    {60, -1000, 250}, {80, -1300, 500},  {80, 800, -900},  {90, 1200, -500},  {90, 1300, -300}, {90, 1000, -200},
-};
-
-double PwinBump(int i, int from, int to)
-{
-    if (i < from || i >= to) return 0;
-    return 0.5 - 0.5 * std::cos(2 * kPwinPi * (i - from) / (to - from));
-}
-
-// Raised cosine rising from 0 at `from` to 1 at `to`.
-double PwinRise(int i, int from, int to)
-{
-    if (i <= from) return 0;
-    if (i >= to) return 1;
-    return 0.5 - 0.5 * std::cos(kPwinPi * (i - from) / (to - from));
-}
 
 // One beat relative to its R peak `d`: a P wave from `pOn` rising slowly and falling over its last
 // kPwinFall ms, then (repolarisation share `ta` of the P's height) a dip of the opposite sign that
 // returns over the last part of the PR segment and joins the QRS upstroke without a flat stretch,
 // the QRS and the T wave.
-double PwinBeat(const PwinLeadShape& m, int d, int pOn, double ta)
+double PwinBeat(const synthetic_beats::LeadShape& m, int d, int pOn, double ta)
 {
     const int top = kPwinPEnd - kPwinFall;
-    double v = m.p * PwinRise(d, pOn, top) * (1.0 - PwinRise(d, top, kPwinPEnd));
+    double v = m.p * synthetic_beats::Rise(d, pOn, top) * (1.0 - synthetic_beats::Rise(d, top, kPwinPEnd));
     const int steep = -kPwinSteepHalf;
     const double dip = -ta * m.p;
-    v += dip * PwinRise(d, kPwinPEnd - 10, kPwinPEnd + 40) * (1.0 - PwinRise(d, steep - 60, steep));
-    v += m.r * PwinBump(d, steep, kPwinSteepHalf);
-    v += m.s * PwinBump(d, 15, 50);
-    v += 0.3 * std::fabs(m.r) * PwinBump(d, 200, 420) * (m.r >= 0 ? 1 : -1);
+    v += dip * synthetic_beats::Rise(d, kPwinPEnd - 10, kPwinPEnd + 40) * (1.0 - synthetic_beats::Rise(d, steep - 60, steep));
+    v += m.r * synthetic_beats::Bump(d, steep, kPwinSteepHalf);
+    v += m.s * synthetic_beats::Bump(d, 15, 50);
+    v += 0.3 * std::fabs(m.r) * synthetic_beats::Bump(d, 200, 420) * (m.r >= 0 ? 1 : -1);
     return v;
 }
 
@@ -66,7 +43,7 @@ void PwinSynthesise(RestRecord& rec, int pOn, double ta)
         for (int i = 0; i < n; ++i) {
             const int d = (i - kPwinFirstBeat + 4 * kPwinRr) % kPwinRr;
             const int centred = d > kPwinRr / 2 ? d - kPwinRr : d;
-            x[i] = static_cast<int16_t>(std::lround(PwinBeat(kPwinLeads[lead], centred, pOn, ta)));
+            x[i] = static_cast<int16_t>(std::lround(PwinBeat(synthetic_beats::kAdultLeads[lead], centred, pOn, ta)));
         }
     }
     rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
