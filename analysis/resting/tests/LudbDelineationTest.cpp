@@ -580,8 +580,10 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // (-8.8 to +9.2) and the voted one with it (+1.0 to +19.1) but leaves every spread where it is
     // (15.1-15.6, even half 18.7-19.4). Closing the P window 10, 15 or 20 ms before the QRS onset
     // instead of 5 makes the ends earlier (-10.1, -11.7, -12.9): in records 31, 46, 56 and 76 the
-    // latest P marks lie on average within 5 ms of, or after, the earliest QRS onset. No rule changes
-    // the P end.
+    // latest P marks lie on average within 5 ms of, or after, the earliest QRS onset. Refusing a
+    // lead's last P turn when its signal runs on from there into the QRS onset without turning back
+    // (by 3-10 uV) moves the end from -9.9 to -11.4 +- 15.8 (record 41 -5 -> -32, 60 +10 -> -55):
+    // in those records the late atrial components run into the QRS too. No rule changes the P end.
     const Score& outer = scores[0];
     const double outerLimits[kBoundaries] = {12.5, 10.5, 9, 15, 25};
     const double outerSpreads[kBoundaries] = {17, 15.5, 10, 14, 31};
