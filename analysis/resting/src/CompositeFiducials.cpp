@@ -713,6 +713,8 @@ void FindCompositeP()
     // upstroke, no flat PR segment before it) pairs with the P wave's last flank when the wave's
     // first flank is the lower: the onset then lands inside the P wave, up to 100 ms late. The wave
     // is placed on the humps before that one; its end is still searched up to the window's end.
+    // Placed so, it may span more than one P wave can (the check at the end): the composite is then
+    // dropped and each lead searches the window estimated from the RR and the T end.
     if (slots == 1 && on != kNotMeasured && end >= e - 1) {
         const int trough = CompositePQrsBoundHumpTrough(s.wave.d6, st, e);
         if (trough > 0) {
