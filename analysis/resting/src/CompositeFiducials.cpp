@@ -663,6 +663,21 @@ void FindPOnSecondDifference(int start, int end)
 
 namespace {
 
+// The composite's last hump before the QRS when it runs on into the QRS: it has not fallen to half
+// its height by the window's end, a trough below half its height parts it from the humps before,
+// and one of those is larger. Returns that trough, or -1.
+int CompositePQrsBoundHumpTrough(const int16_t* v, int start, int end)
+{
+    int i = end - 1, height = 0;
+    for (; i > start && 2 * CompositeAt(v, i) >= height; --i) height = std::max(height, CompositeAt(v, i));
+    if (i <= start || 2 * CompositeAt(v, end - 1) < height) return -1;
+    int trough = i;
+    for (; i > start && CompositeAt(v, i) <= height; --i) {
+        if (CompositeAt(v, i) < CompositeAt(v, trough)) trough = i;
+    }
+    return i > start ? trough : -1;
+}
+
 void FindCompositeP()
 {
     RestState& s = State();
@@ -694,6 +709,25 @@ void FindCompositeP()
     BuildPSecondDifference();
     int on, end;
     const int slots = DelineatePOnComposite(s.wave.d6, st, e, 7, false, &on, &end);
+    // A last hump that runs on into the QRS (the atrial repolarisation returning into the QRS
+    // upstroke, no flat PR segment before it) pairs with the P wave's last flank when the wave's
+    // first flank is the lower: the onset then lands inside the P wave, up to 100 ms late. The wave
+    // is placed on the humps before that one; its end is still searched up to the window's end.
+    // Placed so, it may span more than one P wave can (the check at the end): the composite is then
+    // dropped and each lead searches the window estimated from the RR and the T end.
+    if (slots == 1 && on != kNotMeasured && end >= e - 1) {
+        const int trough = CompositePQrsBoundHumpTrough(s.wave.d6, st, e);
+        if (trough > 0) {
+            int earlierOn = kNotMeasured, earlierEnd = kNotMeasured;
+            if (DelineatePOnComposite(s.wave.d6, st, trough, 7, false, &earlierOn, &earlierEnd) == 1 &&
+                earlierOn != kNotMeasured) {
+                on = earlierOn;
+            }
+            s.wave.pWindowStart = st;
+            s.wave.pWindowEnd = e;
+            s.wave.pPeak = pk;
+        }
+    }
     s.composite[0] = on;
     s.composite[1] = end;
     auto width = [&]() { return CompositeAbs(s.composite[1] - s.composite[0]); };

@@ -573,29 +573,46 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // mark it is +5.2 +- 13.0 (odd +4.4 +- 10.0, even +6.1 +- 15.4), against the voted marks +2.3
     // +- 11.3. In record 12 lead III is marked 42 ms before the other eleven leads, which agree within
     // 36 ms of each other and start at or after the analysis's onset. In record 32 V2 is marked 44 ms
-    // before the next lead. Record 60 (+97 ms, premature atrial beats) is a different fault: its
-    // composite P window ends 2 ms before the QRS, the largest scale-6 deflection in it is the QRS's
-    // leading slope, and the lead P waves span about 340-460 ms of the median beat where lead II is
-    // marked 290-410. Earlier onsets tried do not make the spread smaller and lengthen the PR: the
+    // before the next lead. Record 60 (premature atrial beats) was a different fault: after its small
+    // P wave the PR segment dips and returns straight into the QRS upstroke, the composite paired that
+    // return with the P wave's last flank and the lead P waves spanned about 340-460 ms of the median
+    // beat where lead II is marked 290-410 (onset +97 ms). A last hump running on into the QRS no
+    // longer places the wave: record 60's onset is now +16 ms, the outer onset +12.1 +- 16.4 (odd
+    // records unchanged, even +15.0 +- 21.7 -> +13.2 +- 17.9), the voted PR +0.7 +- 7.7 (was -0.3 +-
+    // 11.1); no other record's boundaries moved. Earlier onsets tried do not make the spread smaller and lengthen the PR: the
     // earliest of the three agreeing lead onsets instead of the third gives +9.4 +- 18.5 (odd +7.8,
     // even +11.2 +- 21.6), the voted PR 3 ms long and 21 false first-degree-block calls on Chapman
     // instead of 15; half the per-lead onset threshold gives -0.2 +- 21.4 and 51 false calls. The P
     // onset floors stay where they are.
+    // The P end against the outer marks (-9.9 +- 15.4 ms; odd records -7.7 +- 10.7, even -12.3 +-
+    // 18.8) scatters with a few records in which one to four leads are marked to end 40-100 ms after
+    // the others: record 72 (paced; II, V5 and V6 end 55-100 ms after the other nine leads), 48 (V6's
+    // P is marked to end after the QRS onset of III and V1), 76 and 56 (I and aVL 40-50 ms after II),
+    // 15. Without 72 and 48 the spread of the record means falls from 13.6 to 10.3 ms. Against the
+    // voted marks the end is -0.0 +- 11.5. A lower end threshold of the lead scan (the end where the
+    // scale-6 detail has fallen to 30-80 % of the last turn's instead of 70-93 %) moves the outer mean
+    // (-8.8 to +9.2) and the voted one with it (+1.0 to +19.1) but leaves every spread where it is
+    // (15.1-15.6, even half 18.7-19.4). Closing the P window 10, 15 or 20 ms before the QRS onset
+    // instead of 5 makes the ends earlier (-10.1, -11.7, -12.9): in records 31, 46, 56 and 76 the
+    // latest P marks lie on average within 5 ms of, or after, the earliest QRS onset. Refusing a
+    // lead's last P turn when its signal runs on from there into the QRS onset without turning back
+    // (by 3-10 uV) moves the end from -9.9 to -11.4 +- 15.8 (record 41 -5 -> -32, 60 +10 -> -55):
+    // in those records the late atrial components run into the QRS too. No rule changes the P end.
     const Score& outer = scores[0];
-    const double outerLimits[kBoundaries] = {14, 10.5, 9, 15, 25};
-    const double outerSpreads[kBoundaries] = {19, 15.5, 10, 14, 31};
+    const double outerLimits[kBoundaries] = {12.5, 10.5, 9, 15, 25};
+    const double outerSpreads[kBoundaries] = {17, 15.5, 10, 14, 31};
     floors(outer, "outer", outerLimits, outerSpreads);
-    const double votedLimits[kBoundaries] = {3.5, 1.5, 3.5, 5, 3};
-    const double votedSpreads[kBoundaries] = {11.5, 12, 8, 10.5, 15};
+    const double votedLimits[kBoundaries] = {2, 1.5, 3.5, 5, 3};
+    const double votedSpreads[kBoundaries] = {10.5, 12, 8, 10.5, 15};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
     // the outer reference's PR is 210 ms or more in about as many records as are labelled with a
     // first-degree block, unlike its QRS duration, so the PR is held to it (and to the voted marks').
-    EXPECT_LE(std::fabs(outer.pr.Mean()), 6.0);
-    EXPECT_LE(outer.pr.Sd(), 17.5);
+    EXPECT_LE(std::fabs(outer.pr.Mean()), 5.0);
+    EXPECT_LE(outer.pr.Sd(), 13.5);
     EXPECT_LE(std::fabs(scores[3].pr.Mean()), 1.0);
-    EXPECT_LE(scores[3].pr.Sd(), 11.5);
+    EXPECT_LE(scores[3].pr.Sd(), 8.5);
     // The measured QRS duration is the one the conduction statements judge: a QRS of 120 ms or
     // more in about as many records as the cardiologists found a wide-QRS block in. The outer
     // reference is not that measure: its QRS is 120 ms or more in 58 of the 92 unpaced records

@@ -6,6 +6,7 @@
 
 #include "EcgInterp/EcgInterp.h"
 #include "RestRecordFixture.h"
+#include "SyntheticBeatShapes.h"
 
 namespace {
 
@@ -14,32 +15,9 @@ constexpr int kOnsetRr = 840;            // samples; the ripple below repeats ex
 constexpr int kOnsetFirstBeat = 450;     // R peak of the first beat
 constexpr int kOnsetStepLead = 15;       // the low step starts this long before the steep part
 constexpr int kOnsetSteepHalf = 25;      // the steep R rises over this many samples to its peak
-constexpr double kOnsetPi = 3.14159265358979323846;
-
-// µV per lead (I, II, III, aVR, aVL, aVF, V1..V6): P, R and S of a normal adult; the low first
-// deflection takes the R's sign.
-struct OnsetLeadShape {
-    double p, r, s;
-};
-constexpr OnsetLeadShape kOnsetLeads[12] = {
-    {80, 700, -100},  {120, 1100, -150}, {40, 400, -100},  {-100, -800, 150}, {20, 300, -100}, {80, 750, -120},
-    {60, -1000, 250}, {80, -1300, 500},  {80, 800, -900},  {90, 1200, -500},  {90, 1300, -300}, {90, 1000, -200},
-};
-
-// Raised cosine rising from 0 at `from` to 1 at `to` and staying there.
-double OnsetRise(int i, int from, int to)
-{
-    if (i <= from) return 0;
-    if (i >= to) return 1;
-    return 0.5 - 0.5 * std::cos(kOnsetPi * (i - from) / (to - from));
-}
-
-// Raised-cosine bump over [from, to).
-double OnsetBump(int i, int from, int to)
-{
-    if (i < from || i >= to) return 0;
-    return 0.5 - 0.5 * std::cos(2 * kOnsetPi * (i - from) / (to - from));
-}
+// The low first deflection takes the R's sign.
+using OnsetLeadShape = synthetic_beats::LeadShape;
+constexpr const OnsetLeadShape (&kOnsetLeads)[12] = synthetic_beats::kAdultLeads;
 
 // One beat relative to its R peak `d` (samples): P wave, a low first deflection of `stepUv` that
 // rises within 4 ms at -(steep half + step lead) and holds until the steep R begins, the R, the S
@@ -48,13 +26,13 @@ double OnsetBeat(const OnsetLeadShape& m, int d, double stepUv)
 {
     const int steep = -kOnsetSteepHalf;
     const int step = steep - kOnsetStepLead;
-    double v = m.p * OnsetBump(d, -210, -110);
+    double v = m.p * synthetic_beats::Bump(d, -210, -110);
     const double sign = m.r >= 0 ? 1.0 : -1.0;
     // The step holds under the R's upstroke and fades with it.
-    v += sign * stepUv * OnsetRise(d, step, step + 4) * (1.0 - OnsetRise(d, 0, 20));
-    v += m.r * OnsetBump(d, steep, kOnsetSteepHalf);
-    v += m.s * OnsetBump(d, 15, 50);
-    v += 0.3 * std::fabs(m.r) * OnsetBump(d, 200, 420) * (m.r >= 0 ? 1 : -1);
+    v += sign * stepUv * synthetic_beats::Rise(d, step, step + 4) * (1.0 - synthetic_beats::Rise(d, 0, 20));
+    v += m.r * synthetic_beats::Bump(d, steep, kOnsetSteepHalf);
+    v += m.s * synthetic_beats::Bump(d, 15, 50);
+    v += 0.3 * std::fabs(m.r) * synthetic_beats::Bump(d, 200, 420) * (m.r >= 0 ? 1 : -1);
     return v;
 }
 
@@ -73,7 +51,7 @@ void OnsetSynthesise(RestRecord& rec, const OnsetRecordSpec& spec)
             const int d = (i - kOnsetFirstBeat + 4 * kOnsetRr) % kOnsetRr;
             const int centred = d > kOnsetRr / 2 ? d - kOnsetRr : d;
             double v = OnsetBeat(kOnsetLeads[lead], centred, spec.stepUv);
-            if (lead == spec.noisyLead) v += spec.rippleUv * std::sin(2 * kOnsetPi * i / 8.0);
+            if (lead == spec.noisyLead) v += spec.rippleUv * std::sin(2 * synthetic_beats::kPi * i / 8.0);
             x[i] = static_cast<int16_t>(std::lround(v));
         }
     }

@@ -1,0 +1,109 @@
+// The P wave of whole analyses of synthetic twelve-lead recordings whose PR segment carries the
+// atrial repolarisation: after the P wave a slow deflection of the opposite sign runs on into the
+// QRS upstroke. That deflection does not start the P wave.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EcgInterp/EcgInterp.h"
+#include "RestRecordFixture.h"
+#include "SyntheticBeatShapes.h"
+
+namespace {
+
+constexpr int kPwinRate = 1000;
+constexpr int kPwinRr = 900;         // samples
+constexpr int kPwinFirstBeat = 500;  // R peak of the first beat
+constexpr int kPwinPEnd = -150;      // the P wave ends here (ms from the R peak)
+constexpr int kPwinFall = 40;        // its last flank falls over this long
+constexpr int kPwinSteepHalf = 25;   // the R rises over this many samples to its peak
+
+// One beat relative to its R peak `d`: a P wave from `pOn` rising slowly and falling over its last
+// kPwinFall ms, then (repolarisation share `ta` of the P's height) a dip of the opposite sign that
+// returns over the last part of the PR segment and joins the QRS upstroke without a flat stretch,
+// the QRS and the T wave.
+double PwinBeat(const synthetic_beats::LeadShape& m, int d, int pOn, double ta)
+{
+    const int top = kPwinPEnd - kPwinFall;
+    double v = m.p * synthetic_beats::Rise(d, pOn, top) * (1.0 - synthetic_beats::Rise(d, top, kPwinPEnd));
+    const int steep = -kPwinSteepHalf;
+    const double dip = -ta * m.p;
+    v += dip * synthetic_beats::Rise(d, kPwinPEnd - 10, kPwinPEnd + 40) * (1.0 - synthetic_beats::Rise(d, steep - 60, steep));
+    v += m.r * synthetic_beats::Bump(d, steep, kPwinSteepHalf);
+    v += m.s * synthetic_beats::Bump(d, 15, 50);
+    v += 0.3 * std::fabs(m.r) * synthetic_beats::Bump(d, 200, 420) * (m.r >= 0 ? 1 : -1);
+    return v;
+}
+
+void PwinSynthesise(RestRecord& rec, int pOn, double ta)
+{
+    const int n = rec.record()->SampleCount;
+    for (int lead = 0; lead < 12; ++lead) {
+        int16_t* x = rec.lead(lead);
+        for (int i = 0; i < n; ++i) {
+            const int d = (i - kPwinFirstBeat + 4 * kPwinRr) % kPwinRr;
+            const int centred = d > kPwinRr / 2 ? d - kPwinRr : d;
+            x[i] = static_cast<int16_t>(std::lround(PwinBeat(synthetic_beats::kAdultLeads[lead], centred, pOn, ta)));
+        }
+    }
+    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
+    rec.record()->Sex = 1;
+}
+
+struct PwinOutcome {
+    bool analysed = false;
+    int pOnset = 0, pEnd = 0;  // ms from the R peak of the first beat with a P wave
+};
+
+PwinOutcome PwinAnalyse(RestRecord& rec)
+{
+    PwinOutcome out;
+    out.analysed = RestEcgAnalysis(rec.record(), nullptr) == kRestEcgAnalysed;
+    if (!out.analysed) return out;
+    EVERYBEATPAR beats[kRestEcgEveryBeatCount];
+    int count = 0;
+    GetEveryBeatPar(beats, &count);
+    for (int k = 0; k < count; ++k) {
+        if (beats[k].POnset <= 0 || beats[k].PEnd <= 0 || beats[k].QrsOnset <= 0) continue;
+        const int beat = (beats[k].QrsOnset + kPwinRr / 2 - kPwinFirstBeat) / kPwinRr;
+        const int r = kPwinFirstBeat + beat * kPwinRr;
+        out.pOnset = beats[k].POnset - r;
+        out.pEnd = beats[k].PEnd - r;
+        break;
+    }
+    return out;
+}
+
+}  // namespace
+
+// A P wave of 130 or 160 ms whose first flank is the lower, followed by a repolarisation dip as
+// deep as the P is high that returns straight into the QRS: the P onset stays near the wave's
+// start (the composite would otherwise pair the P wave's last flank with the dip's return and
+// start the wave inside it, 28 ms late, or find none). Without the dip onset and end are unchanged.
+TEST(RestEcgPWave, RepolarisationRunningIntoTheQrsDoesNotStartThePWave)
+{
+    const struct {
+        const char* name;
+        int pOn;      // true P onset, ms from the R peak
+        double ta;    // depth of the repolarisation dip, share of the P's height
+        int lateBy;   // the onset found may lie this much after the true onset
+    } cases[] = {
+        {"130 ms P, deep dip", -280, 1.0, 20},
+        {"160 ms P, deep dip", -310, 1.0, 30},
+        {"100 ms P, no dip", -250, 0.0, 10},
+    };
+    for (const auto& c : cases) {
+        RestRecord rec(kPwinRate, 10000);
+        PwinSynthesise(rec, c.pOn, c.ta);
+        const PwinOutcome o = PwinAnalyse(rec);
+        ASSERT_TRUE(o.analysed) << c.name;
+        ASSERT_NE(o.pOnset, 0) << c.name << ": no P wave found";
+        EXPECT_GE(o.pOnset, c.pOn - 10) << c.name;
+        EXPECT_LE(o.pOnset, c.pOn + c.lateBy) << c.name;
+        // The end is asserted only without the dip: with it the end follows the dip's return to
+        // 8-13 ms before the QRS, where in real records late atrial components also end.
+        if (c.ta == 0) {
+            EXPECT_NEAR(o.pEnd, kPwinPEnd, 10) << c.name;
+        }
+    }
+}

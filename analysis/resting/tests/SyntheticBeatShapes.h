@@ -1,0 +1,36 @@
+// Pieces shared by the tests that draw synthetic twelve-lead records beat by beat: the P, R and S
+// heights of a normal adult per lead and the raised-cosine pieces the waves are drawn with.
+#pragma once
+
+#include <cmath>
+
+namespace synthetic_beats {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct LeadShape {
+    double p, r, s;
+};
+
+// µV per lead (I, II, III, aVR, aVL, aVF, V1..V6): P, R and S of a normal adult.
+inline constexpr LeadShape kAdultLeads[12] = {
+    {80, 700, -100},  {120, 1100, -150}, {40, 400, -100},  {-100, -800, 150}, {20, 300, -100}, {80, 750, -120},
+    {60, -1000, 250}, {80, -1300, 500},  {80, 800, -900},  {90, 1200, -500},  {90, 1300, -300}, {90, 1000, -200},
+};
+
+// Raised cosine rising from 0 at `from` to 1 at `to` and staying there.
+inline double Rise(int i, int from, int to)
+{
+    if (i <= from) return 0;
+    if (i >= to) return 1;
+    return 0.5 - 0.5 * std::cos(kPi * (i - from) / (to - from));
+}
+
+// Raised-cosine bump over [from, to).
+inline double Bump(int i, int from, int to)
+{
+    if (i < from || i >= to) return 0;
+    return 0.5 - 0.5 * std::cos(2 * kPi * (i - from) / (to - from));
+}
+
+}  // namespace synthetic_beats
