@@ -579,8 +579,9 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // beat where lead II is marked 290-410 (onset +97 ms). A last hump running on into the QRS no
     // longer places the wave: record 60's onset is now +16 ms, the outer onset +12.1 +- 16.4 (odd
     // records unchanged, even +15.0 +- 21.7 -> +13.2 +- 17.9), the voted PR +0.7 +- 7.7 (was -0.3 +-
-    // 11.1); no other record's boundaries moved. Earlier onsets tried do not make the spread smaller and lengthen the PR: the
-    // earliest of the three agreeing lead onsets instead of the third gives +9.4 +- 18.5 (odd +7.8,
+    // 11.1); no other record's boundaries moved. Earlier onsets tried do not make the spread smaller
+    // and lengthen the PR: the earliest of the three agreeing lead onsets instead of the third gives
+    // +9.4 +- 18.5 (odd +7.8,
     // even +11.2 +- 21.6), the voted PR 3 ms long and 21 false first-degree-block calls on Chapman
     // instead of 15; half the per-lead onset threshold gives -0.2 +- 21.4 and 51 false calls. The P
     // onset floors stay where they are.
