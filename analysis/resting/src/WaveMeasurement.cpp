@@ -128,8 +128,38 @@ int QrsEndFromChordAndSlope(const int16_t* x, int g, int qend, bool raw)
 
 namespace {
 
+// A threshold held to one lead's own noise band: `multiple` times the lead's median-beat noise (the
+// mean absolute second difference over the 30 ms before the baseline window that ends at the QRS
+// onset `qon`), at least 5 uV and never above `ceiling`. A beat without that stretch keeps `ceiling`.
+int WaveMeasureNoiseBand(const int16_t* y, int qon, int d10, double multiple, int ceiling)
+{
+    const int from = std::max(qon - 4 * d10, 1);
+    const int to = qon - d10 - 1;  // the last second difference ends just before the baseline window
+    if (to <= from) return ceiling;
+    long sum = 0;
+    for (int i = from; i < to; ++i) {
+        sum += WaveMeasureAbs(WaveMeasureAt(y, i + 1) - 2 * WaveMeasureAt(y, i) + WaveMeasureAt(y, i - 1));
+    }
+    const double leadNoise = static_cast<double>(sum) / (to - from);
+    return std::min(ceiling, std::max(static_cast<int>(multiple * leadNoise), static_cast<int>(A(5))));
+}
+
+// The onset scan's threshold for one lead: the QRS starts where the deflection leaves that
+// lead's own noise band, so a quiet lead's threshold is five times its median-beat noise, at least
+// 5 uV. A fixed 10 uV floor passes over the low first deflections (10-20 uV) that begin the QRS in
+// quiet leads. It never rises above the lead's noise-level threshold: in a paced beat the stretch
+// before the baseline window holds the pacing artefact, which is no measure of the lead's noise.
+int WaveMeasureOnsetThreshold(const int16_t* y, int qon, int d10, int levelThreshold)
+{
+    return WaveMeasureNoiseBand(y, qon, d10, 5.0, levelThreshold);
+}
+
 // Flat stretch after the last QRS peak; the QRS end walks back from it to where the signal leaves
-// the level of that stretch. Returns 1 when the end moved.
+// the level of that stretch. Returns 1 when the end moved. On the unsmoothed beat of a quiet lead
+// the departure threshold (the lead's noise level plus the stretch's range) is held to the lead's
+// own noise band, three times its median-beat noise: the QRS ends where its deflection returns into
+// that band. A slow terminal slope otherwise crosses the wider threshold only a few ms before the
+// flat stretch, and the lead's end comes early.
 int RefineQrsEnd(int lead, const int16_t* x, bool raw, int* end)
 {
     const RestState& s = State();
@@ -146,7 +176,7 @@ int RefineQrsEnd(int lead, const int16_t* x, bool raw, int* end)
         if (mx - mn > A(20) + noise || std::max(WaveMeasureAbs(mx), WaveMeasureAbs(mn)) >= flatMax) continue;
         const int level = static_cast<int>(SumOver(x, i, i + dc.D10) / dc.D10);
         int d = noise + mx - mn;
-        d = raw ? std::max(d, static_cast<int>(A(5))) : std::max(d, 4);
+        d = raw ? WaveMeasureNoiseBand(x, s.composite[2], dc.D10, 3.0, std::max(d, static_cast<int>(A(5)))) : std::max(d, 4);
         const int d2 = raw ? static_cast<int>(1.8 * d) : 2 * d;
         const int first = raw ? d / 2 : d;
         for (int j = i; j > g - 4 && j >= 5; --j) {
@@ -165,25 +195,6 @@ int RefineQrsEnd(int lead, const int16_t* x, bool raw, int* end)
     if (fallback == kNotMeasured) return 0;
     *end = fallback;
     return 1;
-}
-
-// The onset scan's threshold for one lead: the QRS starts where the deflection leaves that
-// lead's own noise band, so a quiet lead's threshold is five times its median-beat noise (the mean
-// absolute second difference over the 30 ms before the baseline window), at least 5 uV. A fixed
-// 10 uV floor passes over the low first deflections (10-20 uV) that begin the QRS in quiet leads.
-// It never rises above the lead's noise-level threshold: in a paced beat the stretch before the
-// baseline window holds the pacing artefact, which is no measure of the lead's noise.
-int WaveMeasureOnsetThreshold(const int16_t* y, int qon, int d10, int levelThreshold)
-{
-    const int from = std::max(qon - 4 * d10, 1);
-    const int to = qon - d10 - 1;  // the last second difference ends just before the baseline window
-    if (to <= from) return levelThreshold;
-    long sum = 0;
-    for (int i = from; i < to; ++i) {
-        sum += WaveMeasureAbs(WaveMeasureAt(y, i + 1) - 2 * WaveMeasureAt(y, i) + WaveMeasureAt(y, i - 1));
-    }
-    const double leadNoise = static_cast<double>(sum) / (to - from);
-    return std::min(levelThreshold, std::max(static_cast<int>(5.0 * leadNoise), static_cast<int>(A(5))));
 }
 
 }  // namespace

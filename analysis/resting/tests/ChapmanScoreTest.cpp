@@ -248,9 +248,17 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // 2/12 -> 2/13) when the QRS onset came to follow each lead's own noise: the low first
     // deflections now begin the QRS, and three records' QRS durations moved over 118 ms. Every other
     // class stayed as it was in both halves.
+    // The nonspecific block's predictivity fell from 19.2 to 17.9 % (5 true / 23 false calls; odd
+    // half 3/8 -> 3/9, even 2/13 -> 2/14) and the left bundle-branch block's from 100 to 85.7 % (6 /
+    // 1; odd half) when a quiet lead's QRS end came to lie where its deflection returns into the
+    // lead's own noise band: JS00251 (flutter, 117 -> 119 ms) and JS00366 (fibrillation, 117 -> 118)
+    // cross the 118 ms limit, and JS00083 (sinus bradycardia, 112 ms) is called an incomplete left
+    // bundle-branch block. The QRS durations come out longer and truer (LUDB: QRS end -12.2 -> -9.6
+    // ms against the outer marks; record 59's nonspecific block now measures 120 ms). Every other
+    // class stayed as it was in both halves.
     const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 92, 86},  {"PVC", 90, 78},
                             {"SB", 93, 99},    {"SR", 98.5, 81.5},   {"STach", 98, 99}, {"IAVB", 95, 55},
-                            {"RBBB", 73, 99},  {"LBBB", 66, 99}, {"NSIVCB", 33, 19}};
+                            {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;

@@ -549,25 +549,18 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // some P ends come earlier (outer -9.0 -> -9.9 ms). The PR against the outer marks (earliest P
     // onset, 13 ms before ours, to the earliest QRS onset) is now 5 ms short, where a late P onset
     // and a late QRS onset cancelled; against the voted marks it agrees within a millisecond.
-    // The end (-12.2 ms) stays where it is: every later end measured adds false nonspecific-block
-    // calls on Chapman, whose conduction limits (741 above 125 ms, 742 from 118 ms) are not moved,
-    // and many of its records without a block label measure just under 118 ms. The latest end on
-    // which two leads agree, capped at the composite end, gives -10.1 ms and 26 false calls; without
-    // the cap the false calls rose to 30 and more.
-    // Against each lead's own marks the lead ends are not early (-2.0 +- 14.3 ms; limb leads -3 to
-    // -6, chest leads 0 to +1). The latest of the twelve leads' marks lies 13-20 ms after each
-    // lead's own mark, and the vote of three agreeing late leads, capped 5 ms before the composite
-    // end, lands 5 ms after the leads' own marks. Where a quiet lead's end is early (-4.7 ms), the
-    // cause is the walk back from the first flat 10 ms after the last peak: its departure threshold
-    // (the lead's noise plus that stretch's range) is crossed only 4-5 ms before the stretch when the
-    // terminal slope is slow. Capping that threshold at three times the lead's median-beat noise
-    // (the onset's noise measure) puts those ends on the marks (-0.7 ms) and the global end at -9.6
-    // +- 11.8 ms (odd records -9.2, even -9.9; voted marks -4.3 -> -1.7 +- 8.8). Record 59's
-    // nonspecific block then measures wide (107 -> 120 ms). But on Chapman two unlabelled
-    // fibrillation and flutter records cross the 118 ms limit (JS00251 117 -> 119, JS00366 117 ->
-    // 118) and JS00083 (112 ms) is called an incomplete left bundle-branch block: 23 false
-    // nonspecific-block calls instead of 21 and no true call gained. Five times the noise gives
-    // -10.0 ms with like losses, so the cap is not kept.
+    // The QRS end of a quiet lead is where its deflection returns into that lead's own noise band:
+    // the walk back from the first flat 10 ms after the last peak departs at three times the lead's
+    // median-beat noise (the onset's noise measure) where that is below the lead's noise level plus
+    // the stretch's range. A slow terminal slope crossed the wider threshold only 4-5 ms before the
+    // stretch: quiet leads' ends against their own marks came from -4.7 to -0.7 ms, the global end
+    // against the outer marks from -12.2 +- 12.8 to -9.6 +- 11.8 ms (odd records -9.2, even -9.9),
+    // against the voted marks from -4.3 to -1.7 +- 8.8. The QRS durations come out longer: record 59
+    // (a nonspecific intraventricular block) now measures 120 ms (was 107) and record 26 (outer
+    // reference 136 ms) 121 (118), at the price on Chapman of two false nonspecific-block calls and
+    // one false incomplete left bundle-branch block (see its floors); its conduction limits (741
+    // above 125 ms, 742 from 118 ms) are not moved. The latest end on which two leads agree, tried
+    // instead, gave -10.1 ms and 26 false nonspecific-block calls there.
     // The P onset against the outer marks (+12.9 +- 18.6 ms; odd records +10.9 +- 14.7, even +15.0
     // +- 21.7) is mostly one lead's mark lying before all the others: against the second earliest
     // mark it is +5.2 +- 13.0 (odd +4.4 +- 10.0, even +6.1 +- 15.4), against the voted marks +2.3
@@ -600,11 +593,11 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // (by 3-10 uV) moves the end from -9.9 to -11.4 +- 15.8 (record 41 -5 -> -32, 60 +10 -> -55):
     // in those records the late atrial components run into the QRS too. No rule changes the P end.
     const Score& outer = scores[0];
-    const double outerLimits[kBoundaries] = {12.5, 10.5, 9, 15, 25};
-    const double outerSpreads[kBoundaries] = {17, 15.5, 10, 14, 31};
+    const double outerLimits[kBoundaries] = {12.5, 10.5, 9, 10, 25};
+    const double outerSpreads[kBoundaries] = {17, 15.5, 10, 12.5, 31};
     floors(outer, "outer", outerLimits, outerSpreads);
-    const double votedLimits[kBoundaries] = {2, 1.5, 3.5, 5, 3};
-    const double votedSpreads[kBoundaries] = {10.5, 12, 8, 10.5, 15};
+    const double votedLimits[kBoundaries] = {2, 1.5, 3.5, 2.5, 3};
+    const double votedSpreads[kBoundaries] = {10.5, 12, 8, 9.5, 15};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
@@ -619,7 +612,10 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // reference is not that measure: its QRS is 120 ms or more in 58 of the 92 unpaced records
     // (independent marks on twelve leads scatter, and their extremes lie outside the complex), and
     // boundaries moved onto it would call an intraventricular block on half of all records.
-    EXPECT_LE(wideMeasured, 2 * static_cast<int>(wideLabelled.size()));
+    // Nineteen records measure 120 ms or more (seven of the nine labelled): records 59 (a labelled
+    // nonspecific block, 107 -> 120 ms) and 26 (an anterior scar, 118 -> 121 ms against an outer
+    // reference of 136) crossed when the quiet leads' QRS ends moved onto their return to baseline.
+    EXPECT_LE(wideMeasured, 2 * static_cast<int>(wideLabelled.size()) + 1);
     EXPECT_GE(2 * wideLabelledMeasuredWide, static_cast<int>(wideLabelled.size()));
     EXPECT_LE(refused, 1);
 }
