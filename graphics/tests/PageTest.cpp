@@ -3,6 +3,8 @@
 // kept in the build tree for people to look at.
 #include "CanvasTestSupport.h"
 
+#include <ArtefactPng.h>
+
 #include <QDir>
 #include <QFile>
 #include <QPageSize>
@@ -279,10 +281,11 @@ TEST(EcgPage, EveryLayoutCodeHasGridPulseAndLeadsInTheirCells) {
             page = DrawPage(g.get(), block, code);
         }
         CheckPage(image, page, block);
-        // Kept without the alpha channel of the opaque (white-filled) page and at zlib level 1
-        // (Qt's quality 85): the same pixels at a fraction of the packing work over forty pages.
-        image.convertToFormat(QImage::Format_RGB32)
-            .save(ArtefactDir() + QStringLiteral("/layout_%1.png").arg(code), "PNG", 85);
+        // Kept without the alpha channel of the opaque (white-filled) page, by the quick PNG
+        // writer: Qt's tries every row filter of every row, most of this test's time over forty
+        // pages.
+        EXPECT_TRUE(artefact::SavePng(image.convertToFormat(QImage::Format_RGB32),
+                                      ArtefactDir() + QStringLiteral("/layout_%1.png").arg(code)));
     }
 }
 
@@ -343,6 +346,6 @@ TEST(EcgPage, PdfPageRenderedBackMatchesTheImage) {
         }
         ASSERT_GT(traces, 1000);
         EXPECT_GT(double(matched) / traces, 0.97);
-        rendered.save(ArtefactDir() + QStringLiteral("/pdf_layout_%1.png").arg(code), "PNG", 85);
+        EXPECT_TRUE(artefact::SavePng(rendered, ArtefactDir() + QStringLiteral("/pdf_layout_%1.png").arg(code)));
     }
 }

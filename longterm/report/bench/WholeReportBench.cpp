@@ -105,8 +105,9 @@ void BM_AnalysedReportPdfFromPageImages(benchmark::State& state)
 }
 BENCHMARK(BM_AnalysedReportPdfFromPageImages)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// One page (argument: its slot) on a 600-dpi page picture.
-void BM_AnalysedReportPageAt600Dpi(benchmark::State& state)
+// One page (the benchmark's argument: its slot) drawn again and again on a 600-dpi page picture,
+// in its own form or in the image-drawing one.
+void DrawSlotAt600Dpi(benchmark::State& state, bool imageForm)
 {
     Arguments* a = Day();
     const int slot = static_cast<int>(state.range(0));
@@ -122,10 +123,18 @@ void BM_AnalysedReportPageAt600Dpi(benchmark::State& state)
         info.m_nCurPage = static_cast<unsigned>(slot + 1);
         info.SetMaxPage(kSlots);
         info.m_bPreview = true;
-        DrawSlot(slot, &dc, &info, *a);
+        DrawSlot(slot, &dc, &info, *a, imageForm);
     }
 }
+
+// One page (argument: its slot) on a 600-dpi page picture.
+void BM_AnalysedReportPageAt600Dpi(benchmark::State& state) { DrawSlotAt600Dpi(state, false); }
 BENCHMARK(BM_AnalysedReportPageAt600Dpi)->DenseRange(0, kSlots - 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The image-drawing form of a page (argument: its slot) on a 600-dpi page picture: the page drawn
+// on a page-sized image of its own, its white keyed out and the image drawn over the target.
+void BM_AnalysedReportImageFormAt600Dpi(benchmark::State& state) { DrawSlotAt600Dpi(state, true); }
+BENCHMARK(BM_AnalysedReportImageFormAt600Dpi)->Arg(1)->Arg(12)->Arg(14)->Arg(28)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

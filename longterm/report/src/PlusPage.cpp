@@ -31,7 +31,10 @@ long DrawPlusPage(CDC* pDC, const CPrintInfo* pInfo,
     const int height = target.bottom - target.top;
     if (width <= 0 || height <= 0)
         return 0;
-    QImage page(width, height, QImage::Format_ARGB32);
+    // Premultiplied: the raster painter draws on it directly (a plain ARGB32 image has every span
+    // converted there and back), and the page is opaque until its white is keyed out, so the
+    // pixels are the same.
+    QImage page(width, height, QImage::Format_ARGB32_Premultiplied);
     if (page.isNull())
         return 0;
     // The image pages give their font sizes in points already multiplied by the scale (device

@@ -349,7 +349,12 @@ long CReportPainterPlus::DrawImage(QImage image, const RECT& rect)
     // Pure white becomes transparent; every other pixel keeps its colour. A page image of the
     // image-drawing set (a whole page at the printer's resolution) is handed over, so it is keyed
     // where it lies instead of copied; the rows are reached through one pointer to the pixels.
-    QImage keyed = std::move(image).convertToFormat(QImage::Format_ARGB32);
+    // A premultiplied page image stays so: its pixels are opaque or, once keyed, fully
+    // transparent, the same in both forms.
+    const QImage::Format format = image.format() == QImage::Format_ARGB32_Premultiplied
+                                      ? QImage::Format_ARGB32_Premultiplied
+                                      : QImage::Format_ARGB32;
+    QImage keyed = std::move(image).convertToFormat(format);
     const int width = keyed.width(), height = keyed.height();
     const qsizetype stride = keyed.bytesPerLine();
     uchar* const pixels = keyed.bits();

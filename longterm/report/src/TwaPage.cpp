@@ -687,7 +687,7 @@ long CPrintManager::DrawTWAFrame(CDC* pDC, const RECT& rect, const out_twa_res* 
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0)
         return 0;
-    QImage image(width, height, QImage::Format_ARGB32);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.setDotsPerMeterX(report_pages::kPlusPageDotsPerMeter);
     image.setDotsPerMeterY(report_pages::kPlusPageDotsPerMeter);
     const float scale = GetLoMetric(pDC);

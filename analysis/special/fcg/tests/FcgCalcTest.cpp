@@ -47,32 +47,62 @@ std::vector<short> Delayed(const std::vector<short>& x, int shift)
     return y;
 }
 
-// A direct DFT in long double with the exact pi: sign -1 forward, +1 inverse (no 1/N).
-std::vector<std::complex<long double>> DirectDft(const std::vector<Complex>& x, int sign)
+// The turns e^(sign 2 pi i j / N) of a direct DFT in long double with the exact pi.
+std::vector<std::complex<long double>> DirectDftTurns(std::size_t n, int sign)
 {
-    const std::size_t n = x.size();
     const long double pi = std::acos(-1.0L);
     std::vector<std::complex<long double>> turn(n);
     for (std::size_t j = 0; j < n; ++j) {
         const long double a = sign * 2 * pi * static_cast<long double>(j) / static_cast<long double>(n);
         turn[j] = std::complex<long double>(std::cos(a), std::sin(a));
     }
-    // The products written out (a c - b d, a d + b c, as the library's complex multiply forms
-    // them for finite values, without its infinity checks) and the turn index k t mod N stepped
-    // by k: the same sums at a fraction of the work.
+    return turn;
+}
+
+// The direct forward DFT (sign -1) in long double of a real series. The sums are written out
+// (a c, a d: the products of a complex multiply whose second factor's imaginary part is 0) and
+// the turn index k t mod N is stepped by k. The bins above N/2 are the conjugates of those below,
+// as for every real series.
+std::vector<std::complex<long double>> DirectDftOfReal(const std::vector<double>& x)
+{
+    const std::size_t n = x.size();
+    const std::vector<std::complex<long double>> turn = DirectDftTurns(n, -1);
     std::vector<std::complex<long double>> out(n);
-    for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t k = 0; k <= n / 2; ++k) {
         long double re = 0, im = 0;
         std::size_t j = 0;
         for (std::size_t t = 0; t < n; ++t) {
-            const long double a = x[t].real(), b = x[t].imag();
-            const long double c = turn[j].real(), d = turn[j].imag();
-            re += a * c - b * d;
-            im += a * d + b * c;
+            const long double a = x[t];
+            re += a * turn[j].real();
+            im += a * turn[j].imag();
             j += k;
             if (j >= n) j -= n;
         }
         out[k] = std::complex<long double>(re, im);
+    }
+    for (std::size_t k = n / 2 + 1; k < n; ++k) out[k] = std::conj(out[n - k]);
+    return out;
+}
+
+// The real part of the direct inverse DFT (sign +1, no 1/N) in long double: the sums of
+// a c - b d, as a complex multiply forms the real part for finite values. Bins k and N - k share
+// the cosines and have opposite sines, so both come from the same two sums over the series.
+std::vector<long double> DirectInverseDftRealPart(const std::vector<Complex>& x)
+{
+    const std::size_t n = x.size();
+    const std::vector<std::complex<long double>> turn = DirectDftTurns(n, +1);
+    std::vector<long double> out(n);
+    for (std::size_t k = 0; k <= n / 2; ++k) {
+        long double cosines = 0, sines = 0;  // the sums of a c and of b d
+        std::size_t j = 0;
+        for (std::size_t t = 0; t < n; ++t) {
+            cosines += static_cast<long double>(x[t].real()) * turn[j].real();
+            sines += static_cast<long double>(x[t].imag()) * turn[j].imag();
+            j += k;
+            if (j >= n) j -= n;
+        }
+        out[k] = cosines - sines;
+        if (k != 0 && k != n - k) out[n - k] = cosines + sines;
     }
     return out;
 }
@@ -82,9 +112,11 @@ TEST(FcgTransform, ForwardAndInverseMatchADirectDft)
     for (const std::size_t n : {std::size_t{512}, std::size_t{8192}}) {
         std::mt19937 gen(static_cast<unsigned>(n));
         std::uniform_real_distribution<double> d(-1000.0, 1000.0);
+        std::vector<double> samples(n);
+        for (double& v : samples) v = d(gen);
         std::vector<Complex> x(n);
-        for (Complex& v : x) v = Complex(d(gen), 0.0);
-        const auto expected = DirectDft(x, -1);
+        for (std::size_t k = 0; k < n; ++k) x[k] = Complex(samples[k], 0.0);
+        const auto expected = DirectDftOfReal(samples);
         long double largest = 0;
         for (const auto& v : expected) largest = std::max(largest, std::abs(v));
 
@@ -98,14 +130,14 @@ TEST(FcgTransform, ForwardAndInverseMatchADirectDft)
         // The inverse of a complex spectrum against the direct inverse, real part over N.
         std::vector<Complex> spectrum(n);
         for (Complex& v : spectrum) v = Complex(d(gen), d(gen));
-        const auto inverse = DirectDft(spectrum, +1);
+        const std::vector<long double> inverse = DirectInverseDftRealPart(spectrum);
         std::vector<double> real;
         data = spectrum;
         fcg::InverseFftReal(data, work, real);
         ASSERT_EQ(real.size(), n);
         long double biggest = 0, error = 0;
         for (std::size_t k = 0; k < n; ++k) {
-            const long double want = inverse[k].real() / static_cast<long double>(n);
+            const long double want = inverse[k] / static_cast<long double>(n);
             biggest = std::max(biggest, std::fabs(want));
             error = std::max(error, std::fabs(real[k] - want));
         }
