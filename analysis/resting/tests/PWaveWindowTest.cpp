@@ -58,12 +58,10 @@ struct PwinOutcome {
 PwinOutcome PwinAnalyse(RestRecord& rec)
 {
     PwinOutcome out;
-    out.analysed = RestEcgAnalysis(rec.record(), nullptr) == kRestEcgAnalysed;
-    if (!out.analysed) return out;
-    EVERYBEATPAR beats[kRestEcgEveryBeatCount];
-    int count = 0;
-    GetEveryBeatPar(beats, &count);
-    for (int k = 0; k < count; ++k) {
+    const synthetic_beats::AnalysedBeats analysed = synthetic_beats::AnalyseBeats(rec);
+    out.analysed = analysed.analysed;
+    const EVERYBEATPAR* beats = analysed.beats;
+    for (int k = 0; k < analysed.count; ++k) {
         if (beats[k].POnset <= 0 || beats[k].PEnd <= 0 || beats[k].QrsOnset <= 0) continue;
         const int beat = (beats[k].QrsOnset + kPwinRr / 2 - kPwinFirstBeat) / kPwinRr;
         const int r = kPwinFirstBeat + beat * kPwinRr;

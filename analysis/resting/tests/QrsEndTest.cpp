@@ -81,10 +81,10 @@ TEST(RestEcgQrsEnd, SlowTerminalSlopeEndsWhereItReturnsToTheBaseline)
     for (const auto& c : cases) {
         RestRecord rec(kEndRate, 10000);
         EndSynthesise(rec, c.tail);
-        ASSERT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgAnalysed) << c.name;
-        EVERYBEATPAR beats[kRestEcgEveryBeatCount];
-        int count = 0;
-        GetEveryBeatPar(beats, &count);
+        const synthetic_beats::AnalysedBeats analysed = synthetic_beats::AnalyseBeats(rec);
+        ASSERT_TRUE(analysed.analysed) << c.name;
+        const EVERYBEATPAR* beats = analysed.beats;
+        const int count = analysed.count;
         int k = 0;
         while (k < count && beats[k].QrsEnd <= 0) ++k;
         ASSERT_LT(k, count) << c.name << ": no beat with a QRS end";

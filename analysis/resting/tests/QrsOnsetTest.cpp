@@ -69,11 +69,11 @@ struct OnsetOutcome {
 OnsetOutcome OnsetAnalyse(RestRecord& rec)
 {
     OnsetOutcome out;
-    out.analysed = RestEcgAnalysis(rec.record(), nullptr) == kRestEcgAnalysed;
+    const synthetic_beats::AnalysedBeats analysed = synthetic_beats::AnalyseBeats(rec);
+    out.analysed = analysed.analysed;
     if (!out.analysed) return out;
-    EVERYBEATPAR beats[kRestEcgEveryBeatCount];
-    int count = 0;
-    GetEveryBeatPar(beats, &count);
+    const EVERYBEATPAR* beats = analysed.beats;
+    const int count = analysed.count;
     const int32_t medianOnset = rec.record()->Global.Fiducials[2];
     // The first beat whose onset lies in the record: its shift from the median-beat window.
     for (int k = 0; k < count; ++k) {

@@ -1,8 +1,12 @@
 // Pieces shared by the tests that draw synthetic twelve-lead records beat by beat: the P, R and S
-// heights of a normal adult per lead and the raised-cosine pieces the waves are drawn with.
+// heights of a normal adult per lead, the raised-cosine pieces the waves are drawn with, and the
+// whole analysis of such a record with its beat list.
 #pragma once
 
 #include <cmath>
+
+#include "EcgInterp/EcgInterp.h"
+#include "RestRecordFixture.h"
 
 namespace synthetic_beats {
 
@@ -31,6 +35,22 @@ inline double Bump(int i, int from, int to)
 {
     if (i < from || i >= to) return 0;
     return 0.5 - 0.5 * std::cos(2 * kPi * (i - from) / (to - from));
+}
+
+// The record analysed through the analysis's own entry, and the beats it found; `analysed` is
+// false (and the list empty) when the analysis refuses the record.
+struct AnalysedBeats {
+    bool analysed = false;
+    EVERYBEATPAR beats[kRestEcgEveryBeatCount] = {};
+    int count = 0;
+};
+
+inline AnalysedBeats AnalyseBeats(RestRecord& rec)
+{
+    AnalysedBeats out;
+    out.analysed = RestEcgAnalysis(rec.record(), nullptr) == kRestEcgAnalysed;
+    if (out.analysed) GetEveryBeatPar(out.beats, &out.count);
+    return out;
 }
 
 }  // namespace synthetic_beats
