@@ -2,6 +2,7 @@
 // record as the machines send it and sends it from a chosen local address.
 #pragma once
 
+#include <LoopbackPort.h>
 #include <Workstation/DevicePackets.h>
 
 #include <arpa/inet.h>
@@ -16,19 +17,9 @@
 
 namespace devicetest {
 
-// A free TCP port on the loopback host.
-inline int FreeLoopbackPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+// A TCP port for the workstation's listener that no other test process is handed meanwhile (a
+// port bound as 0 and released is soon handed out again: see LoopbackPort.h).
+inline int FreeLoopbackPort() { return quentatest::UnusedLoopbackPort(); }
 
 // A stored record file's bytes after the device's 32-byte id, framed as "ECG0".
 inline std::vector<uint8_t> FrameOf(const char (&deviceId)[33], const std::vector<uint8_t>& stored)

@@ -772,18 +772,8 @@ TEST_F(MainWindow, TheProgramsIntakeListensWithTheWindowAndTakesItsRecords)
 {
     ASSERT_GT(CThreadPool::GetInstance().Start(2), 0);
     CSystemSet& settings = CSystemSet::GetInstance();
-    int port = 0;
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t size = sizeof address;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-        ::close(fd);
-        port = ntohs(address.sin_port);
-    }
+    const int port = devicetest::FreeLoopbackPort();
+    ASSERT_GT(port, 0);
     settings.Machine_Type = 1;
     settings.NET_PORTID = port;
     const char deviceId[33] = "MAC-1200-%s-0000000000000000007";
