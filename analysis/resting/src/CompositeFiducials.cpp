@@ -723,6 +723,8 @@ void FindCompositeP()
                 earlierOn != kNotMeasured) {
                 on = earlierOn;
             }
+            // The delineation of the earlier humps set the window to them and may have cleared the
+            // peak: the wave's window and peak stay those of the whole search.
             s.wave.pWindowStart = st;
             s.wave.pWindowEnd = e;
             s.wave.pPeak = pk;
