@@ -1535,6 +1535,149 @@ void SearchFlutter()
     }
 }
 
+// --- Discrete atrial waves in V1 ----------------------------------------------------------------
+
+// V1 lies over the right atrium, where flutter waves show as discrete waves of one cycle with an
+// isoelectric baseline between them, also when the ventricles respond irregularly (variable block)
+// and the inferior leads show no clear sawtooth. Fibrillation waves there are continuous and of
+// varying cycle. The lead is taken at 250 Hz with the dominant beats' average QRS-T (100 ms before
+// to 500 ms after each QRS, cut 100 ms before the next) subtracted, the QRS (60 ms each side) and
+// every beat of another type masked.
+constexpr int kV1Lead = 6;
+constexpr int kV1Rate = 250;
+constexpr int kV1Max = kMaxWindowSamples * kV1Rate / 1000 + 2;
+constexpr int kV1Before = 100 * kV1Rate / 1000;
+constexpr int kV1Template = 600 * kV1Rate / 1000;
+constexpr int kV1MinLag = 150 * kV1Rate / 1000;  // 400/min: beyond it the cycle is fibrillation's
+constexpr int kV1MaxLag = 350 * kV1Rate / 1000;  // 170/min: the slowest flutter
+// An isoelectric baseline between discrete waves: at least this share of the atrial signal has a
+// slope under a tenth of its steep limbs' (the 95th percentile). Continuous fibrillation waves,
+// even of a regular dominant cycle, keep it at or below a quarter; discrete flutter waves raise it
+// above 0.3.
+constexpr float kV1FlatShare = 0.28f;
+// One constant cycle: the autocorrelation of the atrial band at the cycle.
+constexpr float kV1CyclePeak = 0.3f;
+float gV1[kV1Max];
+float gV1Band[kV1Max];
+float gV1Slope[kV1Max];
+double gV1Sums[kV1Max + 1];
+uint8_t gV1Mask[kV1Max];
+float gV1Mean[kV1Template];
+
+// The residual atrial signal of V1 and its mask; returns its length (0 without dominant beats).
+int V1AtrialResidual()
+{
+    const RestState& s = State();
+    const int step = std::max(s.settings.rate / kV1Rate, 1);
+    const int m = std::min(s.settings.windowSamples / step, kV1Max);
+    const int beats = std::clamp(s.qrsCount, 0, std::min(kBeatSlots - 1, kQrsSlots - 1));
+    for (int i = 0; i < m; ++i) {
+        long sum = 0;
+        for (int j = 0; j < step; ++j) sum += s.signal[kV1Lead][i * step + j];
+        gV1[i] = static_cast<float>(sum) / step;
+        gV1Mask[i] = 0;
+    }
+    // The first QRS of the window has no beat record: it counts as dominant when the next does.
+    auto dominant = [&](int k) { return s.beatSeq[0][std::max(k - 1, 0)].type == 1; };
+    std::fill(gV1Mean, gV1Mean + kV1Template, 0.0f);
+    int used = 0;
+    for (int k = 0; k < beats; ++k) {
+        const int q = s.qrsList[k + 1] / step;
+        if (!dominant(k) || q - kV1Before < 0 || q - kV1Before + kV1Template > m) continue;
+        for (int t = 0; t < kV1Template; ++t) gV1Mean[t] += gV1[q - kV1Before + t];
+        ++used;
+    }
+    if (used == 0) return 0;
+    for (float& v : gV1Mean) v /= used;
+    const int blank = 60 * kV1Rate / 1000;
+    for (int k = 0; k < beats; ++k) {
+        const int q = s.qrsList[k + 1] / step;
+        const int next = k + 1 < beats ? s.qrsList[k + 2] / step - kV1Before : m;
+        const int from = std::max(q - kV1Before, 0), to = std::min({q - kV1Before + kV1Template, next, m});
+        for (int i = from; i < to; ++i) {
+            if (dominant(k)) {
+                gV1[i] -= gV1Mean[i - (q - kV1Before)];
+            } else {
+                gV1Mask[i] = 1;
+            }
+        }
+        for (int i = std::max(q - blank, 0); i < std::min(q + blank, m); ++i) gV1Mask[i] = 1;
+    }
+    for (int i = 0; i < m; ++i) {
+        if (gV1Mask[i]) gV1[i] = 0.0f;
+    }
+    return m;
+}
+
+// Share of the unmasked 16 ms slopes under a tenth of the 95th percentile of their size.
+float V1FlatShare(int m)
+{
+    constexpr int span = 2;
+    int n = 0;
+    for (int i = span; i + span < m; ++i) {
+        bool masked = false;
+        for (int j = i - span; j <= i + span; ++j) masked = masked || gV1Mask[j];
+        if (!masked) gV1Slope[n++] = std::fabs(gV1[i + span] - gV1[i - span]);
+    }
+    if (n < 50) return 0.0f;
+    std::nth_element(gV1Slope, gV1Slope + n * 95 / 100, gV1Slope + n);
+    const float limit = gV1Slope[n * 95 / 100] / 10;
+    if (limit <= 0.0f) return 0.0f;
+    int under = 0;
+    for (int i = 0; i < n; ++i) under += gV1Slope[i] < limit ? 1 : 0;
+    return static_cast<float>(under) / n;
+}
+
+// The band of the atrial waves (a 12 ms moving average less a 124 ms one) and the highest local
+// maximum of its autocorrelation over the flutter cycles; returns the cycle in ms (0: none).
+int V1Cycle(int m, float* peakOut)
+{
+    const int shortHalf = 10 * kV1Rate / 1000 / 2 + 1, longHalf = 120 * kV1Rate / 1000 / 2;
+    gV1Sums[0] = 0;
+    for (int i = 0; i < m; ++i) gV1Sums[i + 1] = gV1Sums[i] + gV1[i];
+    const auto mean = [m](int from, int to) {
+        from = std::max(from, 0);
+        to = std::min(to, m - 1);
+        return (gV1Sums[to + 1] - gV1Sums[from]) / (to - from + 1);
+    };
+    for (int i = 0; i < m; ++i) {
+        gV1Band[i] = static_cast<float>(mean(i - shortHalf + 1, i + shortHalf - 1) - mean(i - longHalf, i + longHalf));
+    }
+    float curve[kV1MaxLag + 2];
+    for (int lag = kV1MinLag - 1; lag <= kV1MaxLag + 1; ++lag) {
+        double xy = 0, xx = 0, yy = 0;
+        for (int i = 0; i + lag < m; ++i) {
+            if (gV1Mask[i] || gV1Mask[i + lag]) continue;
+            const double x = gV1Band[i], y = gV1Band[i + lag];
+            xy += x * y;
+            xx += x * x;
+            yy += y * y;
+        }
+        curve[lag] = (xx > 0 && yy > 0) ? static_cast<float>(xy / std::sqrt(xx * yy)) : 0.0f;
+    }
+    int best = 0;
+    *peakOut = 0.0f;
+    for (int lag = kV1MinLag; lag <= kV1MaxLag; ++lag) {
+        if (curve[lag] >= curve[lag - 1] && curve[lag] >= curve[lag + 1] && curve[lag] > *peakOut) {
+            *peakOut = curve[lag];
+            best = lag;
+        }
+    }
+    return best * 1000 / kV1Rate;
+}
+
+// The cycle (ms) of discrete, regular atrial waves in V1, or 0 (also when V1 is broken: the spikes
+// of a loose electrode on a quiet baseline are no atrial waves).
+int DiscreteV1FlutterCycle()
+{
+    if (LeadBroken(kV1Lead)) return 0;
+    const int m = V1AtrialResidual();
+    if (m == 0 || V1FlatShare(m) < kV1FlatShare) return 0;
+    float peak = 0.0f;
+    const int cycle = V1Cycle(m, &peak);
+    return peak >= kV1CyclePeak ? cycle : 0;
+}
+
 }  // namespace
 
 void FinishAtrialAnalysis()
@@ -1542,6 +1685,20 @@ void FinishAtrialAnalysis()
     RestState& s = State();
     SearchFlutter();
     AnalyseAtrialActivity(1);
+    // An irregular rhythm about to be called fibrillation whose V1 shows discrete atrial waves of
+    // one constant cycle is flutter with variable conduction.
+    const bool fibrillationCall =
+        s.wave.fibrillation || (20 * s.wave.pn <= 3 * s.wave.dominantCount && !OrganisedRhythm());
+    if (!s.wave.flutter && fibrillationCall && s.settings.rate > 0) {
+        const int cycle = DiscreteV1FlutterCycle();
+        if (cycle > 0) {
+            s.wave.flutter = 1;
+            s.wave.flutterMs = cycle;
+            s.wave.fibrillation = 0;
+            s.wave.sinusP = 0;
+            s.wave.pn = 0;
+        }
+    }
     if (s.wave.flutter) {
         s.morphologyCodes[401] = 401;
         for (int lead = 0; lead < kMaxLeads; ++lead) s.leadSt[lead].pPresent = 0;

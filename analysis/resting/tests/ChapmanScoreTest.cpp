@@ -256,7 +256,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // bundle-branch block. The QRS durations come out longer and truer (LUDB: QRS end -12.2 -> -9.6
     // ms against the outer marks; record 59's nonspecific block now measures 120 ms). Every other
     // class stayed as it was in both halves.
-    const Floor floors[] = {{"AF", 98, 92},    {"AFL", 62, 99},  {"PAC", 92, 86},  {"PVC", 90, 78},
+    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 70, 99},  {"PAC", 92, 86},  {"PVC", 90, 78},
                             {"SB", 93, 99},    {"SR", 98.5, 81.5},   {"STach", 98, 99}, {"IAVB", 95, 55},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {
@@ -264,7 +264,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 94.0);
+    EXPECT_GE(all.Agreement(), 94.4);
     EXPECT_LE(shortPr, 2);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

@@ -255,6 +255,62 @@ TEST(RestRhythmEndToEnd, IrregularRhythmWithoutPWaves)
     EXPECT_TRUE(Has(o.published, 8210u) || Has(o.published, 82101u) || Has(o.published, 82102u)) << Text(o);
 }
 
+// An irregular ventricular response without P waves whose atrial waves show in V1 alone, the
+// T waves twice the normal height (they, not the atrial waves, carry the steepest slopes outside
+// the QRS). Discrete waves of 80 uV with an isoelectric baseline between them at one constant cycle
+// of 165 ms are flutter with variable conduction; the same waves at a cycle varying from 110 to
+// 200 ms are fibrillation, and so are continuous waves of 60 uV whose dominant frequency drifts
+// between 5 and 7.5 Hz, however regular they look.
+TEST(RestRhythmEndToEnd, DiscreteV1WavesOfOneCycleAreFlutter)
+{
+    enum class Waves { DiscreteConstant, DiscreteVarying, ContinuousDrifting };
+    struct Case {
+        const char* name;
+        Waves waves;
+        bool flutter;
+    };
+    const Case cases[] = {{"discrete, constant 165 ms cycle", Waves::DiscreteConstant, true},
+                          {"discrete, cycle varying 110-200 ms", Waves::DiscreteVarying, false},
+                          {"continuous, 5-7.5 Hz drifting", Waves::ContinuousDrifting, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> interval(0.45, 1.05);
+        std::vector<BeatSpec> beats;
+        for (double t = 0.4; t < 9.7; t += interval(random)) beats.push_back({t, false});
+        for (BeatSpec& b : beats) b.tScale = 2.0;
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        int16_t* v1 = rec.lead(6);
+        if (c.waves == Waves::ContinuousDrifting) {
+            std::normal_distribution<double> drift(0, 0.002);
+            double phase = 0, hz = 6.0;
+            for (int i = 0; i < 10000; ++i) {
+                hz = std::clamp(hz + drift(random), 5.0, 7.5);
+                phase += 2 * M_PI * hz / 1000;
+                v1[i] = static_cast<int16_t>(v1[i] + std::lround(60 * std::sin(phase)));
+            }
+        } else {
+            std::uniform_real_distribution<double> cycle(0.11, 0.20);
+            for (double at = 0.05; at < 10.0; at += c.waves == Waves::DiscreteConstant ? 0.165 : cycle(random)) {
+                const int centre = static_cast<int>(at * 1000);
+                for (int i = std::max(centre - 60, 0); i < std::min(centre + 60, 10000); ++i) {
+                    v1[i] = static_cast<int16_t>(v1[i] + std::lround(80 * Gauss((i - centre) / 1000.0, 0, 0.015)));
+                }
+            }
+        }
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const bool flutterPublished = Has(o.published, 8250u) || Has(o.published, 82503u) || Has(o.published, 82505u);
+        const bool fibrillationPublished =
+            Has(o.published, 8210u) || Has(o.published, 82101u) || Has(o.published, 82102u);
+        EXPECT_EQ(flutterPublished, c.flutter) << Text(o);
+        EXPECT_EQ(fibrillationPublished, !c.flutter) << Text(o);
+    }
+}
+
 // The per-beat boundaries of a premature wide beat reach its own T wave: the T-wave search of a
 // beat that is not dominant runs from the end of its QRS complex up to three quarters of the
 // following RR interval, whatever the beat's place in the window, and its onset and end lie on
