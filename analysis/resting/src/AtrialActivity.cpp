@@ -1173,6 +1173,105 @@ int RepolarisationDiscordance(int onset, int end, int nextQrs)
     return counted >= 4 ? 1000 * opposed / counted : -1;
 }
 
+// The eight leads of the twelve that carry their own information (I, II, V1-V6; the other limb
+// leads are sums of I and II).
+constexpr int kShapeLeads[] = {0, 1, 6, 7, 8, 9, 10, 11};
+constexpr int kShapeLeadCount = sizeof kShapeLeads / sizeof kShapeLeads[0];
+
+// Correlation of the `length` samples of x with the mean-free reference r of energy `energy`,
+// given the sum and the sum of squares of those samples.
+double CorrelationWithReference(const int16_t* x, const float* r, int length, double sum, double squares, double energy)
+{
+    double cross = 0;
+    for (int i = 0; i < length; ++i) cross += static_cast<double>(x[i]) * r[i];  // r has no mean: x's drops out
+    const double variance = squares - sum * sum / length;
+    return variance > 0 && energy > 0 ? cross / std::sqrt(variance * energy) : 0.0;
+}
+
+// Share (per mille) of the leads of kShapeLeads in which the QRS of beat record k has the shape of
+// the median beat's QRS: the two correlate above 0.9 over the median QRS (10 ms either side of its
+// onset and end) at one shift common to all leads, the shift of up to 100 ms where the
+// correlations add up highest (an artefact can draw the detected position that far off the QRS).
+// The activation of the ventricles is one sequence seen from every lead: a beat that arose
+// elsewhere or was conducted another way changes the QRS in most leads, while noise on an
+// electrode or baseline wander in one lead changes it in one or two. Leads whose median QRS is
+// too small to have a shape are not compared; -1 where fewer than six leads are.
+int DominantShapeLikeness(int k)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int N = s.settings.windowSamples;
+    const int F = 4 * dc.d500;
+    const int from = s.fiducials[2] - dc.D10;
+    const int length = s.fiducials[3] + dc.D10 - from;
+    constexpr int kMaxLength = kMaxRate / 2, kMaxReach = kMaxRate / 10;
+    const int reach = std::min(dc.D100, kMaxReach);
+    const int start = QrsPosition(k) - F + from;
+    if (from < 0 || length < 4 || length > kMaxLength || from + length > kMedianSamples) {
+        return -1;
+    }
+    const int lo = std::max(-reach, -start), hi = std::min(reach, N - length - start);
+    if (lo > hi) {
+        return -1;
+    }
+    // The median QRS of each lead, less its mean, and its energy. A QRS whose deviation from its
+    // mean stays under 30 uV (root mean square) has no shape to compare: what the lead shows is
+    // its noise.
+    float reference[kShapeLeadCount][kMaxLength];
+    double energy[kShapeLeadCount] = {};
+    bool usable[kShapeLeadCount] = {};
+    int measured = 0;
+    const double quiet = 30.0 * s.settings.amplitudeScale;
+    for (int j = 0; j < kShapeLeadCount; ++j) {
+        const int16_t* m = s.medianRaw[kShapeLeads[j]] + from;
+        double mean = 0;
+        for (int i = 0; i < length; ++i) mean += m[i];
+        mean /= length;
+        for (int i = 0; i < length; ++i) {
+            reference[j][i] = static_cast<float>(m[i] - mean);
+            energy[j] += static_cast<double>(reference[j][i]) * reference[j][i];
+        }
+        usable[j] = energy[j] > quiet * quiet * length;
+        measured += usable[j] ? 1 : 0;
+    }
+    if (measured < 6) {
+        return -1;
+    }
+    // The correlations of every shift, lead by lead, from running sums of the beat's samples.
+    double total[2 * kMaxReach + 1] = {};
+    double runSum[2 * kMaxReach + kMaxLength + 1], runSquares[2 * kMaxReach + kMaxLength + 1];
+    const int span = hi - lo + length;
+    for (int j = 0; j < kShapeLeadCount; ++j) {
+        if (!usable[j]) continue;
+        const int16_t* x = s.signal[kShapeLeads[j]] + start + lo;
+        runSum[0] = runSquares[0] = 0;
+        for (int i = 0; i < span; ++i) {
+            runSum[i + 1] = runSum[i] + x[i];
+            runSquares[i + 1] = runSquares[i] + static_cast<double>(x[i]) * x[i];
+        }
+        for (int o = 0; o <= hi - lo; ++o) {
+            total[o] += CorrelationWithReference(x + o, reference[j], length, runSum[o + length] - runSum[o],
+                                                 runSquares[o + length] - runSquares[o], energy[j]);
+        }
+    }
+    int best = 0;
+    for (int o = 1; o <= hi - lo; ++o) {
+        if (total[o] > total[best]) best = o;
+    }
+    int alike = 0;
+    for (int j = 0; j < kShapeLeadCount; ++j) {
+        if (!usable[j]) continue;
+        const int16_t* x = s.signal[kShapeLeads[j]] + start + lo + best;
+        double sum = 0, squares = 0;
+        for (int i = 0; i < length; ++i) {
+            sum += x[i];
+            squares += static_cast<double>(x[i]) * x[i];
+        }
+        alike += CorrelationWithReference(x, reference[j], length, sum, squares, energy[j]) > 0.9 ? 1 : 0;
+    }
+    return 1000 * alike / measured;
+}
+
 }  // namespace
 
 void BuildBeatSequence()
@@ -1212,6 +1311,7 @@ void BuildBeatSequence()
         s.beatSeq[0][k].qrsDuration = duration;
         s.beatSeq[0][k].ownQrsDuration = duration;
         s.beatSeq[0][k].discordance = RepolarisationDiscordance(onset, end, QrsPosition(k + 1));
+        s.beatSeq[0][k].shapeLikeness = DominantShapeLikeness(k);
     }
     // The dominant beats measured the same way, so that a beat of another shape is compared with
     // them by one method: the median-beat boundaries and the activity curve of a single beat differ

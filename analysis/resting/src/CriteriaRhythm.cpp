@@ -73,6 +73,18 @@ float DominantOwnWidthSamples()
     return own > 0 ? static_cast<float>(own) : DominantWidthSamples();
 }
 
+// A beat typed apart from the dominant beats whose QRS has their shape in three leads of four or
+// more (DominantShapeLikeness: six of the eight leads of their own information) is a dominant beat
+// that noise disturbed in the others: one electrode's artefact or the baseline wander of one lead
+// changes one or two of those leads, while a beat arising elsewhere or conducted another way takes
+// another activation sequence, which every lead sees. Such a beat is neither ventricular nor
+// aberrant nor an ectopic beat of no named origin; only its timing can make it premature.
+constexpr int kNoiseOnDominantShape = 750;
+bool DominantShapeUnderNoise(const BeatRecord& b)
+{
+    return b.dominant == 0 && b.shapeLikeness >= kNoiseOnDominantShape;
+}
+
 // A beat conducted from the atria spreads through the bundle branches like the dominant beat and
 // is no wider than it, even where a bundle-branch block makes every beat wide; a ventricular beat
 // bypasses them: wide, and wider than the dominant beat. The two widths are compared as measured
@@ -267,7 +279,7 @@ bool RepolarisesAgainstItsQrs(const BeatRecord& b)
 bool VentricularBeat(int i, int cycle)
 {
     const BeatRecord& b = Beats().beats[i];
-    if (b.dominant != 0 || AberrantAtrialBeat(i, cycle)) {
+    if (b.dominant != 0 || DominantShapeUnderNoise(b) || AberrantAtrialBeat(i, cycle)) {
         return false;
     }
     const bool sinusUndisturbed = Interpolated(i, cycle) || LateAndCompensated(i, cycle);
@@ -378,9 +390,14 @@ void EvaluateAtrialFibrillationFlutter()
     // median beat: the two differ by that much).
     // A beat of its own shape repolarising against its QRS where the dominant beats do not
     // (RepolarisesAgainstItsQrs) was activated another way too, however wide it is measured.
+    // A beat of the dominant shape under noise (DominantShapeUnderNoise) counts as dominant.
     int nWide = 0, nWider = 0, nWideBeyondDominant = 0, nShape = 0, nDominant = 0;
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = Beats().beats[i];
+        if (DominantShapeUnderNoise(b)) {
+            ++nDominant;
+            continue;
+        }
         nShape += WiderShapeThanDominant(b) || RepolarisesAgainstItsQrs(b) ? 1 : 0;
         nDominant += b.dominant != 0 ? 1 : 0;
         if (b.dominant != 0 || !(b.qrsDuration > wideLimit)) {
@@ -547,7 +564,7 @@ void EvaluateEctopicBeats()
     const float k = K();
     for (int i = 0; i < count; ++i) {
         const BeatRecord& b = bp.beats[i];
-        if (b.dominant != 0 || WithinRefractoryOfNeighbour(i)) {
+        if (b.dominant != 0 || DominantShapeUnderNoise(b) || WithinRefractoryOfNeighbour(i)) {
             continue;
         }
         const bool hasAfter = i + 1 < count;
@@ -600,11 +617,13 @@ void EvaluateSinusArrhythmia()
         return;
     }
     // Intervals around a complex found within the refractory period of its neighbour measure no
-    // sinus cycle.
+    // sinus cycle, nor do those around a dominant beat under noise: the artefact that changed its
+    // shape in some leads may have drawn its detected position off the QRS.
     int lo = 0, hi = 0;
     bool any = false;
     for (int i = 0; i < count; ++i) {
         if (WithinRefractoryOfNeighbour(i)) continue;
+        if (DominantShapeUnderNoise(Beats().beats[i]) || (i >= 1 && DominantShapeUnderNoise(Beats().beats[i - 1]))) continue;
         lo = any ? std::min(lo, Rr(i)) : Rr(i);
         hi = any ? std::max(hi, Rr(i)) : Rr(i);
         any = true;

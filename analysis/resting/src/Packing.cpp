@@ -147,6 +147,7 @@ void BuildInterpretationInput()
         r.ownQrs = b.ownQrsDuration;
         r.initialLikeness = b.initialLikeness;
         r.discordance = b.discordance;
+        r.shapeLikeness = b.type == 1 ? 0 : b.shapeLikeness;
         r.qrsDuration = b.qrsDuration;
         r.pr = b.prMs;
         r.rrBefore = b.rrBefore;

@@ -117,7 +117,7 @@ struct BeatRecord {
     int32_t ownQrs;       // QRS duration in samples measured on the beat itself (every beat alike)
     int32_t initialLikeness;  // per mille, beats of another shape: first 40 ms of the QRS against the dominant beats'
     int32_t discordance;      // per mille of the measured leads with the T wave opposite the QRS (-1: not measured)
-    int32_t reserved;
+    int32_t shapeLikeness;    // per mille of eight leads whose QRS has the dominant beats' shape (0 for them; -1: not measured)
     int32_t pClass;
     int32_t qrsDuration;
     int32_t pr;

@@ -110,6 +110,7 @@ struct BEATSEQPAR {
     int32_t ownQrsDuration;  // samples, measured on the beat itself (dominant beats: only beside beats of another shape)
     int32_t initialLikeness; // per mille: the first 40 ms of a beat of another shape against the dominant beats'
     int32_t discordance;     // per mille of the measured leads whose T wave opposes the QRS (-1: not measured)
+    int32_t shapeLikeness;   // per mille of eight leads whose QRS has the median beat's shape (beats of another shape; -1: not measured)
 };
 
 }  // namespace ecginterp

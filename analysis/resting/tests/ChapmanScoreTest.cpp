@@ -238,6 +238,14 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // their sensitivity rose from 80 to 90 % (one record more in each half) and one false premature
     // atrial call went, but the beats of JS00239 (102 ms against 70, a fully compensatory pause, the
     // T wave opposed in five leads of ten to all) are now ventricular where the label names none.
+    // The ventricular beats' predictivity rose from 78.3 to 85.7 % (odd half 81.8 -> 90, even 75 ->
+    // 81.8) when a beat typed apart whose QRS keeps the dominant shape in six of the eight
+    // independent leads came to count as a dominant beat under noise: JS00444 (an electrode
+    // artefact on V5 and V6 that drew the detected QRS 72 ms early) and JS00383 (baseline wander on
+    // V6) no longer name ventricular beats. Of the three false calls left, JS00150 and JS00239 carry
+    // the label code of ventricular trigeminy, which the class map does not read as a premature
+    // ventricular beat, and JS00158's beats (superior axis, wide, T wave opposed) are ventricular
+    // by their shape.
     // The sinus rhythm's sensitivity fell from 100 to 98.6 % (and the agreement from 94.2 to 94.0)
     // when the P end became the latest end three leads agree on: JS00401, a P wave of 26 uV in II
     // with a PR of 137 ms, now ends where II, III, aVF and V1 agree (30 ms later), and the frontal
@@ -256,7 +264,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // bundle-branch block. The QRS durations come out longer and truer (LUDB: QRS end -12.2 -> -9.6
     // ms against the outer marks; record 59's nonspecific block now measures 120 ms). Every other
     // class stayed as it was in both halves.
-    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 70, 99},  {"PAC", 92, 86},  {"PVC", 90, 78},
+    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 70, 99},  {"PAC", 92, 86},  {"PVC", 90, 85.5},
                             {"SB", 93, 99},    {"SR", 98.5, 81.5},   {"STach", 98, 99}, {"IAVB", 95, 55},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {

@@ -812,3 +812,49 @@ TEST(RestFinalRhythm, ComplexesWithinTheRefractoryPeriodNameNoPrematureBeat)
         }
     }
 }
+
+// A beat typed apart from the dominant beats, early and 140 ms wide in sinus rhythm (against 90),
+// or 30 ms wider than the dominant beats in fibrillation, names ventricular or aberrant beats as
+// long as its QRS differs from theirs in most of the eight independent leads; where it keeps
+// their shape in six of the eight or more (750 per mille), the difference is noise on one or two
+// leads and it is a dominant beat: in sinus rhythm neither ventricular nor an ectopic beat of no
+// named origin, only what its timing makes it (coming early, a supraventricular premature beat).
+TEST(RestFinalRhythm, BeatOfTheDominantShapeUnderNoiseNamesNoBeatClass)
+{
+    const struct {
+        int shapeLikeness;
+        bool named;
+    } cases[] = {{0, true}, {625, true}, {750, false}, {1000, false}};
+    for (const auto& c : cases) {
+        Input sinus;
+        sinus.more = [c](RestState& s) {
+            Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{600, 140, 0, -1}}, {{1400, 90, 1, 1}},
+                      {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{600, 140, 0, -1}}, {{1400, 90, 1, 1}}, {{1000, 90, 1, 1}}});
+            s.beatPart.beats[3].shapeLikeness = c.shapeLikeness;
+            s.beatPart.beats[7].shapeLikeness = c.shapeLikeness;
+        };
+        Prepare(sinus);
+        EvaluateEctopicBeats();
+        EXPECT_EQ(SlotOf(kSlotVentricularEctopics), c.named ? 8570 : 0) << c.shapeLikeness;
+        EXPECT_EQ(SlotOf(kSlotEctopics), 0) << c.shapeLikeness;
+        EXPECT_EQ(SlotOf(kSlotSupraventricularEctopics), c.named ? 0 : 8470) << c.shapeLikeness;
+
+        Input fibrillation;
+        fibrillation.pr = 0;
+        fibrillation.qrsd = 80;
+        fibrillation.more = [c](RestState& s) {
+            s.conditions.atrialFibrillation = 1;
+            for (int i = 0; i < 6; ++i) {
+                BeatRecord& r = s.beatPart.beats[i];
+                r.rrBefore = 700 + 50 * i;
+                r.dominant = i == 3 ? 0 : 1;
+                r.qrsDuration = i == 3 ? 110 : 80;
+                r.shapeLikeness = i == 3 ? c.shapeLikeness : 0;
+            }
+            s.beatPart.count = 6;
+        };
+        Prepare(fibrillation);
+        EvaluateAtrialFibrillationFlutter();
+        EXPECT_EQ(SlotOf(kSlotAtrialFibrillation), c.named ? 82103 : 8210) << c.shapeLikeness;
+    }
+}

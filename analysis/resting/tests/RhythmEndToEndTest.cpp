@@ -486,3 +486,56 @@ TEST(RestRhythmEndToEnd, NarrowBeatRepolarisingAgainstItsQrsIsVentricular)
         EXPECT_EQ(atrial, !c.ventricular) << c.earlyT << " " << c.sinusTScale << " " << Text(o);
     }
 }
+
+// Sinus rhythm at 120/min in which every fourth beat carries an electrode artefact on V5 and V6: a
+// swing of several millivolts beginning 80 ms before the QRS, ringing through it. The beat is
+// typed apart from the others and its QRS is found early (by some 50 ms) and wide, yet in the
+// other leads it is the sinus beat, on time and with its P wave: no premature beat of any kind and
+// no sinus arrhythmia is named. A wide premature beat of a ventricular shape carrying the same
+// artefact is still ventricular: the artefact hides no beat that differs in every lead.
+TEST(RestRhythmEndToEnd, DominantBeatUnderElectrodeArtefactNamesNoBeatClass)
+{
+    const double rr = 0.5, qt = 0.30 * std::sqrt(rr);
+    const struct {
+        bool ventricularShape;  // the disturbed beat is a wide premature beat without a P wave
+        bool ventricular;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        std::vector<BeatSpec> beats;
+        std::vector<double> disturbed;
+        double t = 0.45;
+        for (int k = 0; t < 9.6; ++k, t += rr) {
+            if (k % 4 != 2) {
+                beats.push_back({t, true, false, qt});
+                continue;
+            }
+            const double at = c.ventricularShape ? t - 0.15 : t;
+            beats.push_back({at, !c.ventricularShape, c.ventricularShape, qt});
+            disturbed.push_back(at);
+        }
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        for (int lead : {10, 11}) {
+            int16_t* x = rec.lead(lead);
+            for (double at : disturbed) {
+                const int peak = static_cast<int>(std::lround(at * 1000));
+                for (int i = peak - 80; i < peak + 60; ++i) {
+                    const double d = (i - peak) / 1000.0;
+                    const double swing = d < -0.02 ? -4000.0 * std::sin(M_PI * (d + 0.08) / 0.06) : 0.0;
+                    const double ringing = 1500.0 * std::sin(2 * M_PI * 45.0 * d) * (d > -0.03 && d < 0.05 ? 1 : 0);
+                    x[i] = static_cast<int16_t>(std::clamp(x[i] + swing + ringing, -32000.0, 32000.0));
+                }
+            }
+        }
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        EXPECT_EQ(PublishesVentricularPremature(o), c.ventricular) << c.ventricularShape << " " << Text(o);
+        if (!c.ventricular) {
+            EXPECT_FALSE(PublishesAtrialPremature(o)) << Text(o);
+            EXPECT_FALSE(Has(o.published, 8970u) || Has(o.published, 8974u)) << "no ectopic beat: " << Text(o);
+            EXPECT_FALSE(Has(o.published, 8102u) || Has(o.published, 8108u)) << "no sinus arrhythmia: " << Text(o);
+        }
+    }
+}
