@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "Delineation.h"
 #include "RestState.h"
@@ -537,6 +538,37 @@ int NoP(LEADPPAR& p)
     return 0;
 }
 
+// The P end of one lead where its signal `y` (the unsmoothed median beat) returns into the lead's
+// own noise band. The scale-6 detail places the end where the detail has fallen to 70-93 % of the
+// last turn's size; on a slow last flank (the late left-atrial part of the wave, often in I, aVL
+// and the right chest leads) the wave is then still well above the baseline. From that end the
+// first flat 10 ms stretch within the next 40 ms (its range within the band, never past `limit`)
+// gives the baseline level, and the end is the last sample before it that lies outside the band
+// around that level for three samples running. The band is three times the lead's median-beat
+// noise just before the QRS, at least 5 uV, as for the QRS end. No flat stretch in reach, or none
+// before the wave's end: the end stays where it was.
+int PEndInNoiseBand(const int16_t* y, int end, int limit, int qrsOnset)
+{
+    const DurationConstants& dc = State().dc;
+    const int band = WaveMeasureNoiseBand(y, qrsOnset, dc.D10, 3.0, std::numeric_limits<int>::max());
+    const int last = std::min(limit, end + dc.D40);
+    for (int i = end; i + dc.D10 <= last; ++i) {
+        int mx, mp, mn, np;
+        FindMaximum(y, i, i + dc.D10, &mx, &mp);
+        FindMinimum(y, i, i + dc.D10, &mn, &np);
+        if (mx - mn > band) continue;
+        long sum = 0;
+        for (int k = i; k < i + dc.D10; ++k) sum += DelineationAt(y, k);
+        const int level = static_cast<int>(sum / dc.D10);
+        auto outside = [&](int k) { return DelineationAbs(DelineationAt(y, k) - level) > band; };
+        for (int j = i; j > end; --j) {
+            if (outside(j) && outside(j - 1) && outside(j - 2)) return j;
+        }
+        return end;
+    }
+    return end;
+}
+
 }  // namespace
 
 int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
@@ -677,7 +709,7 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
         return NoP(pp);
     }
     pp.pOnset = onset;
-    pp.pEnd = end;
+    pp.pEnd = PEndInNoiseBand(s.medianRaw[lead], end, qrsOnset - rate * 5 / 1000, qrsOnset);
     return 1;
 }
 

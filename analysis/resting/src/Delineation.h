@@ -34,6 +34,11 @@ int TWindowMs(int rrMs);
 
 // Wave measurement helpers.
 int MedianBaseline(const int16_t* s, int from, int to);
+// A threshold held to one lead's own noise band: `multiple` times the lead's median-beat noise `y`
+// (the mean absolute second difference over the 30 ms before the baseline window that ends at the
+// QRS onset `qon`), at least 5 uV and never above `ceiling`. A beat without that stretch keeps
+// `ceiling`.
+int WaveMeasureNoiseBand(const int16_t* y, int qon, int d10, double multiple, int ceiling);
 // QRS end after the last QRS peak g from the chord deviation and the slope-angle change over
 // [g, qend + D40): the agreed position (moved D10/3 earlier on the filtered beat), else 9999.
 int QrsEndFromChordAndSlope(const int16_t* x, int g, int qend, bool raw);

@@ -126,11 +126,6 @@ int QrsEndFromChordAndSlope(const int16_t* x, int g, int qend, bool raw)
     return kNotMeasured;
 }
 
-namespace {
-
-// A threshold held to one lead's own noise band: `multiple` times the lead's median-beat noise (the
-// mean absolute second difference over the 30 ms before the baseline window that ends at the QRS
-// onset `qon`), at least 5 uV and never above `ceiling`. A beat without that stretch keeps `ceiling`.
 int WaveMeasureNoiseBand(const int16_t* y, int qon, int d10, double multiple, int ceiling)
 {
     const int from = std::max(qon - 4 * d10, 1);
@@ -143,6 +138,8 @@ int WaveMeasureNoiseBand(const int16_t* y, int qon, int d10, double multiple, in
     const double leadNoise = static_cast<double>(sum) / (to - from);
     return std::min(ceiling, std::max(static_cast<int>(multiple * leadNoise), static_cast<int>(A(5))));
 }
+
+namespace {
 
 // The onset scan's threshold for one lead: the QRS starts where the deflection leaves that
 // lead's own noise band, so a quiet lead's threshold is five times its median-beat noise, at least

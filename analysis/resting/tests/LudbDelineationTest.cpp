@@ -577,7 +577,12 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // +9.4 +- 18.5 (odd +7.8,
     // even +11.2 +- 21.6), the voted PR 3 ms long and 21 false first-degree-block calls on Chapman
     // instead of 15; half the per-lead onset threshold gives -0.2 +- 21.4 and 51 false calls. The P
-    // onset floors stay where they are.
+    // onset floors stay where they are. Each lead's onset walked back from the scale-6 onset to where
+    // its signal leaves a 5 uV band around the flat stretch before it (the QRS onset's rule) came
+    // within 1-2 ms of the lead's own mark (from +9 ms) and moved the global onset 3-6 ms earlier
+    // (+12.1 -> +9.0 +- 16.5 with a 5 uV band, +5.6 +- 17.0 with a finer one), the spread no
+    // smaller; the PR came 3-7 ms longer and Chapman's false first-degree-block calls went from 15 to
+    // 22-32 (many unlabelled sinus records there measure a PR of 195-210 ms). It is not taken.
     // The P end against the outer marks (-9.9 +- 15.4 ms; odd records -7.7 +- 10.7, even -12.3 +-
     // 18.8) scatters with a few records in which one to four leads are marked to end 40-100 ms after
     // the others: record 72 (paced; II, V5 and V6 end 55-100 ms after the other nine leads), 48 (V6's
@@ -591,12 +596,27 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // latest P marks lie on average within 5 ms of, or after, the earliest QRS onset. Refusing a
     // lead's last P turn when its signal runs on from there into the QRS onset without turning back
     // (by 3-10 uV) moves the end from -9.9 to -11.4 +- 15.8 (record 41 -5 -> -32, 60 +10 -> -55):
-    // in those records the late atrial components run into the QRS too. No rule changes the P end.
+    // in those records the late atrial components run into the QRS too.
+    // Each lead's P end now lies where its signal returns into the lead's own noise band (three
+    // times its median-beat noise before the QRS, at least 5 uV) at the first flat 10 ms of the PR
+    // segment after the scale-6 end: on a slowly falling last flank the scale-6 end lay where the
+    // slope flattens, with the wave still above the baseline. The end came later in 34 records and
+    // 1-2 ms earlier in four (39, 42, 82, 97, through the vote): outer -9.9 +- 15.4 -> -7.6 +- 14.1 (odd
+    // records -7.7 +- 10.7 -> -5.8 +- 10.0, even -12.3 +- 18.8 -> -9.4 +- 17.2; record 2 -18 -> -3,
+    // 79 -11 -> -1, 15 -47 -> -34, 72 -87 -> -62). Against the voted marks (latest end on which
+    // three leads' marks agree within 6 ms) the end now lies 2.3 ms after them (was -0.0), as it
+    // lies nearer the latest marks: its floor rises from 1.5 to 2.5 ms. Chapman did not move. The
+    // same return followed from the voted end in every lead with a P wave (the end where three of
+    // them agree they are back in their bands) gave -6.1 +- 13.5 (odd -4.4 +- 9.4, even -7.9 +-
+    // 16.6) with no Chapman class moved, but without the lead's own return it cost Chapman a sinus
+    // tachycardia (its P axis 100 -> 128 degrees) and no synthetic beat showed a fault it mends: not
+    // taken. Requiring the flat stretch to lie at the PR segment's level (within 1-5 bands) widened
+    // the spread of that rule (13.5 -> 14.7-17.9).
     const Score& outer = scores[0];
-    const double outerLimits[kBoundaries] = {12.5, 10.5, 9, 10, 25};
-    const double outerSpreads[kBoundaries] = {17, 15.5, 10, 12.5, 31};
+    const double outerLimits[kBoundaries] = {12.5, 8, 9, 10, 25};
+    const double outerSpreads[kBoundaries] = {17, 14.5, 10, 12.5, 31};
     floors(outer, "outer", outerLimits, outerSpreads);
-    const double votedLimits[kBoundaries] = {2, 1.5, 3.5, 2.5, 3};
+    const double votedLimits[kBoundaries] = {2, 2.5, 3.5, 2.5, 3};
     const double votedSpreads[kBoundaries] = {10.5, 12, 8, 9.5, 15};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);

@@ -105,3 +105,63 @@ TEST(RestEcgPWave, RepolarisationRunningIntoTheQrsDoesNotStartThePWave)
         }
     }
 }
+
+namespace {
+
+// A P wave from `pOn` to `pEnd` (ms from the R peak) that peaks `rise` ms after its onset and falls
+// slowly from there to its end, as the late left-atrial part of a wide P wave does; a flat PR
+// segment follows up to the QRS.
+double SlowFallBeat(const synthetic_beats::LeadShape& m, int d, int pOn, int rise, int pEnd)
+{
+    const int top = pOn + rise;
+    double v = m.p * synthetic_beats::Rise(d, pOn, top) * (1.0 - synthetic_beats::Rise(d, top, pEnd));
+    v += m.r * synthetic_beats::Bump(d, -kPwinSteepHalf, kPwinSteepHalf);
+    v += m.s * synthetic_beats::Bump(d, 15, 50);
+    v += 0.3 * std::fabs(m.r) * synthetic_beats::Bump(d, 200, 420) * (m.r >= 0 ? 1 : -1);
+    return v;
+}
+
+void SlowFallSynthesise(RestRecord& rec, int pOn, int rise, int pEnd)
+{
+    const int n = rec.record()->SampleCount;
+    for (int lead = 0; lead < 12; ++lead) {
+        int16_t* x = rec.lead(lead);
+        for (int i = 0; i < n; ++i) {
+            const int d = (i - kPwinFirstBeat + 4 * kPwinRr) % kPwinRr;
+            const int centred = d > kPwinRr / 2 ? d - kPwinRr : d;
+            x[i] = static_cast<int16_t>(
+                std::lround(SlowFallBeat(synthetic_beats::kAdultLeads[lead], centred, pOn, rise, pEnd)));
+        }
+    }
+    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
+    rec.record()->Sex = 1;
+}
+
+}  // namespace
+
+// A P wave whose last flank falls slowly ends where its signal has returned to the flat PR
+// segment, not where its slope has begun to flatten: over an 80-90 ms flank the end was found 23-27
+// ms early (over 60 ms, 11 ms), while the wave was still 10-20 uV above the baseline in the larger
+// leads. No end runs on into the PR segment.
+TEST(RestEcgPWave, SlowLastFlankEndsWhereTheSignalIsBackOnTheBaseline)
+{
+    const struct {
+        const char* name;
+        int pOn, rise, pEnd;  // ms from the R peak
+        int earlyBy;          // the end found may lie this much before the true end
+    } cases[] = {
+        {"120 ms P falling over 80 ms", -260, 40, -120, 20},
+        {"140 ms P falling over 90 ms", -280, 50, -140, 20},
+        {"100 ms P falling over 60 ms", -250, 40, -150, 10},
+    };
+    for (const auto& c : cases) {
+        RestRecord rec(kPwinRate, 10000);
+        SlowFallSynthesise(rec, c.pOn, c.rise, c.pEnd);
+        const PwinOutcome o = PwinAnalyse(rec);
+        ASSERT_TRUE(o.analysed) << c.name;
+        ASSERT_NE(o.pEnd, 0) << c.name << ": no P wave found";
+        EXPECT_GE(o.pEnd, c.pEnd - c.earlyBy) << c.name;
+        EXPECT_LE(o.pEnd, c.pEnd + 5) << c.name;
+        EXPECT_NEAR(o.pOnset, c.pOn, 10) << c.name;
+    }
+}
