@@ -1,6 +1,7 @@
-// Whole analyses of synthetic twelve-lead recordings whose P wave is drawn to the shape that tells
-// one rhythm from another: the P wave of a sinus rhythm whose later part turns the frontal P axis
-// superior against the P wave of a low atrial focus.
+// Whole analyses of synthetic twelve-lead recordings whose P wave or QRS onset is drawn to the
+// shape that tells one rhythm or conduction from another: the P wave of a sinus rhythm whose later
+// part turns the frontal P axis superior against the P wave of a low atrial focus, and an R' after
+// a briskly rising R against a delta wave.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,8 +103,14 @@ TEST(RestEcgPWaveOrigin, SuperiorAreaAxisNamesAnAtrialRhythmOnlyWhenThePWaveBegi
         bool longPr;  // the PR measured lies above 140 ms
         bool atrial;  // 8200 expected, else sinus rhythm 8110
     } cases[] = {
-        {"sinus P, superior terminal part, long PR", {{-230, -170, 60, 110, 1}, {-185, -115, -75, 160, -0.8}}, true, false},
-        {"sinus P, superior terminal part, short PR", {{-142, -87, 60, 110, 1}, {-102, -40, -75, 170, -0.8}}, false, false},
+        {"sinus P, superior terminal part, long PR",
+         {{-230, -170, 60, 110, 1}, {-185, -115, -75, 160, -0.8}},
+         true,
+         false},
+        {"sinus P, superior terminal part, short PR",
+         {{-142, -87, 60, 110, 1}, {-102, -40, -75, 170, -0.8}},
+         false,
+         false},
         {"low atrial P, long PR", {{-230, -130, -50, 130, 0.5}, {0, 0, 0, 0, 0}}, true, true},
         {"low atrial P, short PR", {{-160, -60, -50, 130, 0.5}, {0, 0, 0, 0, 0}}, false, true},
         {"inverted first part, long PR", {{-230, -170, -75, 160, 0}, {-180, -120, 60, 80, 1}}, true, true},
@@ -126,3 +133,50 @@ TEST(RestEcgPWaveOrigin, SuperiorAreaAxisNamesAnAtrialRhythmOnlyWhenThePWaveBegi
     }
 }
 
+// A short PR and a QRS of more than 100 ms, with two shapes of its start. An rSR' in V1 to V3
+// (with the broad lateral S of a right bundle-branch delay) whose small r starts slowly but peaks
+// within 40 ms carries no delta wave: the R' that makes those leads' R-peak time long is late
+// activation, and the record is a sinus rhythm, not pre-excitation. A delta wave drawn into every
+// lead (a slow initial deflection that delays the first peak by some 75 ms, the P wave running
+// into it) is pre-excitation.
+TEST(RestEcgPreexcitation, DeltaWaveIsASlurDelayingTheFirstPeakNotALateRPrime)
+{
+    const struct {
+        const char* name;
+        bool rPrime;  // rSR' in V1 to V3, else a delta wave in every lead
+        bool preexcitation;
+    } cases[] = {
+        {"rSR' in V1 to V3 after an early peaking r", true, false},
+        {"delta wave in every lead", false, true},
+    };
+    for (const auto& c : cases) {
+        RestRecord rec(kOriginRate, 10000);
+        const OriginAtrialPart p =
+            c.rPrime ? OriginAtrialPart{-150, -60, 60, 110, 1} : OriginAtrialPart{-190, -85, 60, 110, 1};
+        OriginSynthesise(rec, [&](int lead, int d) {
+            const synthetic_beats::LeadShape& m = synthetic_beats::kAdultLeads[lead];
+            double v = OriginAtrial(p, lead, d);
+            if (c.rPrime && lead >= 6 && lead <= 8) {
+                // The r: a slow start, then a steep rise to a peak some 40 ms after the onset.
+                v += 60 * synthetic_beats::Rise(d, -55, -25) * (1 - synthetic_beats::Rise(d, -10, 10));
+                v += 250 * synthetic_beats::Bump(d, -25, 5) - 800 * synthetic_beats::Bump(d, 0, 40);
+                v += 700 * synthetic_beats::Bump(d, 35, 95);
+                v -= 200 * synthetic_beats::Bump(d, 200, 420);
+            } else {
+                v += OriginQrsAndT(lead, d);
+                // The broad terminal S of the lateral leads that goes with the R'.
+                if (c.rPrime && (lead == 0 || lead == 4 || lead >= 9)) {
+                    v -= 0.3 * std::fabs(m.r) * synthetic_beats::Bump(d, 30, 90);
+                }
+            }
+            if (!c.rPrime) v += 0.2 * m.r * synthetic_beats::Rise(d, -80, -20) * (1 - synthetic_beats::Rise(d, 0, 40));
+            return v;
+        });
+        const OriginOutcome o = OriginAnalyse(rec);
+        ASSERT_TRUE(o.analysed) << c.name;
+        EXPECT_LE(o.pr, 130) << c.name << ": " << o.text;
+        const bool preexcitation = o.codes.count(641) + o.codes.count(642) > 0;
+        EXPECT_EQ(preexcitation, c.preexcitation) << c.name << ": PR " << o.pr << ", " << o.text;
+        EXPECT_EQ(o.codes.count(8110), c.preexcitation ? 0u : 1u) << c.name << ": " << o.text;
+    }
+}
