@@ -40,6 +40,25 @@ void ComputeLeadWorkingValues()
     }
 }
 
+// A P wave whose first component is upright in I, II and aVF began with the leftward and
+// downward activation that spreads from the sinus node at the top of the right atrium. Its later
+// part can still turn the frontal area axis superior or rightward: the left atrium activated from
+// below past an interatrial block (the +/- P wave of II, III and aVF), or the atrial
+// repolarisation that a P end placed late in the PR segment takes in. A low atrial or junctional
+// focus activates the atria from below and inverts the inferior leads' P wave from its start; an
+// ectopic focus in the left atrium inverts lead I's.
+bool PWaveBeginsFromSinusNode()
+{
+    const RestState& s = State();
+    for (int lead : {0, 1, 5}) {  // I, II, aVF
+        const LeadInterp& li = s.leadInterp[lead];
+        if (li.p1d == 0 || !(li.p1 > 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int ClassifyPAxis()
@@ -59,7 +78,9 @@ int ClassifyPAxis()
         return 1;
     }
     if ((axis >= -90 && axis <= -31) || (axis >= 120 && axis <= 270)) {
-        return 2;
+        // The frontal axis sums the whole P window; where the wave began as a sinus P wave, that
+        // sum names no ectopic focus.
+        return PWaveBeginsFromSinusNode() ? 1 : 2;
     }
     return 0;
 }

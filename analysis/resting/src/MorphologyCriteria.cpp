@@ -127,7 +127,22 @@ int InitialSlurTest(int lead)
         return 0;
     }
     const LEADQRSPAR& q = s.leadQrs[lead];
-    if (s.global.PrInterval > 130 || s.global.HeartRate > 120 || q.rPeakTimeMs < 60 || q.waveCount < 1) {
+    // A delta wave delays the peak of the R wave whose upstroke it slurs. The lead's R-peak time
+    // runs to its last R wave; where an R' follows an S, that peak belongs to the late activation
+    // the R' shows (a terminal conduction delay), and the upstroke the test examines ends at the
+    // first R, so the gate reads the first R's peak time.
+    int rPeakTimeMs = q.rPeakTimeMs;
+    int firstR = -1, rWaves = 0;
+    for (int k = 0; k < q.waveCount && k < 10; ++k) {
+        if (q.waveType[k] == kWaveR) {
+            firstR = firstR < 0 ? k : firstR;
+            ++rWaves;
+        }
+    }
+    if (rWaves > 1 && s.settings.rate > 0) {
+        rPeakTimeMs = (q.wave[firstR].peakPosition - q.qrsOnset) * 1000 / s.settings.rate;
+    }
+    if (s.global.PrInterval > 130 || s.global.HeartRate > 120 || rPeakTimeMs < 60 || q.waveCount < 1) {
         return 0;
     }
     const int o = q.qrsOnset;

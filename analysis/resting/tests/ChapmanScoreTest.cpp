@@ -264,15 +264,29 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // bundle-branch block. The QRS durations come out longer and truer (LUDB: QRS end -12.2 -> -9.6
     // ms against the outer marks; record 59's nonspecific block now measures 120 ms). Every other
     // class stayed as it was in both halves.
+    // The sinus rhythm's sensitivity rose back to 100 % (odd half 96.8 -> 100, agreement 94.4 ->
+    // 94.6 %) when a P wave that begins upright in I, II and aVF came to name a sinus rhythm
+    // whatever its later part adds to the frontal area axis: JS00401's P wave is +/- in II, III
+    // and aVF (26/-46 uV in II), the axis of -35 degrees comes from the terminal part. The P waves
+    // inverted from their start in II, III and aVF (JS00090, JS00120, JS00140, labelled sinus
+    // bradycardia) still name an atrial rhythm.
+    // The sinus bradycardia's sensitivity rose from 93.2 to 94.0 % (even half 92.5 -> 93.3, odd
+    // 93.9 -> 94.7; agreement 94.6 -> 95.0 %) when the delta-wave test came to read the peak time
+    // of a lead's first R wave where an R' follows: JS00156 (V3, V4) and JS00499 (aVR, V1) counted
+    // their only two delta waves from leads whose first R peaks 33 to 57 ms after the onset, and
+    // were called pre-excitation with no rhythm statement.
     const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 70, 99},  {"PAC", 92, 86},  {"PVC", 90, 85.5},
-                            {"SB", 93, 99},    {"SR", 98.5, 81.5},   {"STach", 98, 99}, {"IAVB", 95, 55},
+                            {"SB", 93.5, 99},    {"SR", 99.5, 81.5},   {"STach", 98, 99}, {"IAVB", 95, 55},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 94.4);
-    EXPECT_LE(shortPr, 2);
+    EXPECT_GE(all.Agreement(), 94.9);
+    // JS00499 (PR 111 ms: its P wave of 105 ms ends 6 ms before the QRS) was called pre-excitation,
+    // which stopped the statements before the short PR; no longer pre-excited, it is a sinus
+    // bradycardia with a short PR interval, the third of the set.
+    EXPECT_LE(shortPr, 3);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "RestState.h"
 #include "Stages.h"
@@ -61,6 +63,16 @@ void Prepare(const Input& in)
 
 int32_t SlotOf(int slot) { return State().slots[slot]; }
 
+// First P components of I, II and aVF as a P wave pointing at `axis` degrees projects them (the
+// fixture's P waves are otherwise upright in every lead).
+void PointPWaves(RestState& s, double axis)
+{
+    const std::pair<int, double> leads[] = {{kI, 0.0}, {kII, 60.0}, {kAVF, 90.0}};
+    for (const auto& [lead, angle] : leads) {
+        s.leadInterp[lead].p1 = static_cast<float>(0.1 * std::cos((axis - angle) * 3.14159265358979 / 180));
+    }
+}
+
 void Beats(RestState& s, std::initializer_list<std::array<int, 4>> beats)
 {
     // {RR before, width, dominant, P sign}
@@ -104,11 +116,21 @@ TEST(RestFinalRhythm, RateRhythmByPWaveClass)
     // Class 2: P axis 150 with a long PR is an atrial rhythm; P axis -70 with a short PR junctional.
     Input atrial;
     atrial.pAxis = 150, atrial.pr = 160;
+    atrial.more = [](RestState& s) { PointPWaves(s, 150); };
     Prepare(atrial);
     EvaluateRateRhythm();
     EXPECT_EQ(SlotOf(kSlotAtrialRhythm), 8200);
+    // The same superior axis from a P wave whose first component is upright in I, II and aVF (a
+    // sinus P wave with a large terminal part) names the sinus rhythm.
+    Input sinusBeginning;
+    sinusBeginning.pAxis = -45, sinusBeginning.pr = 160;
+    Prepare(sinusBeginning);
+    EvaluateRateRhythm();
+    EXPECT_EQ(SlotOf(kSlotSinusRate), 8110);
+    EXPECT_EQ(SlotOf(kSlotAtrialRhythm), 0);
     Input junctional;
     junctional.pAxis = -70, junctional.pr = 120, junctional.hr = 65;
+    junctional.more = [](RestState& s) { PointPWaves(s, -70); };
     Prepare(junctional);
     EvaluateRateRhythm();
     EXPECT_EQ(SlotOf(kSlotJunctionalRhythm), 8300);
@@ -264,6 +286,7 @@ TEST(RestFinalRhythm, EctopicBeatsIrregularityAndUndetermined)
         Input other;
         other.pAxis = 200;
         other.more = [pOnBeats = pOnBeats](RestState& s) {
+            PointPWaves(s, 200);
             Beats(s, {{{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}, {{700, 90, 1, 1}}, {{1300, 90, 1, 1}},
                       {{1000, 90, 1, 1}}, {{1000, 90, 1, 1}}});
             for (int i = 0; i < s.beatPart.count; ++i) s.beatPart.beats[i].pClass = pOnBeats ? 1 : 0;
