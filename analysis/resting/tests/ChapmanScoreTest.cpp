@@ -264,15 +264,18 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // bundle-branch block. The QRS durations come out longer and truer (LUDB: QRS end -12.2 -> -9.6
     // ms against the outer marks; record 59's nonspecific block now measures 120 ms). Every other
     // class stayed as it was in both halves.
-    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 70, 99},  {"PAC", 92, 86},  {"PVC", 90, 85.5},
-                            {"SB", 93, 99},    {"SR", 98.5, 81.5},   {"STach", 98, 99}, {"IAVB", 95, 55},
+    // Flutter of a fixed 4:1 ratio (JS00317, JS00471), read as sinus rhythm with a PR over 320 ms
+    // before, is flutter now: flutter 19 -> 21 of 27, the sinus rhythm's predictivity 81.9 -> 84.0
+    // and the first-degree block's 55.9 -> 59.4 %, agreement 94.4 -> 94.8 % (both records odd).
+    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 77.5, 99},  {"PAC", 92, 86},  {"PVC", 90, 85.5},
+                            {"SB", 93, 99},    {"SR", 98.5, 83.5},   {"STach", 98, 99}, {"IAVB", 95, 59},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 94.4);
+    EXPECT_GE(all.Agreement(), 94.8);
     EXPECT_LE(shortPr, 2);
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }
