@@ -322,6 +322,11 @@ bool PMatches(double r1, double r2, double r3, double theta)
 int LongestRrTest();
 void HiddenPTest();
 
+// Set by the flutter search when the flutter it found is of a fixed ratio of three or more (see
+// FixedRatioFlutterLag): one of its waves stands at the same place before every QRS complex and
+// matches beat to beat as a P wave does.
+bool gFixedRatioFlutter = false;
+
 // The flutter cycle found fits twice into the mean RR (within a tenth): with 2:1 conduction one
 // flutter wave stands before every QRS complex where a P wave would, and matches beat to beat as
 // a P wave does; the other falls on the T wave. A sinus P wave comes once per cycle, so a confirmed
@@ -409,7 +414,8 @@ void RunPMatch()
     if (2 * pn < D || pn == 1 || pn == 0) {
         pn = 0;
         s.wave.pCandidateCount = 0;
-    } else if (s.wave.flutter && (TwoToOneConduction() || (LongestRrTest() == 1 && s.meanRr > rate / 2))) {
+    } else if (s.wave.flutter &&
+               (TwoToOneConduction() || gFixedRatioFlutter || (LongestRrTest() == 1 && s.meanRr > rate / 2))) {
         // Flutter waves mimic P waves: the match is dropped.
         pn = 0;
         s.wave.pCandidateCount = 0;
@@ -1578,10 +1584,53 @@ int FlutterHalfOfVentricularCycle(const float* const curves[3], int lag, int ven
 
 namespace {
 
+// Flutter with a fixed conduction ratio of three or more: every n-th wave conducts, so the waves
+// keep one phase to the QRS and the ventricular cycle is n atrial cycles. Outside the blanked QRS
+// complexes a lead then repeats at the atrial cycle L and again at (n - 1) L, where the first wave
+// after one QRS complex meets the last one before the next; a sinus rhythm has only its P and T
+// waves there and no such n-fold repeat. The wave the P match takes is then one that does not
+// conduct: the next wave of the cycle still lies before the QRS, and the PR found is long (a
+// first-degree block in a sinus reading). The rule asks that this next wave begin at least 80 ms,
+// the least time AV conduction takes, before the QRS onset: a sinus P wave has no further atrial
+// wave between it and its QRS complex. A second lead must peak at the same cycle (within a step),
+// as one macro re-entry shows the same cycle everywhere. Returns L in tenth-rate steps, 0 when the
+// pattern is absent.
+int FixedRatioFlutterLag(const float* const curves[3], int rrLag, int prMs, int maxLag)
+{
+    const RestState& s = State();
+    const int rate = s.settings.rate;
+    if (rate <= 0 || rrLag <= 0 || prMs <= 0 || prMs > 450 || s.wave.rrVariability >= 0.2f) return 0;
+    constexpr float kPeak = 0.1f;
+    // Atrial cycles of 150-340 ms; the ventricular cycle fits n of them within 25 ms or 3 %.
+    const int lowest = std::max(150 * rate / 10000, 2), highest = std::min(340 * rate / 10000, maxLag - 1);
+    const int fitSteps = std::max(25 * rate / 10000, 3 * rrLag / 100);
+    const int longestCycle = (prMs - 80) * rate / 10000;
+    // A lead's local peak of at least kPeak within a step of the lag.
+    const auto peaksNear = [&](const float* c, int lag) {
+        for (int j = lag - 1; j <= lag + 1; ++j) {
+            if (j >= 1 && j <= maxLag && c[j] >= kPeak && LocalPeak(c, j, maxLag)) return true;
+        }
+        return false;
+    };
+    for (int k = 0; k < 3; ++k) {
+        const float* c = curves[k];
+        for (int lag = lowest; lag <= highest && lag <= longestCycle; ++lag) {
+            if (c[lag] < kPeak || !LocalPeak(c, lag, maxLag)) continue;
+            const int n = (rrLag + lag / 2) / lag;
+            if (n < 3 || std::abs(rrLag - n * lag) > fitSteps || !peaksNear(c, (n - 1) * rrLag / n)) continue;
+            for (int other = 0; other < 3; ++other) {
+                if (other != k && peaksNear(curves[other], lag)) return lag;
+            }
+        }
+    }
+    return 0;
+}
+
 void SearchFlutter()
 {
     RestState& s = State();
     const int rate = s.settings.rate;
+    gFixedRatioFlutter = false;
     if (rate <= 0 || s.meanRr <= rate / 3) return;
     s.wave.flutter = 0;
     const int minLag = (11 * rate / 1000) / 10;
@@ -1599,7 +1648,16 @@ void SearchFlutter()
             }
         }
     }
-    if (!s.wave.flutter) return;
+    if (!s.wave.flutter) {
+        const float* const curves[3] = {gCurves[0], gCurves[1], gCurves[2]};
+        const int lag = FixedRatioFlutterLag(curves, s.meanRr / 10, s.global.PrInterval, maxLag);
+        if (lag > 0) {
+            s.wave.flutter = 1;
+            s.wave.flutterMs = lag * 10000 / rate;
+            gFixedRatioFlutter = true;
+        }
+        return;
+    }
     static float mean[kMaxFlutterLag + 2];
     for (int lag = 0; lag <= maxLag + 1; ++lag) mean[lag] = (gCurves[0][lag] + gCurves[1][lag] + gCurves[2][lag]) / 3.0f;
     // The three leads see the same atrial cycle, measured to one tenth-rate step: the averaged

@@ -275,15 +275,18 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // of a lead's first R wave where an R' follows: JS00156 (V3, V4) and JS00499 (aVR, V1) counted
     // their only two delta waves from leads whose first R peaks 33 to 57 ms after the onset, and
     // were called pre-excitation with no rhythm statement.
-    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 70, 99},  {"PAC", 92, 86},  {"PVC", 90, 85.5},
-                            {"SB", 93.5, 99},    {"SR", 99.5, 81.5},   {"STach", 98, 99}, {"IAVB", 95, 55},
+    // Flutter of a fixed 4:1 ratio (JS00317, JS00471), read as sinus rhythm with a PR over 320 ms
+    // before, is flutter now: flutter 19 -> 21 of 27, the sinus rhythm's predictivity 81.9 -> 84.0
+    // and the first-degree block's 55.9 -> 59.4 %, agreement 94.4 -> 94.8 % (both records odd).
+    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 77.5, 99},  {"PAC", 92, 86},  {"PVC", 90, 85.5},
+                            {"SB", 93.5, 99},    {"SR", 99.5, 83.5},   {"STach", 98, 99}, {"IAVB", 95, 59},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 94.9);
+    EXPECT_GE(all.Agreement(), 95.3);
     // JS00499 (PR 111 ms: its P wave of 105 ms ends 6 ms before the QRS) was called pre-excitation,
     // which stopped the statements before the short PR; no longer pre-excited, it is a sinus
     // bradycardia with a short PR interval, the third of the set.

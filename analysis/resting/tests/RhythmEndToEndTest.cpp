@@ -311,6 +311,59 @@ TEST(RestRhythmEndToEnd, DiscreteV1WavesOfOneCycleAreFlutter)
     }
 }
 
+// Flutter with a fixed 4:1 conduction at 79/min: flutter waves every 190 ms, locked to the QRS
+// complexes, so that one of them stands before every QRS complex as a P wave would and matches beat
+// to beat. It is flutter, not sinus rhythm with a first-degree block. A sinus rhythm at the same
+// rate with a PR of 330 ms (one P wave and a flat baseline in each TQ stretch) stays sinus rhythm
+// with its block (V1 alone repeats at a fifth of its cycle), and a sinus tachycardia of 103/min
+// whose P and T waves stand 195 ms from the QRS on either side, so that P, T and QRS alternate
+// about a third of the cycle apart, stays sinus tachycardia.
+TEST(RestRhythmEndToEnd, WavesOfAFixedFourToOneRatioAreFlutter)
+{
+    struct Case {
+        const char* name;
+        double rr;
+        double cycle;  // atrial waves in seconds apart, 0: sinus P waves
+        double pr;
+        uint32_t rhythm;
+    };
+    const Case cases[] = {{"flutter waves every 190 ms", 0.76, 0.19, 0.16, 8250},
+                          {"sinus P waves, PR 330 ms", 0.76, 0.0, 0.33, 8110},
+                          {"sinus tachycardia, PR 195 ms", 0.58, 0.0, 0.195, 8120}};
+    // Flutter waves per lead (uV): negative in the inferior leads, positive in V1.
+    constexpr double kWave[12] = {30, -110, -110, 40, 60, -110, 90, 60, 40, 30, 30, 30};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BeatSpec> beats;
+        const double qt = c.rr < 0.6 ? 0.195 : 0.30;
+        for (double t = 0.45; t < 9.7; t += c.rr) beats.push_back({t, c.cycle == 0, false, qt, c.pr});
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        if (c.cycle > 0) {
+            for (int lead = 0; lead < 12; ++lead) {
+                int16_t* x = rec.lead(lead);
+                for (double at = 0.45 - c.pr; at < 10.0; at += c.cycle) {
+                    const int centre = static_cast<int>(std::lround(at * 1000));
+                    for (int i = std::max(centre - 80, 0); i < std::min(centre + 80, 10000); ++i) {
+                        const double wave = kWave[lead] * Gauss((i - centre) / 1000.0, 0, 0.025);
+                        x[i] = static_cast<int16_t>(x[i] + std::lround(wave));
+                    }
+                }
+            }
+        }
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const bool flutterPublished = Has(o.published, 8250u) || Has(o.published, 82503u) || Has(o.published, 82505u);
+        EXPECT_EQ(flutterPublished, c.rhythm == 8250) << Text(o);
+        EXPECT_TRUE(Has(o.published, c.rhythm)) << Text(o);
+        // The first-degree block belongs to the sinus rhythm with the long PR alone: a flutter wave
+        // is no P wave.
+        EXPECT_EQ(Has(o.published, 623u), c.pr > 0.3) << Text(o);
+    }
+}
+
 // The per-beat boundaries of a premature wide beat reach its own T wave: the T-wave search of a
 // beat that is not dominant runs from the end of its QRS complex up to three quarters of the
 // following RR interval, whatever the beat's place in the window, and its onset and end lie on
