@@ -37,17 +37,9 @@ double PwinBeat(const synthetic_beats::LeadShape& m, int d, int pOn, double ta)
 
 void PwinSynthesise(RestRecord& rec, int pOn, double ta)
 {
-    const int n = rec.record()->SampleCount;
-    for (int lead = 0; lead < 12; ++lead) {
-        int16_t* x = rec.lead(lead);
-        for (int i = 0; i < n; ++i) {
-            const int d = (i - kPwinFirstBeat + 4 * kPwinRr) % kPwinRr;
-            const int centred = d > kPwinRr / 2 ? d - kPwinRr : d;
-            x[i] = static_cast<int16_t>(std::lround(PwinBeat(synthetic_beats::kAdultLeads[lead], centred, pOn, ta)));
-        }
-    }
-    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
-    rec.record()->Sex = 1;
+    synthetic_beats::SynthesiseBeats(rec, kPwinFirstBeat, kPwinRr, [&](int lead, int, int d) {
+        return PwinBeat(synthetic_beats::kAdultLeads[lead], d, pOn, ta);
+    });
 }
 
 struct PwinOutcome {
@@ -123,18 +115,9 @@ double SlowFallBeat(const synthetic_beats::LeadShape& m, int d, int pOn, int ris
 
 void SlowFallSynthesise(RestRecord& rec, int pOn, int rise, int pEnd)
 {
-    const int n = rec.record()->SampleCount;
-    for (int lead = 0; lead < 12; ++lead) {
-        int16_t* x = rec.lead(lead);
-        for (int i = 0; i < n; ++i) {
-            const int d = (i - kPwinFirstBeat + 4 * kPwinRr) % kPwinRr;
-            const int centred = d > kPwinRr / 2 ? d - kPwinRr : d;
-            x[i] = static_cast<int16_t>(
-                std::lround(SlowFallBeat(synthetic_beats::kAdultLeads[lead], centred, pOn, rise, pEnd)));
-        }
-    }
-    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
-    rec.record()->Sex = 1;
+    synthetic_beats::SynthesiseBeats(rec, kPwinFirstBeat, kPwinRr, [&](int lead, int, int d) {
+        return SlowFallBeat(synthetic_beats::kAdultLeads[lead], d, pOn, rise, pEnd);
+    });
 }
 
 }  // namespace

@@ -41,21 +41,12 @@ double EndBeat(const synthetic_beats::LeadShape& m, int d, const EndTail& tail)
 
 void EndSynthesise(RestRecord& rec, const EndTail& tail)
 {
-    const int n = rec.record()->SampleCount;
     unsigned seed = 12345;
-    for (int lead = 0; lead < 12; ++lead) {
-        int16_t* x = rec.lead(lead);
-        for (int i = 0; i < n; ++i) {
-            const int d = (i - kEndFirstBeat + 4 * kEndRr) % kEndRr;
-            const int centred = d > kEndRr / 2 ? d - kEndRr : d;
-            double v = EndBeat(synthetic_beats::kAdultLeads[lead], centred, tail);
-            seed = seed * 1103515245u + 12345u;
-            v += tail.noiseUv * (static_cast<double>((seed >> 16) & 0x7fff) / 16384.0 - 1.0);
-            x[i] = static_cast<int16_t>(std::lround(v));
-        }
-    }
-    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
-    rec.record()->Sex = 1;
+    synthetic_beats::SynthesiseBeats(rec, kEndFirstBeat, kEndRr, [&](int lead, int, int d) {
+        double v = EndBeat(synthetic_beats::kAdultLeads[lead], d, tail);
+        seed = seed * 1103515245u + 12345u;
+        return v + tail.noiseUv * (static_cast<double>((seed >> 16) & 0x7fff) / 16384.0 - 1.0);
+    });
 }
 
 }  // namespace

@@ -44,19 +44,11 @@ struct OnsetRecordSpec {
 
 void OnsetSynthesise(RestRecord& rec, const OnsetRecordSpec& spec)
 {
-    const int n = rec.record()->SampleCount;
-    for (int lead = 0; lead < 12; ++lead) {
-        int16_t* x = rec.lead(lead);
-        for (int i = 0; i < n; ++i) {
-            const int d = (i - kOnsetFirstBeat + 4 * kOnsetRr) % kOnsetRr;
-            const int centred = d > kOnsetRr / 2 ? d - kOnsetRr : d;
-            double v = OnsetBeat(kOnsetLeads[lead], centred, spec.stepUv);
-            if (lead == spec.noisyLead) v += spec.rippleUv * std::sin(2 * synthetic_beats::kPi * i / 8.0);
-            x[i] = static_cast<int16_t>(std::lround(v));
-        }
-    }
-    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
-    rec.record()->Sex = 1;
+    synthetic_beats::SynthesiseBeats(rec, kOnsetFirstBeat, kOnsetRr, [&](int lead, int i, int d) {
+        double v = OnsetBeat(kOnsetLeads[lead], d, spec.stepUv);
+        if (lead == spec.noisyLead) v += spec.rippleUv * std::sin(2 * synthetic_beats::kPi * i / 8.0);
+        return v;
+    });
 }
 
 struct OnsetOutcome {

@@ -53,17 +53,7 @@ double OriginQrsAndT(int lead, int d)
 template <typename Shape>
 void OriginSynthesise(RestRecord& rec, Shape shape)
 {
-    const int n = rec.record()->SampleCount;
-    for (int lead = 0; lead < 12; ++lead) {
-        int16_t* x = rec.lead(lead);
-        for (int i = 0; i < n; ++i) {
-            const int d = (i - kOriginFirstBeat + 4 * kOriginRr) % kOriginRr;
-            const int centred = d > kOriginRr / 2 ? d - kOriginRr : d;
-            x[i] = static_cast<int16_t>(std::lround(shape(lead, centred)));
-        }
-    }
-    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
-    rec.record()->Sex = 1;
+    synthetic_beats::SynthesiseBeats(rec, kOriginFirstBeat, kOriginRr, [&](int lead, int, int d) { return shape(lead, d); });
 }
 
 struct OriginOutcome {

@@ -53,4 +53,23 @@ inline AnalysedBeats AnalyseBeats(RestRecord& rec)
     return out;
 }
 
+// Writes a record of one beat repeated every `rr` samples, the first R peak at sample `firstBeat`:
+// sample i of each lead is value(lead, i, d), d its distance in samples from the nearest R peak
+// (negative before it), rounded; the patient a man of 40.
+template <typename Value>
+void SynthesiseBeats(RestRecord& rec, int firstBeat, int rr, Value value)
+{
+    const int n = rec.record()->SampleCount;
+    for (int lead = 0; lead < 12; ++lead) {
+        int16_t* x = rec.lead(lead);
+        for (int i = 0; i < n; ++i) {
+            const int d = (i - firstBeat + 4 * rr) % rr;
+            const int centred = d > rr / 2 ? d - rr : d;
+            x[i] = static_cast<int16_t>(std::lround(value(lead, i, centred)));
+        }
+    }
+    rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
+    rec.record()->Sex = 1;
+}
+
 }  // namespace synthetic_beats
