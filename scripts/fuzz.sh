@@ -11,7 +11,8 @@
 # input (libFuzzer time-out) or one that takes too much memory is listed as a finding but does not
 # fail the step. The time the step took is printed at the end.
 #
-# Settings (environment): QUENTA_FUZZ_SECONDS per target (default 20), QUENTA_FUZZ_JOBS targets
+# Settings (environment): QUENTA_FUZZ_SECONDS per target (default 20, less where the runs would
+# take longer than 270 s: see below), QUENTA_FUZZ_JOBS targets
 # at a time (default the number of cores, at most 6), QUENTA_FUZZ_TARGETS (space-separated names;
 # default every target),
 # QUENTA_FUZZ_MIN_RUNS (default 300; a target may state a lower one, see quenta_add_fuzzer),
@@ -62,6 +63,16 @@ mkdir -p "$work/seeds" "$work/logs" "$work/findings" "$work/corpus"
 "$build/bin/QuentaFuzzSeeds" "$work/seeds"
 
 targets="${QUENTA_FUZZ_TARGETS:-$(cat "$build/fuzzers.txt")}"
+count=$(wc -w <<<"$targets")
+# The runs keep the step within its five minutes on a small machine too: where the targets at 20 s
+# each, `jobs` at a time, would run for longer than 270 s (the rest of the five minutes goes to the
+# seeds and the starts), each runs for its share of those 270 s instead, never under 10 s. A time
+# set in QUENTA_FUZZ_SECONDS is kept as it is.
+if [ -z "${QUENTA_FUZZ_SECONDS:-}" ] && [ "$count" -gt 0 ]; then
+  share=$(( 270 * jobs / count ))
+  if [ "$share" -lt "$seconds" ]; then seconds=$(( share > 10 ? share : 10 )); fi
+fi
+echo "fuzz runs: $count targets, $jobs at a time, $seconds s each"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
