@@ -1194,7 +1194,7 @@ double CorrelationWithReference(const int16_t* x, const float* r, int length, do
     return variance > 0 && energy > 0 ? cross / std::sqrt(variance * energy) : 0.0;
 }
 
-// Share (per mille) of the leads of kShapeLeads in which the QRS of beat record k has the shape of
+// Share (per mille) of the leads of kShapeLeads in which the QRS found at `position` has the shape of
 // the median beat's QRS: the two correlate above 0.9 over the median QRS (10 ms either side of its
 // onset and end) at one shift common to all leads, the shift of up to 100 ms where the
 // correlations add up highest (an artefact can draw the detected position that far off the QRS).
@@ -1202,7 +1202,7 @@ double CorrelationWithReference(const int16_t* x, const float* r, int length, do
 // elsewhere or was conducted another way changes the QRS in most leads, while noise on an
 // electrode or baseline wander in one lead changes it in one or two. Leads whose median QRS is
 // too small to have a shape are not compared; -1 where fewer than six leads are.
-int DominantShapeLikeness(int k)
+int DominantShapeLikeness(int position)
 {
     const RestState& s = State();
     const DurationConstants& dc = s.dc;
@@ -1212,7 +1212,7 @@ int DominantShapeLikeness(int k)
     const int length = s.fiducials[3] + dc.D10 - from;
     constexpr int kMaxLength = kMaxRate / 2, kMaxReach = kMaxRate / 10;
     const int reach = std::min(dc.D100, kMaxReach);
-    const int start = QrsPosition(k) - F + from;
+    const int start = position - F + from;
     if (from < 0 || length < 4 || length > kMaxLength || from + length > kMedianSamples) {
         return -1;
     }
@@ -1317,8 +1317,10 @@ void BuildBeatSequence()
         s.beatSeq[0][k].qrsDuration = duration;
         s.beatSeq[0][k].ownQrsDuration = duration;
         s.beatSeq[0][k].discordance = RepolarisationDiscordance(onset, end, QrsPosition(k + 1));
-        s.beatSeq[0][k].shapeLikeness = DominantShapeLikeness(k);
+        s.beatSeq[0][k].shapeLikeness = DominantShapeLikeness(QrsPosition(k));
     }
+    // The complex dropped at the window's end is compared alike: its QRS lies within the window.
+    s.trailingLikeness = s.trailingQrs > 0 ? DominantShapeLikeness(s.trailingQrs) : -1;
     // The dominant beats measured the same way, so that a beat of another shape is compared with
     // them by one method: the median-beat boundaries and the activity curve of a single beat differ
     // by tens of milliseconds on the same complex. Without another shape nothing is compared.

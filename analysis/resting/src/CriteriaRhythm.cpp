@@ -551,6 +551,16 @@ void EvaluateEctopicBeats()
                 premature.push_back(i);
             }
         }
+        // The complex dropped at the window's end has no beat record, yet its interval from the
+        // last beat is whole and so is its QRS. Early by the interval rule and with the dominant
+        // beats' QRS shape in most leads (the share that DominantShapeUnderNoise takes for the
+        // dominant shape), it reached the ventricles by their path from above: a premature atrial
+        // beat, as it would be a beat earlier in the record. Its pause lies beyond the window.
+        const BeatRecord& trailing = State().trailingBeat;
+        if (count >= 3 && trailing.rrBefore > 0 && trailing.rrBefore < mean * 3 / 4 &&
+            static_cast<float>(trailing.rrBefore) >= Samples(200.0f) && trailing.shapeLikeness >= kNoiseOnDominantShape) {
+            premature.push_back(count);
+        }
         if (!premature.empty()) {
             SlotRef(kSlotSupraventricularEctopics) = premature.size() <= 2 ? 8470 : 8474;
             if (premature.size() >= 3 && Bigeminy(premature, false)) {

@@ -98,6 +98,8 @@ void DeriveDurationConstants(int rate)
     std::memset(s.qrsWidths, 0, sizeof s.qrsWidths);
     s.qrsCount = 0;
     s.meanRr = 0;
+    s.trailingQrs = 0;
+    s.trailingLikeness = -1;
     s.medianRr = 0;
     std::memset(s.beatSeq, 0, sizeof s.beatSeq);
     std::memset(s.beatLabels, 0, sizeof s.beatLabels);
@@ -233,8 +235,10 @@ int AnalyseMainFlow()
         return StopWithMarker3();
     }
 
-    // 12. A complex too close to the end of the window is dropped.
+    // 12. A complex too close to the end of the window is dropped. Its position is kept aside: the
+    // window cut its T wave, yet its coupling interval and its QRS still tell an early beat.
     if (dc.windowSamples - s.qrsList[n] < 50 * dc.D10) {
+        s.trailingQrs = s.qrsList[n];
         s.qrsList[n] = 0;
         s.qrsWidths[n] = 0;
         --n;

@@ -154,6 +154,11 @@ void BuildInterpretationInput()
         r.dominant = b.type == 1 ? 1 : 0;
     }
     s.beatPart.count = filled;
+    std::memset(&s.trailingBeat, 0, sizeof s.trailingBeat);
+    if (s.trailingQrs > 0 && s.qrsCount >= 1 && s.qrsCount < kQrsSlots) {
+        s.trailingBeat.rrBefore = s.trailingQrs - s.qrsList[s.qrsCount];
+        s.trailingBeat.shapeLikeness = s.trailingLikeness;
+    }
 
     for (int lead = 0; lead < kMaxLeads; ++lead) {
         MeasureStT(lead);

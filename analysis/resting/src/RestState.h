@@ -213,6 +213,8 @@ struct RestState {
     uint16_t qrsWidths[kQrsSlots];  // QRS ends at the full rate (width = end - onset), slot 0 unused
     int qrsCount;
     int32_t meanRr;                 // samples
+    int32_t trailingQrs;            // position of a last complex dropped at the window's end (0: none)
+    int32_t trailingLikeness;       // its QRS against the dominant beats' (DominantShapeLikeness; -1: none)
     int32_t beatLabels[kAnalysisLeads][kBeatSlots];
     int32_t dominantTemplate[kAnalysisLeads];
     int mostTemplatesLead;          // analysis lead (0 II, 1 V2, 2 V6) with the most distinct labels
@@ -278,6 +280,9 @@ struct RestState {
 
     // Interpretation input and working copies of the final statement stage.
     BeatPart beatPart;
+    // The complex dropped at the window's end, which has no beat record: its interval from the
+    // last beat (rrBefore, 0: none) and its QRS shape (shapeLikeness); the other fields stay 0.
+    BeatRecord trailingBeat;
     ConditionFlags conditions;
     PatientPart patient;
     GlobalPart globalPart;

@@ -278,7 +278,11 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // Flutter of a fixed 4:1 ratio (JS00317, JS00471), read as sinus rhythm with a PR over 320 ms
     // before, is flutter now: flutter 19 -> 21 of 27, the sinus rhythm's predictivity 81.9 -> 84.0
     // and the first-degree block's 55.9 -> 59.4 %, agreement 94.4 -> 94.8 % (both records odd).
-    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 77.5, 99},  {"PAC", 92, 86},  {"PVC", 90, 85.5},
+    // The premature atrial beats' sensitivity rose from 92.9 to 100 % (odd half 90 -> 100, +P 86.7
+    // -> 87.5 % on the whole set) when the complex dropped at the window's end came to be judged by
+    // its interval and QRS shape: JS00439's premature beat, 580 ms after a cycle of 1070 ms with the
+    // dominant QRS, lies 230 ms before the end. Every other call stayed as it was.
+    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 77.5, 99},  {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
                             {"SB", 93.5, 99},    {"SR", 99.5, 83.5},   {"STach", 98, 99}, {"IAVB", 95, 59},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {

@@ -592,3 +592,31 @@ TEST(RestRhythmEndToEnd, DominantBeatUnderElectrodeArtefactNamesNoBeatClass)
         }
     }
 }
+
+// Sinus rhythm at 50/min whose last complex lies 400 ms before the end of the ten seconds, too
+// close for a beat record of its own. Coming 700 ms after the beat before it, with a P wave and the
+// sinus beats' QRS, it is a premature atrial beat; on time (1200 ms after it) it is none, nor is an
+// early complex of a wide ventricular shape an atrial one.
+TEST(RestRhythmEndToEnd, EarlyBeatAtTheWindowEndIsAtrialPremature)
+{
+    const struct {
+        double coupling;  // seconds from the beat before
+        bool wide;
+        bool atrial;
+    } cases[] = {{0.70, false, true}, {1.20, false, false}, {0.70, true, false}};
+    for (const auto& c : cases) {
+        std::vector<BeatSpec> beats;
+        const double last = 9.6;
+        for (double t = last - c.coupling - 7 * 1.2; t < last - 0.1; t += 1.2) beats.push_back({t});
+        beats.push_back({last, !c.wide, c.wide});
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        ASSERT_GT(State().trailingQrs, 0) << "the last complex was kept: the case does not test the window's end";
+        EXPECT_EQ(PublishesAtrialPremature(o), c.atrial) << c.coupling << " s, wide " << c.wide << ": " << Text(o);
+        EXPECT_FALSE(PublishesVentricularPremature(o)) << Text(o);
+    }
+}
