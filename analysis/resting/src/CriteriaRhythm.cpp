@@ -470,13 +470,59 @@ int RhythmRate()
     return static_cast<int>(60.0 * rate * pairs / static_cast<double>(sum) + 0.5);
 }
 
+// The sinus rhythm class by the rate of the sinus node.
+int32_t SinusRateCode(int rate) { return rate >= Tachy() ? 8120 : rate < Brady() + 10 ? 8130 : 8110; }
+
+// The rate of the sinus node where premature beats interrupt its rhythm: the mean over the sinus
+// cycles, the intervals between two consecutive beats of the dominant shape neither of which is
+// premature (`early`: per beat record). A premature beat comes before the sinus node fires and the
+// pause after it lasts until the node (reset or not) fires again; neither interval is a cycle of
+// the node, and together they move the mean of all intervals away from it: a premature beat that
+// resets the node leaves a pause shorter than the two cycles it interrupted, and the mean rate of
+// all beats rises over the node's. The interval of the first record runs from a complex before
+// the record, unseen, and counts no cycle; nor does one beside a complex found within the
+// refractory period of its neighbour (one beat found twice). Rounded to whole beats per minute as
+// the heart rate is.
+// The rate is taken only where the sinus cycles are at least three and at least half of the
+// record's intervals: the rhythm named is that of the record. Where premature beats interrupt the
+// sinus rhythm on most cycles (bigeminy, trigeminy), the few cycles left each follow the return
+// cycle of a premature beat that discharged the node, and that overdrive depresses the node's
+// automaticity for the next cycles: they run slower than the node's own rate. 0 where the cycles
+// are too few.
+int SinusCycleRate(const std::vector<char>& early)
+{
+    const int count = BeatCount();
+    const BeatPart& bp = Beats();
+    auto sinusBeat = [&](int i) {
+        const BeatRecord& b = bp.beats[i];
+        return early[i] == 0 && (b.dominant != 0 || DominantShapeUnderNoise(b)) && !WithinRefractoryOfNeighbour(i);
+    };
+    int64_t sum = 0;
+    int cycles = 0, intervals = 0;
+    for (int i = 1; i < count; ++i) {
+        if (Rr(i) <= 0) {
+            continue;
+        }
+        ++intervals;
+        if (sinusBeat(i - 1) && sinusBeat(i)) {
+            sum += Rr(i);
+            ++cycles;
+        }
+    }
+    if (cycles < 3 || 2 * cycles < intervals) {
+        return 0;
+    }
+    const int rate = State().settings.rate > 0 ? State().settings.rate : 1000;
+    return static_cast<int>(60.0 * rate * cycles / static_cast<double>(sum) + 0.5);
+}
+
 void EvaluateRateRhythm()
 {
     const int hr = RhythmRate();
     const int pClass = ClassifyPAxis();
     const int axis = PAxis();
     if (pClass == 1) {
-        SlotRef(kSlotSinusRate) = hr >= Tachy() ? 8120 : hr < Brady() + 10 ? 8130 : 8110;
+        SlotRef(kSlotSinusRate) = SinusRateCode(hr);
     } else if (pClass == 2) {
         const bool shortPr = PR() <= 140 * K();
         const bool atrial = shortPr ? ((axis >= 120 && axis <= 240) || (axis >= -60 && axis <= -31))
@@ -528,9 +574,9 @@ void EvaluateEctopicBeats()
 
     const bool atrialRhythmSeen = AtrialRhythmSeen();
     const int cycle = FollowedCycle();
+    std::vector<int> premature;
     if (atrialRhythmSeen && SlotRef(kSlotMarkedIrregularity) == 0 && !SlotIs(kSlotAvBlockWenckebach, 621) &&
         !SlotIs(kSlotAvBlockMobitz, 622) && SlotRef(kSlotSinusArrhythmia) == 0) {
-        std::vector<int> premature;
         const int rhythmPr = RhythmPr();
         // The first record's interval runs from the first QRS complex found, which the record may
         // have cut; it makes the first beat premature only when the pause that a premature atrial
@@ -616,6 +662,26 @@ void EvaluateEctopicBeats()
     }
     if (SlotRef(kSlotVentricularEctopics) != 0) {
         SlotRef(kSlotSupraventricularEctopics) = 0;
+    }
+
+    // With premature beats found, of whatever origin, a sinus rhythm whose sinus node fires at a
+    // bradycardia's rate (SinusCycleRate, where enough sinus cycles remain to give it) is a sinus
+    // bradycardia: the early beats and the reset of the node after them raised the mean rate of
+    // all beats over the limit. The heart rate the record publishes stays the rate of all beats.
+    // A tachycardia is still named by the rate of the rhythm's beats (RhythmRate), among which the
+    // atrial premature beats count.
+    if (SlotIs(kSlotSinusRate, 8110) && (!premature.empty() || nv > 0 || ne > 0)) {
+        std::vector<char> early(static_cast<size_t>(count), 0);
+        for (const std::vector<int>* list : {&premature, &ventricular, &ectopic}) {
+            for (int i : *list) early[static_cast<size_t>(i)] = 1;
+        }
+        if (count > 0 && (record0Ventricular || record0Ectopic)) {
+            early[0] = 1;
+        }
+        const int sinusRate = SinusCycleRate(early);
+        if (sinusRate > 0 && SinusRateCode(sinusRate) == 8130) {
+            SlotRef(kSlotSinusRate) = 8130;
+        }
     }
 }
 

@@ -282,15 +282,23 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // -> 87.5 % on the whole set) when the complex dropped at the window's end came to be judged by
     // its interval and QRS shape: JS00439's premature beat, 580 ms after a cycle of 1070 ms with the
     // dominant QRS, lies 230 ms before the end. Every other call stayed as it was.
+    // The sinus bradycardia's sensitivity rose from 94.0 to 95.2 % (odd half 94.7 -> 96.9, even
+    // unchanged), the sinus rhythm's predictivity from 84.1 to 87.3 % and the agreement from 95.4 to
+    // 96.0 % when, with premature beats found, a sinus rhythm whose sinus cycles run at a
+    // bradycardia's rate came to be a sinus bradycardia: JS00415 (two atrial premature beats, sinus
+    // cycles of 1092-1144 ms), JS00445 (an early first beat) and JS00371 (one late atrial premature
+    // beat, HR 60 from sinus cycles of 58/min). The tachycardia keeps to the rate of all the
+    // rhythm's beats: JS00323 (atrial trigeminy, HR 111, sinus cycles of 97/min) is labelled a
+    // sinus tachycardia, as is the CinC record JS20001 (HR 105, sinus cycles of 97/min).
     const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 77.5, 99},  {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
-                            {"SB", 93.5, 99},    {"SR", 99.5, 83.5},   {"STach", 98, 99}, {"IAVB", 95, 59},
+                            {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 59},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 95.3);
+    EXPECT_GE(all.Agreement(), 95.9);
     // JS00499 (PR 111 ms: its P wave of 105 ms ends 6 ms before the QRS) was called pre-excitation,
     // which stopped the statements before the short PR; no longer pre-excited, it is a sinus
     // bradycardia with a short PR interval, the third of the set.

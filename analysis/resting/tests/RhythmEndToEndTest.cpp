@@ -620,3 +620,60 @@ TEST(RestRhythmEndToEnd, EarlyBeatAtTheWindowEndIsAtrialPremature)
         EXPECT_FALSE(PublishesVentricularPremature(o)) << Text(o);
     }
 }
+
+// A sinus bradycardia interrupted by premature beats is named by the rate of its sinus cycles, not
+// by the mean rate of all beats, which the short coupling intervals raise; the published heart
+// rate stays the rate of all beats. A sinus bradycardia of 54/min with two atrial premature beats
+// (each resetting the node: a cycle and a little more follows it) averages 60/min or more over all
+// beats. A sinus tachycardia of 110/min with two ventricular premature beats followed by fully
+// compensatory pauses stays a tachycardia, and a sinus rhythm of 75/min with two atrial premature
+// beats stays sinus rhythm. Where premature beats come on every third beat (atrial trigeminy, the
+// node at 54/min) the sinus cycles left are too few to name the rhythm and the rate of all beats
+// (64/min) does.
+TEST(RestRhythmEndToEnd, SinusBradycardiaComesFromTheSinusCyclesAroundPrematureBeats)
+{
+    const struct {
+        const char* name;
+        double rr, coupling, after;  // sinus cycle; premature beat after the sinus beat; next sinus beat after it
+        bool ventricular;            // wide premature beats without P wave, else narrow with a P wave
+        std::vector<int> premature;  // beat positions
+        int every;                   // or every this many beats the last one (0: the list)
+        uint32_t sinusClass, notClass;
+        int heartRate;  // the published rate of all beats is at least this, 0: not checked
+    } cases[] = {
+        {"bradycardia, two atrial", 1.11, 0.55, 1.15, false, {4, 6}, 0, 8130, 8110, 60},
+        {"tachycardia, two ventricular", 0.545, 0.33, 2 * 0.545 - 0.33, true, {5, 11}, 0, 8120, 8110, 0},
+        {"normal rate, two atrial", 0.8, 0.45, 0.85, false, {4, 8}, 0, 8110, 8130, 0},
+        {"atrial trigeminy", 1.11, 0.55, 1.15, false, {}, 3, 8110, 8130, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<BeatSpec> beats;
+        const double qt = 0.30 * std::sqrt(c.rr);
+        double t = 0.45;  // where the next sinus beat is due
+        for (int k = 0; t < 9.7; ++k) {
+            const bool early = c.every > 0 ? k % c.every == c.every - 1
+                                           : std::find(c.premature.begin(), c.premature.end(), k) != c.premature.end();
+            if (!early) {
+                beats.push_back({t, true, false, qt});
+                t += c.rr;
+                continue;
+            }
+            const double at = t - c.rr + c.coupling;
+            beats.push_back({at, !c.ventricular, c.ventricular, qt});
+            t = at + c.after;
+        }
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        EXPECT_TRUE(Has(o.published, c.sinusClass)) << c.name << ": " << Text(o);
+        EXPECT_FALSE(Has(o.published, c.notClass)) << c.name << ": " << Text(o);
+        EXPECT_EQ(PublishesVentricularPremature(o), c.ventricular) << c.name << ": " << Text(o);
+        EXPECT_EQ(PublishesAtrialPremature(o), !c.ventricular) << c.name << ": " << Text(o);
+        if (c.heartRate != 0) {
+            EXPECT_GE(rec.record()->Global.HeartRate, c.heartRate) << c.name;
+        }
+    }
+}
