@@ -672,8 +672,12 @@ void EvaluateEctopicBeats()
     // atrial premature beats count.
     if (SlotIs(kSlotSinusRate, 8110) && (!premature.empty() || nv > 0 || ne > 0)) {
         std::vector<char> early(static_cast<size_t>(count), 0);
+        // The premature list may end with the complex dropped at the window's end (number
+        // `count`), which has no beat record and bounds no interval counted here.
         for (const std::vector<int>* list : {&premature, &ventricular, &ectopic}) {
-            for (int i : *list) early[static_cast<size_t>(i)] = 1;
+            for (int i : *list) {
+                if (i >= 0 && i < count) early[static_cast<size_t>(i)] = 1;
+            }
         }
         if (count > 0 && (record0Ventricular || record0Ectopic)) {
             early[0] = 1;

@@ -603,11 +603,15 @@ TEST(RestRhythmEndToEnd, EarlyBeatAtTheWindowEndIsAtrialPremature)
         double coupling;  // seconds from the beat before
         bool wide;
         bool atrial;
-    } cases[] = {{0.70, false, true}, {1.20, false, false}, {0.70, true, false}};
+        double cycle = 1.2;  // the sinus cycle, seconds
+    } cases[] = {{0.70, false, true}, {1.20, false, false}, {0.70, true, false},
+                 // At 75/min the sinus rate is judged from the sinus cycles around the premature
+                 // beats, which must leave the dropped complex out: it has no beat record.
+                 {0.45, false, true, 0.8}};
     for (const auto& c : cases) {
         std::vector<BeatSpec> beats;
         const double last = 9.6;
-        for (double t = last - c.coupling - 7 * 1.2; t < last - 0.1; t += 1.2) beats.push_back({t});
+        for (double t = last - c.coupling - 7 * c.cycle; t < last - 0.1; t += c.cycle) beats.push_back({t});
         beats.push_back({last, !c.wide, c.wide});
         RestRecord rec(1000, 10000);
         Synthesise(rec, beats);
@@ -618,6 +622,9 @@ TEST(RestRhythmEndToEnd, EarlyBeatAtTheWindowEndIsAtrialPremature)
         ASSERT_GT(State().trailingQrs, 0) << "the last complex was kept: the case does not test the window's end";
         EXPECT_EQ(PublishesAtrialPremature(o), c.atrial) << c.coupling << " s, wide " << c.wide << ": " << Text(o);
         EXPECT_FALSE(PublishesVentricularPremature(o)) << Text(o);
+        if (c.cycle < 1.0) {
+            EXPECT_TRUE(Has(o.published, 8110u)) << "sinus rhythm at 75/min: " << Text(o);
+        }
     }
 }
 
