@@ -209,12 +209,26 @@ private:
     bool connected_ = false;
 };
 
+// The name a thread of this process carries (its comm), "" when it cannot be read.
+std::string TtThreadName(const std::string& task)
+{
+    std::ifstream in("/proc/self/task/" + task + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// The threads of this process that carry the program's own name: those the case transfer starts
+// (std::thread inherits its creator's name). The libraries under the window kit start threads of
+// their own at times of their choosing (Qt and GLib name theirs), which are not counted.
 int TtThreadCount()
 {
+    const std::string program = TtThreadName(std::to_string(::getpid()));
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/task")) {
-        while (const dirent* entry = ::readdir(dir))
-            count += entry->d_name[0] != '.';
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] != '.' && TtThreadName(entry->d_name) == program) ++count;
+        }
         ::closedir(dir);
     }
     return count;
