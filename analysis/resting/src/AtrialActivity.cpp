@@ -986,6 +986,16 @@ bool OrganisedRhythm()
 
 namespace {
 
+// Fewer than half of the records of the beat sequence have a P wave matched before their QRS
+// complex: no atrial rhythm is followed beat by beat.
+bool PWaveBeforeFewBeats()
+{
+    const RestState& s = State();
+    int withP = 0;
+    for (int k = 0; k < RecordCount(); ++k) withP += s.beatSeq[0][k].pFound != 0 ? 1 : 0;
+    return 2 * withP < RecordCount();
+}
+
 void FibrillationPhases()
 {
     RestState& s = State();
@@ -1031,10 +1041,15 @@ void FibrillationPhases()
     if (!s.wave.fibrillation && (s.wave.pCandidateCount == 0 || s.wave.sinusP == 0)) {
         const int required = m > 12 ? m / 4 : m > 5 ? m / 3 : 2;
         int longest = -1;
-        if (ScanFibrillation(IntactStandIn(6), required, false, &longest) >= required ||
-            ScanFibrillation(IntactStandIn(5), required, false, nullptr) > required) {
-            s.wave.fibrillation = organised ? 0 : 1;
-            if (!organised) s.avState = 0;
+        const int inV1 = ScanFibrillation(IntactStandIn(6), required, false, &longest);
+        if (inV1 >= required || ScanFibrillation(IntactStandIn(5), required, false, nullptr) > required) {
+            // The waves an organised rhythm shows in its TQ intervals are its own P waves (or the T
+            // waves of a fast one). Where most beats have no P wave before them and V1 shows
+            // fibrillatory waves in most TQ intervals, nothing organises the atria: the ventricular
+            // response of fibrillation merely ran near regular over the ten seconds.
+            const bool atriaOrganised = organised && !(PWaveBeforeFewBeats() && 2 * inV1 > m);
+            s.wave.fibrillation = atriaOrganised ? 0 : 1;
+            if (!atriaOrganised) s.avState = 0;
         } else {
             s.wave.fibrillation = 0;
         }

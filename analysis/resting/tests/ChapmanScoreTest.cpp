@@ -290,15 +290,22 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // beat, HR 60 from sinus cycles of 58/min). The tachycardia keeps to the rate of all the
     // rhythm's beats: JS00323 (atrial trigeminy, HR 111, sinus cycles of 97/min) is labelled a
     // sinus tachycardia, as is the CinC record JS20001 (HR 105, sinus cycles of 97/min).
-    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 77.5, 99},  {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
-                            {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 59},
+    // The fibrillation's sensitivity rose from 98.9 to 100 % (even half 98.1 -> 100), the
+    // first-degree block's predictivity from 59.4 to 61.3 % and the agreement from 96.0 to 96.2 %
+    // (even half 95.2 -> 95.6) when a near-regular rhythm with no P wave before most beats and
+    // fibrillatory waves in most TQ intervals of V1 came to be fibrillation: JS00442 (RR 664-772 ms
+    // apart from an early beat and its pause, f waves in 9 of 12 TQ intervals of V1, no beat with a
+    // matched P wave) was called an atrial rhythm with a first-degree block on a P axis and PR
+    // measured from humps of 18 uV. Every other call stayed as it was.
+    const Floor floors[] = {{"AF", 99.5, 94.5},  {"AFL", 77.5, 99},  {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
+                            {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 61},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 95.9);
+    EXPECT_GE(all.Agreement(), 96.1);
     // JS00499 (PR 111 ms: its P wave of 105 ms ends 6 ms before the QRS) was called pre-excitation,
     // which stopped the statements before the short PR; no longer pre-excited, it is a sinus
     // bradycardia with a short PR interval, the third of the set.

@@ -684,3 +684,43 @@ TEST(RestRhythmEndToEnd, SinusBradycardiaComesFromTheSinusCyclesAroundPrematureB
         }
     }
 }
+
+// A ventricular response that runs near regular over the ten seconds (intervals within 9 % of
+// their mean, one early beat followed by a pause): with a P wave before every beat it is a sinus
+// rhythm with a premature beat. The same intervals without a P wave before any beat and with
+// fibrillatory waves filling the TQ intervals are atrial fibrillation however regular the
+// response: nothing organises the atria, and the rhythm is neither sinus nor an atrial rhythm
+// read from the waves that happen to fall before the QRS.
+TEST(RestRhythmEndToEnd, NearRegularResponseWithoutPWavesOverFibrillatoryWavesIsFibrillation)
+{
+    const double intervals[] = {0.70, 0.67, 0.48, 0.76, 0.73, 0.71, 0.70, 0.72, 0.72, 0.69, 0.77, 0.69, 0.70, 0.68};
+    const struct {
+        const char* name;
+        bool pWaves;
+        double fibrillationUv;
+        bool fibrillation;
+    } cases[] = {
+        {"P waves", true, 0, false},
+        {"no P waves, fibrillatory waves", false, 25, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<BeatSpec> beats;
+        double t = 0.45;
+        for (size_t k = 0; t < 9.7 && k < std::size(intervals); ++k) {
+            beats.push_back({t, c.pWaves, false, 0.30 * std::sqrt(0.71)});
+            t += intervals[k];
+        }
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats, c.fibrillationUv);
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const bool af = Has(o.published, 8210u) || Has(o.published, 82101u) || Has(o.published, 82102u) || Has(o.published, 82103u);
+        EXPECT_EQ(af, c.fibrillation) << c.name << ": " << Text(o);
+        EXPECT_FALSE(Has(o.published, 8200u)) << c.name << ": " << Text(o);
+        if (!c.fibrillation) {
+            EXPECT_TRUE(Has(o.published, 8110u)) << c.name << ": " << Text(o);
+        }
+    }
+}
