@@ -6,8 +6,9 @@
 // vote of its global boundaries (the measurement's definition applied to the marks). Each wave
 // marked on lead II or V2 is paired with the nearest boundary the analysis gives a beat within
 // 150 ms; per boundary the runner prints the mean difference (analysis - reference) and its
-// standard deviation, with and without the paced recordings, and per record the QRS duration
-// and the QT interval against the marks. LUDB_LIST=1 lists every record; LUDB_STAGES=1 runs the
+// standard deviation, with and without the paced recordings, the part of that deviation that lies
+// within the records (the marks' scatter from beat to beat about the record's own mean difference),
+// and per record the QRS duration and the QT interval against the marks. LUDB_LIST=1 lists every record; LUDB_STAGES=1 runs the
 // delineation stages again on each record and scores every intermediate global boundary (the
 // composite lead, the first vote, the earliest or latest lead overall, of the limb and of the
 // chest leads, and after the QRS wave labelling) against the outer reference, which shows the
@@ -259,6 +260,16 @@ struct Score {
     Stat all[kBoundaries], unpaced[kBoundaries], qrsDuration, qt, pr;
     std::vector<int> prSpans;  // this record's reference PR intervals (cleared per record)
     int unmatched[kBoundaries] = {};
+    // The spread of the differences about each record's own mean: the analysis gives every
+    // dominant beat of a record the same boundaries from its median beat, so this part of the SD is
+    // the marks' scatter from beat to beat, which no median-beat boundary can follow.
+    double withinSquares[kBoundaries] = {};
+    int withinCount[kBoundaries] = {}, withinRecords[kBoundaries] = {};
+    double WithinSd(int b) const
+    {
+        const int dof = withinCount[b] - withinRecords[b];
+        return dof > 0 ? std::sqrt(withinSquares[b] / dof) : 0.0;
+    }
 
     // Scores the analysis's dominant beats of one record against its reference waves; returns the
     // record's own mean differences in *record.
@@ -293,6 +304,12 @@ struct Score {
                 }
             }
         }
+        for (int b = 0; b < kBoundaries; ++b) {
+            if (record[b].n == 0) continue;
+            withinSquares[b] += std::max(0.0, record[b].sum2 - record[b].sum * record[b].sum / record[b].n);
+            withinCount[b] += record[b].n;
+            ++withinRecords[b];
+        }
         const GLOBALPAR& g = State().global;
         if (!qrsWidths->empty() && g.QrsDuration != kNotMeasured) qrsDuration.Add(g.QrsDuration - Median(*qrsWidths));
         if (!qtSpans->empty() && g.QtInterval != kNotMeasured) qt.Add(g.QtInterval - Median(*qtSpans));
@@ -302,11 +319,11 @@ struct Score {
     void Print(const char* name) const
     {
         std::printf("\nreference: %s\n", name);
-        std::printf("boundary     all records: mean ± SD (n)    without the paced ones   unmatched\n");
+        std::printf("boundary     all records: mean ± SD (n)    without the paced ones   unmatched   SD within a record\n");
         for (int b = 0; b < kBoundaries; ++b) {
-            std::printf("%-10s  %+6.1f ± %5.1f ms (%4d)    %+6.1f ± %5.1f ms (%4d)   %4d\n", kBoundaryNames[b],
+            std::printf("%-10s  %+6.1f ± %5.1f ms (%4d)    %+6.1f ± %5.1f ms (%4d)   %4d        %5.1f ms\n", kBoundaryNames[b],
                         all[b].Mean(), all[b].Sd(), all[b].n, unpaced[b].Mean(), unpaced[b].Sd(), unpaced[b].n,
-                        unmatched[b]);
+                        unmatched[b], WithinSd(b));
         }
         std::printf("per record: QRS duration %+6.1f ± %5.1f ms (%d), QT %+6.1f ± %5.1f ms (%d), PR %+6.1f ± %5.1f ms (%d)\n",
                     qrsDuration.Mean(), qrsDuration.Sd(), qrsDuration.n, qt.Mean(), qt.Sd(), qt.n, pr.Mean(), pr.Sd(),
@@ -612,6 +629,26 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // tachycardia (its P axis 100 -> 128 degrees) and no synthetic beat showed a fault it mends: not
     // taken. Requiring the flat stretch to lie at the PR segment's level (within 1-5 bands) widened
     // the spread of that rule (13.5 -> 14.7-17.9).
+    // Most of the P boundaries' spread against the outer marks lies within the records: each
+    // dominant beat of a record gets the same boundaries from the median beat, while the earliest
+    // of twelve independent P onset marks moves from beat to beat (record 16: +65, +5, +68, +7, +8,
+    // +2, +1, +45, +13 ms; the earliest mark falls in a different lead on different beats). The
+    // P onset's SD of 16.4 ms (odd records 14.7, even 17.9) holds 14.6 within the records (odd 13.3,
+    // even 15.9): no boundary that is the same for every beat of a record comes below about 16 ms in
+    // the even half, whatever the per-lead delineation and the vote. The twelve marks themselves,
+    // combined by the analysis's vote, differ from the outer ones by +10.8 +- 18.0 ms at the onset
+    // (even half +12.4 +- 19.2) and -9.9 +- 14.4 at the end (even -11.8 +- 17.1). The P end's spread
+    // (14.1 ms; odd 10.0, even 17.2) is only 7.6 within the records; the rest comes from five
+    // records whose one to four late-marked leads (76, 56, 15, 17: I and aVL, the late left-atrial
+    // part; 48: lead I alone; 72, paced) end 40-100 ms after the others. Seeking a lead's last P
+    // turn past the composite end found the late lobe in I, aVL and V1 of record 76, but those
+    // three ends spread over 15 ms and three leads ending together earlier outvote them; allowed on
+    // every lead it placed ends on the PR segment (records 40, 48, 72, 79, 97: 40-100 ms after the
+    // leads' own marks). Not taken. A P onset 4 ms earlier brings its mean within 10 ms in both halves
+    // (+8.1; odd +6.9, even +9.2), the spread unchanged, at 19 false first-degree-block calls on
+    // Chapman instead of 13 (+P 59.4 -> 50.0 %); with the QRS onset 4 ms earlier as well the PR stays
+    // (14 false first-degree-block calls) but the nonspecific block's false calls go from 23 to 46.
+    // Not taken.
     const Score& outer = scores[0];
     const double outerLimits[kBoundaries] = {12.5, 8, 9, 10, 25};
     const double outerSpreads[kBoundaries] = {17, 14.5, 10, 12.5, 31};
