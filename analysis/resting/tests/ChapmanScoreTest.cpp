@@ -154,6 +154,12 @@ void PrintAtrialEvidence(const std::string& record, const std::string& rhythm, c
     for (int k = 0; k < ecginterp::kAtrialEvidenceLeads; ++k) std::printf(" %3d/%3d", e.ownCycleMs[k], e.ownComb[k]);
     std::printf("  RR: cycle %3d fits %2d/%2d over %d multiples rms %2d, repeated %2d\n", e.rrCycleMs, e.rrFitted,
                 e.rrCount, e.rrMultiples, e.rrRmsMs, e.rrRepeated);
+    std::printf("  SPEC %s %-3s %-5s", record.c_str(), rhythm.c_str(), CalledRhythm(o).c_str());
+    for (int k = 0; k < ecginterp::kAtrialEvidenceLeads; ++k)
+        std::printf("  %4.1fHz %3d %3d", e.dfTenthHz[k] / 10.0, e.organisation[k], e.concentration[k]);
+    std::printf("  raw");
+    for (int k = 0; k < ecginterp::kAtrialEvidenceLeads; ++k) std::printf(" %4.1f/%3d", e.dfRawTenthHz[k] / 10.0, e.rawOrganisation[k]);
+    std::printf("\n");
 }
 
 std::string RhythmLabel(const std::set<std::string>& classes)
@@ -290,7 +296,12 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // beat, HR 60 from sinus cycles of 58/min). The tachycardia keeps to the rate of all the
     // rhythm's beats: JS00323 (atrial trigeminy, HR 111, sinus cycles of 97/min) is labelled a
     // sinus tachycardia, as is the CinC record JS20001 (HR 105, sinus cycles of 97/min).
-    const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 77.5, 99},  {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
+    // Flutter rose from 21 to 22 of 27 (odd half 12 -> 13 of 16), the fibrillation's predictivity
+    // from 94.7 to 95.7 % (odd half 92.3 -> 94.7) and the agreement from 96.0 to 96.2 % when atrial
+    // activity of one slow dominant frequency in II, III, aVF and V1 came to be flutter: JS00251
+    // (4.4-4.5 Hz in all four, a 222 ms cycle; continuous waves, so the V1 rule did not take it).
+    // Every fibrillation record has a lead of the four at 6.1 Hz or faster (6.4 in the odd half).
+    const Floor floors[] = {{"AF", 98, 95.5},  {"AFL", 81, 99},  {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
                             {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 59},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {
@@ -298,7 +309,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         EXPECT_GE(c.Se(), f.se) << f.label;
         EXPECT_GE(c.Pp(), f.pp) << f.label;
     }
-    EXPECT_GE(all.Agreement(), 95.9);
+    EXPECT_GE(all.Agreement(), 96.1);
     // JS00499 (PR 111 ms: its P wave of 105 ms ends 6 ms before the QRS) was called pre-excitation,
     // which stopped the statements before the short PR; no longer pre-excited, it is a sinus
     // bradycardia with a short PR interval, the third of the set.
