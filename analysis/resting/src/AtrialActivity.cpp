@@ -4,8 +4,10 @@
 // beat, the others are delimited on the beat itself with a twelve-lead activity curve.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "BeatAnalysis.h"
 #include "Delineation.h"
@@ -1739,8 +1741,8 @@ double gV1Sums[kV1Max + 1];
 uint8_t gV1Mask[kV1Max];
 float gV1Mean[kV1Template];
 
-// The residual atrial signal of V1 and its mask; returns its length (0 without dominant beats).
-int V1AtrialResidual()
+// The residual atrial signal of a lead and its mask; returns its length (0 without dominant beats).
+int AtrialResidual(int lead)
 {
     const RestState& s = State();
     const int step = std::max(s.settings.rate / kV1Rate, 1);
@@ -1748,7 +1750,7 @@ int V1AtrialResidual()
     const int beats = std::clamp(s.qrsCount, 0, std::min(kBeatSlots - 1, kQrsSlots - 1));
     for (int i = 0; i < m; ++i) {
         long sum = 0;
-        for (int j = 0; j < step; ++j) sum += s.signal[kV1Lead][i * step + j];
+        for (int j = 0; j < step; ++j) sum += s.signal[lead][i * step + j];
         gV1[i] = static_cast<float>(sum) / step;
         gV1Mask[i] = 0;
     }
@@ -1803,9 +1805,8 @@ float V1FlatShare(int m)
     return static_cast<float>(under) / n;
 }
 
-// The band of the atrial waves (a 12 ms moving average less a 124 ms one) and the highest local
-// maximum of its autocorrelation over the flutter cycles; returns the cycle in ms (0: none).
-int V1Cycle(int m, float* peakOut)
+// The band of the atrial waves: a 12 ms moving average of the residual less a 124 ms one.
+void AtrialBand(int m)
 {
     const int shortHalf = 10 * kV1Rate / 1000 / 2 + 1, longHalf = 120 * kV1Rate / 1000 / 2;
     gV1Sums[0] = 0;
@@ -1818,6 +1819,13 @@ int V1Cycle(int m, float* peakOut)
     for (int i = 0; i < m; ++i) {
         gV1Band[i] = static_cast<float>(mean(i - shortHalf + 1, i + shortHalf - 1) - mean(i - longHalf, i + longHalf));
     }
+}
+
+// The highest local maximum of the atrial band's autocorrelation over the flutter cycles; returns
+// the cycle in ms (0: none).
+int V1Cycle(int m, float* peakOut)
+{
+    AtrialBand(m);
     float curve[kV1MaxLag + 2];
     for (int lag = kV1MinLag - 1; lag <= kV1MaxLag + 1; ++lag) {
         double xy = 0, xx = 0, yy = 0;
@@ -1846,11 +1854,169 @@ int V1Cycle(int m, float* peakOut)
 int DiscreteV1FlutterCycle()
 {
     if (LeadBroken(kV1Lead)) return 0;
-    const int m = V1AtrialResidual();
+    const int m = AtrialResidual(kV1Lead);
     if (m == 0 || V1FlatShare(m) < kV1FlatShare) return 0;
     float peak = 0.0f;
     const int cycle = V1Cycle(m, &peak);
     return peak >= kV1CyclePeak ? cycle : 0;
+}
+
+// --- One slow dominant frequency in the inferior leads and V1 -----------------------------------
+
+// Flutter is one macro re-entry circling the right atrium at 240 to 340/min: every lead sees the
+// same cycle, and in the inferior leads its waves join into a continuous sawtooth with no
+// isoelectric baseline, which the V1 rule above does not take. Fibrillation's wavelets run at 350
+// to 600/min and differ region to region. The atrial band of II, III, aVF and V1 is taken as
+// spectrum (the cosine transform of its autocorrelation over 2 s, pairs with a masked sample left
+// out, under a Hann lag window) and the highest power of 3 to 10 Hz names each lead's dominant
+// frequency: when it lies at 5.5 Hz (330/min) or below in all four, within 0.5 Hz of one another,
+// the activity is one circuit at a flutter's rate. The band passes little under 4 Hz (the 124 ms
+// average takes most of it away), so a lead names a slow frequency only where the slow wave
+// clearly outweighs its harmonics, as it does in flutter's rounded sawtooth.
+constexpr int kSpectrumLeads[] = {1, 2, 5, 6};
+constexpr int kSpectrumLags = 2000 * kV1Rate / 1000;
+constexpr int kLowestBin = 30, kHighestBin = 100;  // 0.1 Hz steps
+constexpr int kFastestFlutterBin = 55;
+constexpr int kCommonSpreadBins = 5;
+// The autocorrelation is taken through the Fourier transform, the residual and the lags fitting
+// in one transform without wrapping round.
+constexpr int kFftSize = 4096;
+static_assert(kFftSize >= kV1Max + kSpectrumLags, "the transform holds the residual and its lags");
+std::complex<double> gFftSignal[kFftSize];
+std::complex<double> gFftWeight[kFftSize];
+std::complex<double> gFftProduct[kFftSize];
+float gAtrialAcf[kSpectrumLags];
+
+// Product of two complex values written out: the library's operator checks for infinities and
+// NaNs on every call, which the values here never hold.
+inline std::complex<double> Times(std::complex<double> a, std::complex<double> b)
+{
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// In-place radix-2 Fourier transform of kFftSize values (inverse: the conjugate kernel, unscaled).
+void Fft(std::complex<double>* a, bool inverse)
+{
+    static std::complex<double> twiddle[kFftSize / 2];
+    static bool ready = false;
+    if (!ready) {
+        for (int k = 0; k < kFftSize / 2; ++k) twiddle[k] = std::polar(1.0, -2 * M_PI * k / kFftSize);
+        ready = true;
+    }
+    for (int i = 1, j = 0; i < kFftSize; ++i) {
+        int bit = kFftSize >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (int length = 2; length <= kFftSize; length <<= 1) {
+        const int stride = kFftSize / length;
+        for (int i = 0; i < kFftSize; i += length) {
+            for (int k = 0; k < length / 2; ++k) {
+                const std::complex<double> w = inverse ? std::conj(twiddle[k * stride]) : twiddle[k * stride];
+                const std::complex<double> u = a[i + k], v = Times(a[i + k + length / 2], w);
+                a[i + k] = u + v;
+                a[i + k + length / 2] = u - v;
+            }
+        }
+    }
+}
+
+// Autocorrelation of the atrial band with the pairs that hold a masked sample left out, each lag
+// normalised by the energy of its own pairs: with x the band (0 where masked) and w the unmasked
+// indicator, sum x[i] x[i + lag] / sqrt(sum x[i]^2 w[i + lag] * sum w[i] x[i + lag]^2). The band
+// and its square go through one transform as the real and imaginary parts, and the two real
+// correlations come back from one inverse transform the same way.
+void MaskedAutocorrelation(int m)
+{
+    for (int i = 0; i < kFftSize; ++i) {
+        const bool used = i < m && !gV1Mask[i];
+        const double x = used ? gV1Band[i] : 0.0;
+        gFftSignal[i] = {x, x * x};
+        gFftWeight[i] = {used ? 1.0 : 0.0, 0.0};
+    }
+    Fft(gFftSignal, false);
+    Fft(gFftWeight, false);
+    for (int k = 0; k < kFftSize; ++k) {
+        const std::complex<double> z = gFftSignal[k], mirror = std::conj(gFftSignal[(kFftSize - k) % kFftSize]);
+        const std::complex<double> band = 0.5 * (z + mirror);
+        const std::complex<double> square(0.5 * (z.imag() - mirror.imag()), -0.5 * (z.real() - mirror.real()));
+        const std::complex<double> energy = Times(std::conj(square), gFftWeight[k]);
+        gFftProduct[k] = {std::norm(band) - energy.imag(), energy.real()};
+    }
+    Fft(gFftProduct, true);
+    // The sums are of non-negative terms; rounding leaves a trace where they are empty.
+    const double floor = 1e-9 * std::max(gFftProduct[0].real(), 0.0);
+    for (int lag = 0; lag < kSpectrumLags; ++lag) {
+        const double xy = gFftProduct[lag].real();
+        const double xx = gFftProduct[lag].imag(), yy = gFftProduct[(kFftSize - lag) % kFftSize].imag();
+        gAtrialAcf[lag] = (xx > floor && yy > floor) ? static_cast<float>(xy / std::sqrt(xx * yy)) : 0.0f;
+    }
+}
+
+// Dominant frequency (0.1 Hz) of the atrial band in 3-10 Hz: the bin of highest power, a local
+// maximum inside the range; 0 when there is none or the band carries no power. `rate` is the
+// band's own rate (the residual keeps every step-th sample, 250 to 333 Hz).
+int DominantAtrialFrequency(int m, double rate)
+{
+    MaskedAutocorrelation(m);
+    if (gAtrialAcf[0] <= 0.0f) return 0;
+    // The Hann lag window, doubled for the negative lags.
+    for (int lag = 1; lag < kSpectrumLags; ++lag) {
+        gAtrialAcf[lag] *= static_cast<float>(1.0 + std::cos(M_PI * lag / kSpectrumLags));
+    }
+    // cos(k w) of every bin by the recurrence cos(k w) = 2 cos(w) cos((k - 1) w) - cos((k - 2) w),
+    // the bins side by side.
+    constexpr int bins = kHighestBin - kLowestBin + 3;
+    double power[bins], twice[bins], before[bins], now[bins];
+    for (int b = 0; b < bins; ++b) {
+        const double c1 = std::cos(2 * M_PI * (kLowestBin - 1 + b) / 10.0 / rate);
+        twice[b] = 2 * c1;
+        before[b] = 1.0;
+        now[b] = c1;
+        power[b] = gAtrialAcf[0];
+    }
+    for (int lag = 1; lag < kSpectrumLags; ++lag) {
+        const double r = gAtrialAcf[lag];
+        for (int b = 0; b < bins; ++b) {
+            power[b] += r * now[b];
+            const double next = twice[b] * now[b] - before[b];
+            before[b] = now[b];
+            now[b] = next;
+        }
+    }
+    // power[b] is the bin kLowestBin - 1 + b.
+    int best = 1;
+    for (int b = 1; b < bins - 1; ++b) {
+        if (power[b] > power[best]) best = b;
+    }
+    const bool peak = power[best] > 0 && power[best] >= power[best - 1] && power[best] >= power[best + 1];
+    return peak && best > 1 && best < bins - 2 ? kLowestBin - 1 + best : 0;
+}
+
+// The cycle (ms) of one slow atrial activity common to II, III, aVF and V1, or 0 (also when one of
+// the four is broken or has no residual). The search ends at the first lead that rules it out.
+int CommonSlowAtrialCycle()
+{
+    int lowest = kHighestBin, highest = 0, sum = 0;
+    for (int lead : kSpectrumLeads) {
+        if (LeadBroken(lead)) return 0;
+    }
+    const int rate = State().settings.rate;
+    const double bandRate = static_cast<double>(rate) / std::max(rate / kV1Rate, 1);
+    for (int lead : kSpectrumLeads) {
+        const int m = AtrialResidual(lead);
+        if (m == 0) return 0;
+        AtrialBand(m);
+        const int bin = DominantAtrialFrequency(m, bandRate);
+        if (bin == 0) return 0;
+        lowest = std::min(lowest, bin);
+        highest = std::max(highest, bin);
+        sum += bin;
+        if (highest > kFastestFlutterBin || highest - lowest > kCommonSpreadBins) return 0;
+    }
+    constexpr int leads = static_cast<int>(std::size(kSpectrumLeads));
+    return 10000 * leads / sum;
 }
 
 }  // namespace
@@ -1861,11 +2027,13 @@ void FinishAtrialAnalysis()
     SearchFlutter();
     AnalyseAtrialActivity(1);
     // An irregular rhythm about to be called fibrillation whose V1 shows discrete atrial waves of
-    // one constant cycle is flutter with variable conduction.
+    // one constant cycle, or whose atrial activity runs at one slow dominant frequency in the
+    // inferior leads and V1, is flutter with variable conduction.
     const bool fibrillationCall =
         s.wave.fibrillation || (20 * s.wave.pn <= 3 * s.wave.dominantCount && !OrganisedRhythm());
     if (!s.wave.flutter && fibrillationCall && s.settings.rate > 0) {
-        const int cycle = DiscreteV1FlutterCycle();
+        int cycle = DiscreteV1FlutterCycle();
+        if (cycle == 0) cycle = CommonSlowAtrialCycle();
         if (cycle > 0) {
             s.wave.flutter = 1;
             s.wave.flutterMs = cycle;

@@ -243,6 +243,46 @@ void EvidenceSharedCycle(AtrialCycleEvidence* out)
     }
 }
 
+// Dominant frequency (0.1 Hz) of a power spectrum in 3-10 Hz and the share (per mille) of the
+// power from `from` to 20 Hz within 0.6 Hz of it and (with `harmonic`) of its second harmonic.
+void EvidencePeak(const double* power, int from, bool harmonic, int32_t* df, int32_t* share)
+{
+    int best = 30;
+    for (int b = 30; b <= 100; ++b) {
+        if (power[b] > power[best]) best = b;
+    }
+    double total = 0, near = 0;
+    for (int b = from; b <= 200; ++b) {
+        total += power[b];
+        if (std::abs(b - best) <= 6 || (harmonic && std::abs(b - 2 * best) <= 6)) near += power[b];
+    }
+    *df = best;
+    *share = total > 0 ? static_cast<int32_t>(1000 * near / total) : 0;
+}
+
+// The band's spectrum in 0.1 Hz steps up to 25 Hz: the cosine transform of a lead's autocorrelation
+// curve under a Hann lag window of 2 s, and the same with the response of the band filter (a 3-sample
+// moving average less a 31-sample one) divided out.
+void EvidenceSpectrum(const float* curve, int lead, AtrialCycleEvidence* out)
+{
+    constexpr int kBins = 251;
+    double power[kBins], raw[kBins];
+    const int lags = kEvidenceCombLags - 2;
+    for (int b = 0; b < kBins; ++b) {
+        const double w = 2 * M_PI * (b / 10.0) / kEvidenceRate;
+        double sum = curve[0];
+        for (int lag = 1; lag < lags; ++lag) sum += (1 + std::cos(M_PI * lag / lags)) * curve[lag] * std::cos(w * lag);
+        power[b] = std::max(sum, 0.0);
+        const auto average = [&](int n) { return b == 0 ? 1.0 : std::sin(n * w / 2) / (n * std::sin(w / 2)); };
+        const double h = average(3) - average(31);
+        raw[b] = h * h > 1e-3 ? power[b] / (h * h) : 0;
+    }
+    int32_t unused = 0;
+    EvidencePeak(power, 20, true, &out->dfTenthHz[lead], &out->organisation[lead]);
+    EvidencePeak(power, 20, false, &unused, &out->concentration[lead]);
+    EvidencePeak(raw, 30, true, &out->dfRawTenthHz[lead], &out->rawOrganisation[lead]);
+}
+
 }  // namespace
 
 void MeasureAtrialCycleEvidence(AtrialCycleEvidence* out)
@@ -258,6 +298,7 @@ void MeasureAtrialCycleEvidence(AtrialCycleEvidence* out)
         EvidenceLongCurve(m, gEvidenceLong[k]);
         EvidenceCycleOfLead(gEvidenceLong[k], &out->lagMs[k], &out->peak[k]);
         EvidenceShape(m, &out->slopeSkew[k], &out->flat[k]);
+        EvidenceSpectrum(gEvidenceLong[k], k, out);
     }
     EvidenceRrFit(beats, out);
     EvidenceSharedCycle(out);

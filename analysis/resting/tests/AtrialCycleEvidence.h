@@ -4,8 +4,9 @@
 // lead should see the same cycle, the waves should keep their phase over the whole window, and
 // with variable conduction the RR intervals should be whole multiples of that cycle or repeat;
 // fibrillation's local cycles differ lead to lead and beat to beat and its RR spread is
-// continuous. None of these is used by the analysis: on the Chapman set no one of them, nor a pair
-// of them, tells the flutters the analysis calls fibrillation from the fibrillation records.
+// continuous. Of these the analysis uses only the dominant frequency of the band (one slow
+// frequency in all four leads is flutter); on the Chapman set no other one of them, nor a pair of
+// them, tells the flutters the analysis calls fibrillation from the fibrillation records.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,16 @@ struct AtrialCycleEvidence {
     int32_t rrMultiples;
     int32_t rrRmsMs;
     int32_t rrRepeated;
+    // Spectrum of the atrial band (cosine transform of its autocorrelation under a 2 s Hann lag
+    // window, as the analysis takes it): per lead the dominant frequency in 3-10 Hz (0.1 Hz), the
+    // share (per mille) of the 2-20 Hz power within 0.6 Hz of it and of its second harmonic, and
+    // within 0.6 Hz of it alone; and the dominant frequency and that first share again with the
+    // band filter's response divided out of the spectrum (the band passes little under 4 Hz).
+    int32_t dfTenthHz[kAtrialEvidenceLeads];
+    int32_t organisation[kAtrialEvidenceLeads];
+    int32_t concentration[kAtrialEvidenceLeads];
+    int32_t dfRawTenthHz[kAtrialEvidenceLeads];
+    int32_t rawOrganisation[kAtrialEvidenceLeads];
 };
 
 // Measures the evidence on the analysis state of the record just analysed.

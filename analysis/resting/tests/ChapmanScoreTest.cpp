@@ -154,6 +154,12 @@ void PrintAtrialEvidence(const std::string& record, const std::string& rhythm, c
     for (int k = 0; k < ecginterp::kAtrialEvidenceLeads; ++k) std::printf(" %3d/%3d", e.ownCycleMs[k], e.ownComb[k]);
     std::printf("  RR: cycle %3d fits %2d/%2d over %d multiples rms %2d, repeated %2d\n", e.rrCycleMs, e.rrFitted,
                 e.rrCount, e.rrMultiples, e.rrRmsMs, e.rrRepeated);
+    std::printf("  SPEC %s %-3s %-5s", record.c_str(), rhythm.c_str(), CalledRhythm(o).c_str());
+    for (int k = 0; k < ecginterp::kAtrialEvidenceLeads; ++k)
+        std::printf("  %4.1fHz %3d %3d", e.dfTenthHz[k] / 10.0, e.organisation[k], e.concentration[k]);
+    std::printf("  raw");
+    for (int k = 0; k < ecginterp::kAtrialEvidenceLeads; ++k) std::printf(" %4.1f/%3d", e.dfRawTenthHz[k] / 10.0, e.rawOrganisation[k]);
+    std::printf("\n");
 }
 
 std::string RhythmLabel(const std::set<std::string>& classes)
@@ -297,7 +303,12 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // apart from an early beat and its pause, f waves in 9 of 12 TQ intervals of V1, no beat with a
     // matched P wave) was called an atrial rhythm with a first-degree block on a P axis and PR
     // measured from humps of 18 uV. Every other call stayed as it was.
-    const Floor floors[] = {{"AF", 99.5, 94.5},  {"AFL", 77.5, 99},  {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
+    // Flutter rose from 21 to 22 of 27 (odd half 12 -> 13 of 16), the fibrillation's predictivity
+    // from 94.7 to 95.7 % (odd half 92.3 -> 94.7) and the agreement from 96.0 to 96.2 % when atrial
+    // activity of one slow dominant frequency in II, III, aVF and V1 came to be flutter: JS00251
+    // (4.4-4.5 Hz in all four, a 222 ms cycle; continuous waves, so the V1 rule did not take it).
+    // Every fibrillation record has a lead of the four at 6.1 Hz or faster (6.4 in the odd half).
+    const Floor floors[] = {{"AF", 99.5, 95.5}, {"AFL", 81, 99},    {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
                             {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 61},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
     for (const Floor& f : floors) {

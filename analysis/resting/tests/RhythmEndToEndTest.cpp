@@ -311,6 +311,68 @@ TEST(RestRhythmEndToEnd, DiscreteV1WavesOfOneCycleAreFlutter)
     }
 }
 
+// An irregular ventricular response without P waves whose atrial activity is a continuous wave in
+// every lead (no isoelectric baseline, so the V1 rule does not take it), of 40 to 110 uV, inverted
+// in the inferior leads, with noise of 25 uV over it. A rounded sawtooth of one slow cycle of
+// 230 ms (260/min) in all leads is flutter with variable conduction. Waves at a fibrillation's
+// rate, their frequency wandering between 6.5 and 8.5 Hz (390-510/min), are fibrillation, and so
+// are slow waves whose frequency differs between the inferior leads (4 Hz) and V1 (5.4 Hz), which
+// no single circuit gives. At 1200 Hz waves wandering between 6 and 7 Hz stay fibrillation: the
+// frequency is read at the rate the atrial signal is taken at (300 Hz there), not at 250 Hz.
+TEST(RestRhythmEndToEnd, OneSlowAtrialFrequencyInEveryLeadIsFlutter)
+{
+    struct Case {
+        const char* name;
+        int rate;
+        double inferiorHz, v1Hz;  // 0: wandering between lowHz and highHz
+        double lowHz, highHz, drift;  // Hz per ms
+        bool flutter;
+    };
+    const Case cases[] = {{"4.35 Hz in every lead", 1000, 1 / 0.23, 1 / 0.23, 0, 0, 0, true},
+                          {"6.5-8.5 Hz wandering", 1000, 0, 0, 6.5, 8.5, 0.01, false},
+                          {"4 Hz inferior, 5.4 Hz in V1", 1000, 4.0, 5.4, 0, 0, 0, false},
+                          {"5.8-6.6 Hz wandering at 1200 Hz", 1200, 0, 0, 5.8, 6.6, 0.03, false}};
+    constexpr double kWave[12] = {40, -110, -90, -60, 50, -100, 80, 60, 50, 40, 40, 40};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> interval(0.45, 1.05);
+        std::normal_distribution<double> noise(0, 25);
+        std::normal_distribution<double> drift(0, c.drift * 1000 / c.rate);
+        std::vector<BeatSpec> beats;
+        for (double t = 0.4; t < 9.7; t += interval(random)) beats.push_back({t, false});
+        const int n = 10 * c.rate;
+        RestRecord rec(c.rate, n);
+        Synthesise(rec, beats);
+        std::vector<double> wandering(n);  // cycles run through at each sample
+        double cycles = 0, hz = (c.lowHz + c.highHz) / 2;
+        for (double& v : wandering) {
+            hz = std::clamp(hz + drift(random), c.lowHz, c.highHz);
+            cycles += hz / c.rate;
+            v = cycles;
+        }
+        for (int lead = 0; lead < 12; ++lead) {
+            const double hz = lead == 6 ? c.v1Hz : c.inferiorHz;
+            int16_t* x = rec.lead(lead);
+            for (int i = 0; i < n; ++i) {
+                // A rounded sawtooth: the fundamental and a second harmonic of a quarter of it.
+                const double at = 2 * M_PI * (hz > 0 ? hz * i / c.rate : wandering[i]);
+                const double wave = std::sin(at) + 0.25 * std::sin(2 * at);
+                x[i] = static_cast<int16_t>(x[i] + std::lround(kWave[lead] * wave + noise(random)));
+            }
+        }
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const bool flutterPublished = Has(o.published, 8250u) || Has(o.published, 82503u) || Has(o.published, 82505u);
+        const bool fibrillationPublished =
+            Has(o.published, 8210u) || Has(o.published, 82101u) || Has(o.published, 82102u);
+        EXPECT_EQ(flutterPublished, c.flutter) << Text(o);
+        EXPECT_EQ(fibrillationPublished, !c.flutter) << Text(o);
+    }
+}
+
 // Flutter with a fixed 4:1 conduction at 79/min: flutter waves every 190 ms, locked to the QRS
 // complexes, so that one of them stands before every QRS complex as a P wave would and matches beat
 // to beat. It is flutter, not sinus rhythm with a first-degree block. A sinus rhythm at the same
