@@ -1717,16 +1717,50 @@ void SearchFlutter()
 // V1 lies over the right atrium, where flutter waves show as discrete waves of one cycle with an
 // isoelectric baseline between them, also when the ventricles respond irregularly (variable block)
 // and the inferior leads show no clear sawtooth. Fibrillation waves there are continuous and of
-// varying cycle. The lead is taken at 250 Hz with the dominant beats' average QRS-T (100 ms before
-// to 500 ms after each QRS, cut 100 ms before the next) subtracted, the QRS (60 ms each side) and
-// every beat of another type masked.
+// varying cycle. The lead is taken at about 250 Hz with the dominant beats' average QRS-T (100 ms
+// before to 500 ms after each QRS, cut 100 ms before the next) subtracted, the QRS (60 ms each side)
+// and every beat of another type masked. The residual keeps every step-th sample, step = rate / 250:
+// 250 Hz at 1000 Hz, 300 Hz at 1200 Hz, up to 333 Hz just under 1000 Hz; every duration below is
+// counted at the residual's own rate.
 constexpr int kV1Lead = 6;
 constexpr int kV1Rate = 250;
-constexpr int kV1Max = kMaxWindowSamples * kV1Rate / 1000 + 2;
-constexpr int kV1Before = 100 * kV1Rate / 1000;
-constexpr int kV1Template = 600 * kV1Rate / 1000;
-constexpr int kV1MinLag = 150 * kV1Rate / 1000;  // 400/min: beyond it the cycle is fibrillation's
-constexpr int kV1MaxLag = 350 * kV1Rate / 1000;  // 170/min: the slowest flutter
+constexpr int kV1MaxRate = 334;  // above the fastest residual rate, for the buffers' sizes
+constexpr int kV1Max = kWindowSeconds * kV1MaxRate + 2;
+constexpr int kV1MaxTemplate = 600 * kV1MaxRate / 1000;
+constexpr int kV1MaxLagLimit = 350 * kV1MaxRate / 1000;
+
+// Durations of the residual in its own samples.
+struct ResidualTiming {
+    int inputRate = 1000;
+    int step = 4;    // input samples per residual sample
+    int rate = 250;  // the residual's rate (Hz, truncated)
+    int before = 0, templ = 0, blank = 0;
+    int minLag = 0;  // 150 ms, 400/min: beyond it the cycle is fibrillation's
+    int maxLag = 0;  // 350 ms, 170/min: the slowest flutter
+    int slopeSpan = 0, shortHalf = 0, longHalf = 0, spectrumLags = 0;
+
+    int Samples(int ms) const { return ms * rate / 1000; }
+    int Ms(int samples) const { return samples * 1000 * step / inputRate; }
+};
+
+ResidualTiming TimingAt(int inputRate)
+{
+    ResidualTiming t;
+    t.inputRate = std::max(inputRate, 1);
+    t.step = std::max(t.inputRate / kV1Rate, 1);
+    t.rate = std::min(t.inputRate / t.step, kV1MaxRate - 1);
+    t.before = t.Samples(100);
+    t.templ = t.Samples(600);
+    t.blank = t.Samples(60);
+    t.minLag = t.Samples(150);
+    t.maxLag = t.Samples(350);
+    t.slopeSpan = std::max(t.Samples(8), 1);
+    t.shortHalf = t.Samples(10) / 2 + 1;
+    t.longHalf = t.Samples(120) / 2;
+    t.spectrumLags = t.Samples(2000);
+    return t;
+}
+
 // An isoelectric baseline between discrete waves: at least this share of the atrial signal has a
 // slope under a tenth of its steep limbs' (the 95th percentile). Continuous fibrillation waves,
 // even of a regular dominant cycle, keep it at or below a quarter; discrete flutter waves raise it
@@ -1739,13 +1773,16 @@ float gV1Band[kV1Max];
 float gV1Slope[kV1Max];
 double gV1Sums[kV1Max + 1];
 uint8_t gV1Mask[kV1Max];
-float gV1Mean[kV1Template];
+float gV1Mean[kV1MaxTemplate];
+ResidualTiming gV1Timing;
 
 // The residual atrial signal of a lead and its mask; returns its length (0 without dominant beats).
 int AtrialResidual(int lead)
 {
     const RestState& s = State();
-    const int step = std::max(s.settings.rate / kV1Rate, 1);
+    gV1Timing = TimingAt(s.settings.rate);
+    const ResidualTiming& tm = gV1Timing;
+    const int step = tm.step, before = tm.before, templ = tm.templ;
     const int m = std::min(s.settings.windowSamples / step, kV1Max);
     const int beats = std::clamp(s.qrsCount, 0, std::min(kBeatSlots - 1, kQrsSlots - 1));
     for (int i = 0; i < m; ++i) {
@@ -1756,24 +1793,24 @@ int AtrialResidual(int lead)
     }
     // The first QRS of the window has no beat record: it counts as dominant when the next does.
     auto dominant = [&](int k) { return s.beatSeq[0][std::max(k - 1, 0)].type == 1; };
-    std::fill(gV1Mean, gV1Mean + kV1Template, 0.0f);
+    std::fill(gV1Mean, gV1Mean + templ, 0.0f);
     int used = 0;
     for (int k = 0; k < beats; ++k) {
         const int q = s.qrsList[k + 1] / step;
-        if (!dominant(k) || q - kV1Before < 0 || q - kV1Before + kV1Template > m) continue;
-        for (int t = 0; t < kV1Template; ++t) gV1Mean[t] += gV1[q - kV1Before + t];
+        if (!dominant(k) || q - before < 0 || q - before + templ > m) continue;
+        for (int t = 0; t < templ; ++t) gV1Mean[t] += gV1[q - before + t];
         ++used;
     }
     if (used == 0) return 0;
-    for (float& v : gV1Mean) v /= used;
-    const int blank = 60 * kV1Rate / 1000;
+    for (int t = 0; t < templ; ++t) gV1Mean[t] /= used;
+    const int blank = tm.blank;
     for (int k = 0; k < beats; ++k) {
         const int q = s.qrsList[k + 1] / step;
-        const int next = k + 1 < beats ? s.qrsList[k + 2] / step - kV1Before : m;
-        const int from = std::max(q - kV1Before, 0), to = std::min({q - kV1Before + kV1Template, next, m});
+        const int next = k + 1 < beats ? s.qrsList[k + 2] / step - before : m;
+        const int from = std::max(q - before, 0), to = std::min({q - before + templ, next, m});
         for (int i = from; i < to; ++i) {
             if (dominant(k)) {
-                gV1[i] -= gV1Mean[i - (q - kV1Before)];
+                gV1[i] -= gV1Mean[i - (q - before)];
             } else {
                 gV1Mask[i] = 1;
             }
@@ -1789,7 +1826,7 @@ int AtrialResidual(int lead)
 // Share of the unmasked 16 ms slopes under a tenth of the 95th percentile of their size.
 float V1FlatShare(int m)
 {
-    constexpr int span = 2;
+    const int span = gV1Timing.slopeSpan;
     int n = 0;
     for (int i = span; i + span < m; ++i) {
         bool masked = false;
@@ -1808,7 +1845,7 @@ float V1FlatShare(int m)
 // The band of the atrial waves: a 12 ms moving average of the residual less a 124 ms one.
 void AtrialBand(int m)
 {
-    const int shortHalf = 10 * kV1Rate / 1000 / 2 + 1, longHalf = 120 * kV1Rate / 1000 / 2;
+    const int shortHalf = gV1Timing.shortHalf, longHalf = gV1Timing.longHalf;
     gV1Sums[0] = 0;
     for (int i = 0; i < m; ++i) gV1Sums[i + 1] = gV1Sums[i] + gV1[i];
     const auto mean = [m](int from, int to) {
@@ -1826,8 +1863,9 @@ void AtrialBand(int m)
 int V1Cycle(int m, float* peakOut)
 {
     AtrialBand(m);
-    float curve[kV1MaxLag + 2];
-    for (int lag = kV1MinLag - 1; lag <= kV1MaxLag + 1; ++lag) {
+    const int minLag = gV1Timing.minLag, maxLag = gV1Timing.maxLag;
+    float curve[kV1MaxLagLimit + 2];
+    for (int lag = minLag - 1; lag <= maxLag + 1; ++lag) {
         double xy = 0, xx = 0, yy = 0;
         for (int i = 0; i + lag < m; ++i) {
             if (gV1Mask[i] || gV1Mask[i + lag]) continue;
@@ -1840,13 +1878,13 @@ int V1Cycle(int m, float* peakOut)
     }
     int best = 0;
     *peakOut = 0.0f;
-    for (int lag = kV1MinLag; lag <= kV1MaxLag; ++lag) {
+    for (int lag = minLag; lag <= maxLag; ++lag) {
         if (curve[lag] >= curve[lag - 1] && curve[lag] >= curve[lag + 1] && curve[lag] > *peakOut) {
             *peakOut = curve[lag];
             best = lag;
         }
     }
-    return best * 1000 / kV1Rate;
+    return gV1Timing.Ms(best);
 }
 
 // The cycle (ms) of discrete, regular atrial waves in V1, or 0 (also when V1 is broken: the spikes
@@ -1874,18 +1912,18 @@ int DiscreteV1FlutterCycle()
 // average takes most of it away), so a lead names a slow frequency only where the slow wave
 // clearly outweighs its harmonics, as it does in flutter's rounded sawtooth.
 constexpr int kSpectrumLeads[] = {1, 2, 5, 6};
-constexpr int kSpectrumLags = 2000 * kV1Rate / 1000;
+constexpr int kMaxSpectrumLags = 2000 * kV1MaxRate / 1000;
 constexpr int kLowestBin = 30, kHighestBin = 100;  // 0.1 Hz steps
 constexpr int kFastestFlutterBin = 55;
 constexpr int kCommonSpreadBins = 5;
 // The autocorrelation is taken through the Fourier transform, the residual and the lags fitting
 // in one transform without wrapping round.
 constexpr int kFftSize = 4096;
-static_assert(kFftSize >= kV1Max + kSpectrumLags, "the transform holds the residual and its lags");
+static_assert(kFftSize >= kV1Max + kMaxSpectrumLags, "the transform holds the residual and its lags");
 std::complex<double> gFftSignal[kFftSize];
 std::complex<double> gFftWeight[kFftSize];
 std::complex<double> gFftProduct[kFftSize];
-float gAtrialAcf[kSpectrumLags];
+float gAtrialAcf[kMaxSpectrumLags];
 
 // Product of two complex values written out: the library's operator checks for infinities and
 // NaNs on every call, which the values here never hold.
@@ -1947,7 +1985,7 @@ void MaskedAutocorrelation(int m)
     Fft(gFftProduct, true);
     // The sums are of non-negative terms; rounding leaves a trace where they are empty.
     const double floor = 1e-9 * std::max(gFftProduct[0].real(), 0.0);
-    for (int lag = 0; lag < kSpectrumLags; ++lag) {
+    for (int lag = 0; lag < gV1Timing.spectrumLags; ++lag) {
         const double xy = gFftProduct[lag].real();
         const double xx = gFftProduct[lag].imag(), yy = gFftProduct[(kFftSize - lag) % kFftSize].imag();
         gAtrialAcf[lag] = (xx > floor && yy > floor) ? static_cast<float>(xy / std::sqrt(xx * yy)) : 0.0f;
@@ -1962,8 +2000,9 @@ int DominantAtrialFrequency(int m, double rate)
     MaskedAutocorrelation(m);
     if (gAtrialAcf[0] <= 0.0f) return 0;
     // The Hann lag window, doubled for the negative lags.
-    for (int lag = 1; lag < kSpectrumLags; ++lag) {
-        gAtrialAcf[lag] *= static_cast<float>(1.0 + std::cos(M_PI * lag / kSpectrumLags));
+    const int lags = gV1Timing.spectrumLags;
+    for (int lag = 1; lag < lags; ++lag) {
+        gAtrialAcf[lag] *= static_cast<float>(1.0 + std::cos(M_PI * lag / lags));
     }
     // cos(k w) of every bin by the recurrence cos(k w) = 2 cos(w) cos((k - 1) w) - cos((k - 2) w),
     // the bins side by side.
@@ -1976,7 +2015,7 @@ int DominantAtrialFrequency(int m, double rate)
         now[b] = c1;
         power[b] = gAtrialAcf[0];
     }
-    for (int lag = 1; lag < kSpectrumLags; ++lag) {
+    for (int lag = 1; lag < lags; ++lag) {
         const double r = gAtrialAcf[lag];
         for (int b = 0; b < bins; ++b) {
             power[b] += r * now[b];

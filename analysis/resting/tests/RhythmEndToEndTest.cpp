@@ -258,20 +258,28 @@ TEST(RestRhythmEndToEnd, IrregularRhythmWithoutPWaves)
 // An irregular ventricular response without P waves whose atrial waves show in V1 alone, the
 // T waves twice the normal height (they, not the atrial waves, carry the steepest slopes outside
 // the QRS). Discrete waves of 80 uV with an isoelectric baseline between them at one constant cycle
-// of 165 ms are flutter with variable conduction; the same waves at a cycle varying from 110 to
-// 200 ms are fibrillation, and so are continuous waves of 60 uV whose dominant frequency drifts
-// between 5 and 7.5 Hz, however regular they look.
+// of 165 or 300 ms are flutter with variable conduction, at 900, 1000 and 1200 Hz alike; the same
+// waves at a cycle varying from 110 to 200 ms are fibrillation, and so are continuous waves of
+// 60 uV whose dominant frequency drifts between 5 and 7.5 Hz, however regular they look.
 TEST(RestRhythmEndToEnd, DiscreteV1WavesOfOneCycleAreFlutter)
 {
     enum class Waves { DiscreteConstant, DiscreteVarying, ContinuousDrifting };
     struct Case {
         const char* name;
+        int rate;
         Waves waves;
+        double cycle;  // s, of the constant waves
         bool flutter;
     };
-    const Case cases[] = {{"discrete, constant 165 ms cycle", Waves::DiscreteConstant, true},
-                          {"discrete, cycle varying 110-200 ms", Waves::DiscreteVarying, false},
-                          {"continuous, 5-7.5 Hz drifting", Waves::ContinuousDrifting, false}};
+    // The atrial signal is taken at a quarter or a third of the rate (250 Hz at 1000 Hz, 300 Hz at
+    // 1200 Hz, 300 Hz at 900 Hz): a slow cycle of 300 ms (200/min) lies inside the flutter range at
+    // every rate, which it left at 1200 Hz when its lags were counted as at 250 Hz.
+    const Case cases[] = {{"discrete, constant 165 ms cycle", 1000, Waves::DiscreteConstant, 0.165, true},
+                          {"discrete, constant 300 ms cycle", 1000, Waves::DiscreteConstant, 0.300, true},
+                          {"discrete, constant 300 ms cycle at 1200 Hz", 1200, Waves::DiscreteConstant, 0.300, true},
+                          {"discrete, constant 300 ms cycle at 900 Hz", 900, Waves::DiscreteConstant, 0.300, true},
+                          {"discrete, cycle varying 110-200 ms", 1000, Waves::DiscreteVarying, 0, false},
+                          {"continuous, 5-7.5 Hz drifting", 1000, Waves::ContinuousDrifting, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::mt19937 random(11);
@@ -279,23 +287,26 @@ TEST(RestRhythmEndToEnd, DiscreteV1WavesOfOneCycleAreFlutter)
         std::vector<BeatSpec> beats;
         for (double t = 0.4; t < 9.7; t += interval(random)) beats.push_back({t, false});
         for (BeatSpec& b : beats) b.tScale = 2.0;
-        RestRecord rec(1000, 10000);
+        const int n = 10 * c.rate;
+        RestRecord rec(c.rate, n);
         Synthesise(rec, beats);
         int16_t* v1 = rec.lead(6);
         if (c.waves == Waves::ContinuousDrifting) {
             std::normal_distribution<double> drift(0, 0.002);
             double phase = 0, hz = 6.0;
-            for (int i = 0; i < 10000; ++i) {
+            for (int i = 0; i < n; ++i) {
                 hz = std::clamp(hz + drift(random), 5.0, 7.5);
-                phase += 2 * M_PI * hz / 1000;
+                phase += 2 * M_PI * hz / c.rate;
                 v1[i] = static_cast<int16_t>(v1[i] + std::lround(60 * std::sin(phase)));
             }
         } else {
             std::uniform_real_distribution<double> cycle(0.11, 0.20);
-            for (double at = 0.05; at < 10.0; at += c.waves == Waves::DiscreteConstant ? 0.165 : cycle(random)) {
-                const int centre = static_cast<int>(at * 1000);
-                for (int i = std::max(centre - 60, 0); i < std::min(centre + 60, 10000); ++i) {
-                    v1[i] = static_cast<int16_t>(v1[i] + std::lround(80 * Gauss((i - centre) / 1000.0, 0, 0.015)));
+            const int half = 60 * c.rate / 1000;
+            for (double at = 0.05; at < 10.0; at += c.waves == Waves::DiscreteConstant ? c.cycle : cycle(random)) {
+                const int centre = static_cast<int>(at * c.rate);
+                for (int i = std::max(centre - half, 0); i < std::min(centre + half, n); ++i) {
+                    v1[i] = static_cast<int16_t>(
+                        v1[i] + std::lround(80 * Gauss(static_cast<double>(i - centre) / c.rate, 0, 0.015)));
                 }
             }
         }
