@@ -153,6 +153,19 @@ std::string Text(const Outcome& o)
     return t;
 }
 
+bool FlutterPublished(const Outcome& o)
+{
+    return Has(o.published, 8250u) || Has(o.published, 82503u) || Has(o.published, 82505u);
+}
+
+// Flutter published and fibrillation not, or the other way round.
+void ExpectFlutterElseFibrillation(const Outcome& o, bool flutter)
+{
+    const bool fibrillation = Has(o.published, 8210u) || Has(o.published, 82101u) || Has(o.published, 82102u);
+    EXPECT_EQ(FlutterPublished(o), flutter) << Text(o);
+    EXPECT_EQ(fibrillation, !flutter) << Text(o);
+}
+
 }  // namespace
 
 // Sinus rhythms at three rates, and two on either side of the bradycardia limit of 60/min whose
@@ -314,11 +327,7 @@ TEST(RestRhythmEndToEnd, DiscreteV1WavesOfOneCycleAreFlutter)
         if (o.skipped) {
             GTEST_SKIP() << o.why;
         }
-        const bool flutterPublished = Has(o.published, 8250u) || Has(o.published, 82503u) || Has(o.published, 82505u);
-        const bool fibrillationPublished =
-            Has(o.published, 8210u) || Has(o.published, 82101u) || Has(o.published, 82102u);
-        EXPECT_EQ(flutterPublished, c.flutter) << Text(o);
-        EXPECT_EQ(fibrillationPublished, !c.flutter) << Text(o);
+        ExpectFlutterElseFibrillation(o, c.flutter);
     }
 }
 
@@ -376,11 +385,7 @@ TEST(RestRhythmEndToEnd, OneSlowAtrialFrequencyInEveryLeadIsFlutter)
         if (o.skipped) {
             GTEST_SKIP() << o.why;
         }
-        const bool flutterPublished = Has(o.published, 8250u) || Has(o.published, 82503u) || Has(o.published, 82505u);
-        const bool fibrillationPublished =
-            Has(o.published, 8210u) || Has(o.published, 82101u) || Has(o.published, 82102u);
-        EXPECT_EQ(flutterPublished, c.flutter) << Text(o);
-        EXPECT_EQ(fibrillationPublished, !c.flutter) << Text(o);
+        ExpectFlutterElseFibrillation(o, c.flutter);
     }
 }
 
@@ -428,8 +433,7 @@ TEST(RestRhythmEndToEnd, WavesOfAFixedFourToOneRatioAreFlutter)
         if (o.skipped) {
             GTEST_SKIP() << o.why;
         }
-        const bool flutterPublished = Has(o.published, 8250u) || Has(o.published, 82503u) || Has(o.published, 82505u);
-        EXPECT_EQ(flutterPublished, c.rhythm == 8250) << Text(o);
+        EXPECT_EQ(FlutterPublished(o), c.rhythm == 8250) << Text(o);
         EXPECT_TRUE(Has(o.published, c.rhythm)) << Text(o);
         // The first-degree block belongs to the sinus rhythm with the long PR alone: a flutter wave
         // is no P wave.
