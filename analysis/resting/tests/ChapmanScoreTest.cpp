@@ -191,15 +191,16 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         all.Add(row.classes, rhythm, o);
         shortPr += o.HasAny({631}) ? 1 : 0;
         // CHAPMAN_BEATS=<record> prints that record's beat sequence (template type, RR before and
-        // after, QRS width, P found, PR, likeness of the first 40 ms, T-against-QRS discordance) beside the dominant QRS duration; CHAPMAN_BEATS=ALL every
-        // record's, each before its CHAPMAN_LIST line.
+        // after, QRS width, P found, PR, likeness of the first 40 ms, T-against-QRS discordance,
+        // share of leads with the dominant QRS shape) beside the dominant QRS duration;
+        // CHAPMAN_BEATS=ALL every record's, each before its CHAPMAN_LIST line.
         const char* dump = std::getenv("CHAPMAN_BEATS");
         if (dump != nullptr && (row.record == dump || std::string(dump) == "ALL")) {
             const auto& st = ecginterp::State();
             std::printf("QRSd %d HR %d\n", st.globalPart.qrsDuration, st.globalPart.heartRate);
             for (int k = 0; k < st.beatPart.count; ++k) {
                 const auto& b = st.beatSeq[0][k];
-                std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d own %3d pF %d pr %d init %4d disc %4d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.ownQrsDuration, b.pFound, b.prMs, b.initialLikeness, b.discordance);
+                std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d own %3d pF %d pr %d init %4d disc %4d shape %4d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.ownQrsDuration, b.pFound, b.prMs, b.initialLikeness, b.discordance, b.shapeLikeness);
             }
         }
         // CHAPMAN_ATRIAL=1 prints, for every record labelled fibrillation or flutter, the atrial
