@@ -291,6 +291,9 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // beat, HR 60 from sinus cycles of 58/min). The tachycardia keeps to the rate of all the
     // rhythm's beats: JS00323 (atrial trigeminy, HR 111, sinus cycles of 97/min) is labelled a
     // sinus tachycardia, as is the CinC record JS20001 (HR 105, sinus cycles of 97/min).
+    // JS00445's early first beat proved to be a swing of the V5 and V6 electrodes that no other
+    // lead shows; since such a deflection is no longer taken for a beat, its rate of all beats
+    // (58/min) names the bradycardia and no ectopic complex is stated.
     const Floor floors[] = {{"AF", 98, 94.5},  {"AFL", 77.5, 99},  {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
                             {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 59},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
