@@ -212,6 +212,8 @@ int AnalyseMainFlow()
     RUN_STAGE(BuildDetectionSignal());
     RUN_STAGE(DetectQrs());
     RUN_STAGE(CompactQrsList());
+    // A deflection of one electrode alone is no beat: it leaves the list before anything counts it.
+    RUN_STAGE(DropSingleElectrodeDeflections());
     int n = CountQrs();
     s.qrsCount = n;
     if (n < 3) {

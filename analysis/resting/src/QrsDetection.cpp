@@ -449,4 +449,89 @@ void CompactQrsList()
     }
 }
 
+// A complex found on the detection signal must show in the leads that did not find it. The
+// ventricles' depolarisation is one wavefront that every lead sees from its own direction, so a
+// sinus, supraventricular or ventricular complex deflects nearly every lead, while the deflection
+// of one electrode (its contact or cable moving: a step or swing of the baseline as fast as a
+// QRS) shows only in the lead that uses that electrode, or in two when neighbouring electrodes
+// move together, and the detector, which sums the slopes of three leads, takes it for a beat.
+// Each complex's swing (largest minus smallest value of the low-pass signal from 20 ms before its
+// onset to 20 ms after its end, the end taken 60 to 160 ms after the onset) is measured in each of
+// the eight independent leads (I, II, V1-V6; the other limb leads are sums of I and II) and
+// compared with that lead's median swing over all the complexes. A complex that reaches its
+// lead's median swing in one lead while at most two leads show even a third of theirs is the
+// deflection of one electrode and is dropped. Small complexes in every lead (a QRS cut by the
+// window's start) and everything where fewer than six leads are intact are left alone.
+void DropSingleElectrodeDeflections()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int N = s.settings.windowSamples;
+    constexpr int kLeads[] = {0, 1, 6, 7, 8, 9, 10, 11};
+    constexpr int kLeadCount = sizeof kLeads / sizeof kLeads[0];
+    constexpr int kMinimumIntact = 6, kMostShowing = 2;
+    int n = 0;
+    while (n + 1 < kQrsDetectionSlots && s.qrsList[n + 1] != 0) {
+        ++n;
+    }
+    if (n < 3) {
+        return;
+    }
+    int leads[kLeadCount];
+    int intact = 0;
+    for (int lead : kLeads) {
+        if (lead < s.settings.leadCount && !LeadBroken(lead)) {
+            leads[intact++] = lead;
+        }
+    }
+    if (intact < kMinimumIntact) {
+        return;
+    }
+    static int32_t swing[kLeadCount][kQrsDetectionSlots];
+    int32_t median[kLeadCount];
+    for (int j = 0; j < intact; ++j) {
+        const int16_t* x = s.lowPass[leads[j]];
+        int32_t sorted[kQrsDetectionSlots];
+        for (int k = 1; k <= n; ++k) {
+            const int onset = s.qrsList[k];
+            const int end = std::clamp(static_cast<int>(s.qrsWidths[k]), onset + 6 * dc.D10, onset + 16 * dc.D10);
+            const int from = std::max(0, onset - 2 * dc.D10);
+            const int to = std::min(N, end + 2 * dc.D10);
+            int lo = 0, hi = 0;
+            if (from < to) {
+                const auto [a, b] = std::minmax_element(x + from, x + to);
+                lo = *a;
+                hi = *b;
+            }
+            swing[j][k] = hi - lo;
+            sorted[k - 1] = hi - lo;
+        }
+        std::nth_element(sorted, sorted + n / 2, sorted + n);
+        median[j] = sorted[n / 2];
+    }
+    int kept = 0;
+    for (int k = 1; k <= n; ++k) {
+        int showing = 0;
+        bool full = false;
+        for (int j = 0; j < intact; ++j) {
+            if (median[j] <= 0) {
+                ++showing;  // a flat lead cannot tell
+                continue;
+            }
+            showing += 3 * swing[j][k] >= median[j] ? 1 : 0;
+            full = full || swing[j][k] >= median[j];
+        }
+        if (full && showing <= kMostShowing) {
+            continue;
+        }
+        ++kept;
+        s.qrsList[kept] = s.qrsList[k];
+        s.qrsWidths[kept] = s.qrsWidths[k];
+    }
+    for (int k = kept + 1; k <= n; ++k) {
+        s.qrsList[k] = 0;
+        s.qrsWidths[k] = 0;
+    }
+}
+
 }  // namespace ecginterp

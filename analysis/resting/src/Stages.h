@@ -53,6 +53,8 @@ void BlankPulses();
 // --- QRS detection and beat typing (QrsDetection.cpp, BeatTemplates.cpp) --------------------
 int DetectQrs();
 void CompactQrsList();
+// Drops the complexes that deflect only the one or two leads of one electrode (no beat).
+void DropSingleElectrodeDeflections();
 void LabelBeats();                           // LabelBeat for every beat of each analysis lead
 void DominantTemplates();                    // DominantTemplate per analysis lead
 void ReviseBeatLabels();

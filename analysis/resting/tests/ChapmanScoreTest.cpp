@@ -197,15 +197,16 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         all.Add(row.classes, rhythm, o);
         shortPr += o.HasAny({631}) ? 1 : 0;
         // CHAPMAN_BEATS=<record> prints that record's beat sequence (template type, RR before and
-        // after, QRS width, P found, PR, likeness of the first 40 ms, T-against-QRS discordance) beside the dominant QRS duration; CHAPMAN_BEATS=ALL every
-        // record's, each before its CHAPMAN_LIST line.
+        // after, QRS width, P found, PR, likeness of the first 40 ms, T-against-QRS discordance,
+        // share of leads with the dominant QRS shape) beside the dominant QRS duration;
+        // CHAPMAN_BEATS=ALL every record's, each before its CHAPMAN_LIST line.
         const char* dump = std::getenv("CHAPMAN_BEATS");
         if (dump != nullptr && (row.record == dump || std::string(dump) == "ALL")) {
             const auto& st = ecginterp::State();
             std::printf("QRSd %d HR %d\n", st.globalPart.qrsDuration, st.globalPart.heartRate);
             for (int k = 0; k < st.beatPart.count; ++k) {
                 const auto& b = st.beatSeq[0][k];
-                std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d own %3d pF %d pr %d init %4d disc %4d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.ownQrsDuration, b.pFound, b.prMs, b.initialLikeness, b.discordance);
+                std::printf("  %2d type %2d rr %4d rrA %4d qrs %3d own %3d pF %d pr %d init %4d disc %4d shape %4d\n", k, b.type, b.rrBefore, b.rrAfter, b.qrsDuration, b.ownQrsDuration, b.pFound, b.prMs, b.initialLikeness, b.discordance, b.shapeLikeness);
             }
         }
         // CHAPMAN_ATRIAL=1 prints, for every record labelled fibrillation or flutter, the atrial
@@ -308,6 +309,9 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // activity of one slow dominant frequency in II, III, aVF and V1 came to be flutter: JS00251
     // (4.4-4.5 Hz in all four, a 222 ms cycle; continuous waves, so the V1 rule did not take it).
     // Every fibrillation record has a lead of the four at 6.1 Hz or faster (6.4 in the odd half).
+    // JS00445's early first beat proved to be a swing of the V5 and V6 electrodes that no other
+    // lead shows; since such a deflection is no longer taken for a beat, its rate of all beats
+    // (58/min) names the bradycardia and no ectopic complex is stated.
     const Floor floors[] = {{"AF", 99.5, 95.5}, {"AFL", 81, 99},    {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
                             {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 61},
                             {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};

@@ -13,6 +13,7 @@
 #include "EcgInterp/EcgInterp.h"
 #include "RestRecordFixture.h"
 #include "RestState.h"
+#include "SyntheticBeatShapes.h"
 
 using namespace ecginterp;
 
@@ -798,6 +799,64 @@ TEST(RestRhythmEndToEnd, NearRegularResponseWithoutPWavesOverFibrillatoryWavesIs
         EXPECT_FALSE(Has(o.published, 8200u)) << c.name << ": " << Text(o);
         if (!c.fibrillation) {
             EXPECT_TRUE(Has(o.published, 8110u)) << c.name << ": " << Text(o);
+        }
+    }
+}
+
+// Sinus bradycardia at 58/min with one electrode artefact in mid-cycle: the baseline of V5 (or of
+// V5 and V6, the two electrodes moved together) sags by 6 mV over 600 ms and swings back beyond
+// its level within 100 ms, as fast as a QRS, while the other leads stay quiet. The swing is no
+// beat: the rhythm keeps its rate and no premature or ectopic complex is named. A ventricular
+// premature beat at the same moment, which every lead shows, stays one, also when the artefact
+// swings back under it.
+TEST(RestRhythmEndToEnd, SwingOfOneElectrodeIsNoBeat)
+{
+    const double rr = 1.03, qt = 0.30 * std::sqrt(rr);
+    const struct {
+        const char* name;
+        std::vector<int> swinging;  // leads carrying the artefact
+        bool ventricular;           // a wide premature beat at the artefact's moment
+    } cases[] = {
+        {"V5", {10}, false},
+        {"V5 and V6", {10, 11}, false},
+        {"premature ventricular beat, no artefact", {}, true},
+        {"premature ventricular beat under the V5 and V6 artefact", {10, 11}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<BeatSpec> beats;
+        for (double t = 0.55; t < 9.7; t += rr) beats.push_back({t, true, false, qt});
+        const double swingBack = beats[3].at + 0.65;  // the fast return begins here
+        if (c.ventricular) beats.push_back({swingBack + 0.03, false, true, qt});
+        std::sort(beats.begin(), beats.end(), [](const BeatSpec& a, const BeatSpec& b) { return a.at < b.at; });
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        const int back = static_cast<int>(std::lround(swingBack * 1000));
+        for (int lead : c.swinging) {
+            int16_t* x = rec.lead(lead);
+            for (int i = back - 600; i < back + 500; ++i) {
+                double v;
+                if (i < back) {
+                    v = -6000.0 * synthetic_beats::Rise(i, back - 600, back);
+                } else if (i < back + 100) {
+                    v = -6000.0 + 8000.0 * synthetic_beats::Rise(i, back, back + 100);
+                } else {
+                    v = 2000.0 * std::exp(-(i - back - 100) / 120.0);
+                }
+                x[i] = static_cast<int16_t>(x[i] + v);
+            }
+        }
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const int complexes = static_cast<int>(beats.size());
+        EXPECT_EQ(State().qrsCount + (State().trailingQrs > 0 ? 1 : 0), complexes) << c.name << ": " << Text(o);
+        EXPECT_EQ(PublishesVentricularPremature(o), c.ventricular) << c.name << ": " << Text(o);
+        EXPECT_FALSE(PublishesAtrialPremature(o)) << c.name << ": " << Text(o);
+        EXPECT_FALSE(Has(o.published, 8970u) || Has(o.published, 8974u)) << c.name << ": " << Text(o);
+        if (!c.ventricular) {
+            EXPECT_TRUE(Has(o.published, 8130u)) << c.name << ": " << Text(o);
+            EXPECT_NEAR(rec.record()->Global.HeartRate, 58, 1) << c.name;
         }
     }
 }
