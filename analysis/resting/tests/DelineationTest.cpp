@@ -179,6 +179,64 @@ TEST(RestEcgDelineation, LeadPOnsetFoundBeforeALateCompositeOnset)
     }
 }
 
+// One lead's T wave redrawn after the delineation of a normal beat, and delineated again as the
+// driver does (the QRS flattened, the scale-6 detail, the lead's T scan). Two T waves that the scan
+// ended before their peak, on the ascending limb:
+// - after a depressed ST segment the flattened QRS steps down onto the ST level, so the detail is
+//   largest at the T window's first sample and only falls from there; that decaying tail is no
+//   slope of the T wave, and a scan around it ended the wave on the ST segment;
+// - a T wave whose descent lies beyond the scan's reach (the composite T end, set by the other
+//   leads' earlier T waves) shows its ascent only; the end walk from the ascent stopped on the
+//   ascending limb.
+// Both now end on the descending limb, after the peak and no later than the drawn end. A descent
+// that runs on past the T window's end gives no end there: the lead's end never passes the window.
+TEST(RestEcgDelineation, LeadTEndLiesOnTheDescendingLimb)
+{
+    const Shape normal = {"normal", 330, 430, 480, 570, 650, 880, 150, -100, 1200, -300, 350};
+    struct Case {
+        const char* name;
+        double st;              // µV at the QRS end, fading with a half cosine to 0 at the T peak
+        double t;               // µV of the T wave over the faded ST level
+        int tOn, tPeak, tEnd;   // the T wave rises with a half cosine, and falls with another
+        int compositeEnd;       // the composite T end the scan reads (0: the one found)
+        bool withinWindow;      // the descent ends inside the T window
+    };
+    const Case cases[] = {
+        {"depressed ST rising into the T wave", -90, 30, 600, 800, 920, 0, true},
+        {"descent beyond the composite T end", 0, 60, 700, 790, 940, 850, true},
+        {"descent running on past the T window", 0, 60, 700, 790, 1150, 850, false},
+    };
+    constexpr int kLead = 1;
+    for (const Case& c : cases) {
+        Prepare(normal, 900);
+        ASSERT_TRUE(Delineate()) << c.name;
+        RestState& s = State();
+        const int qrsEnd = s.fiducials[3];
+        int16_t* x = s.medianSmoothed[kLead];
+        for (int i = qrsEnd + 1; i < kMedianSamples; ++i) {
+            double v = 0;
+            if (i < c.tPeak) v += c.st * (0.5 + 0.5 * std::cos(kPi * (i - qrsEnd) / (c.tPeak - qrsEnd)));
+            if (i >= c.tOn && i < c.tPeak) v += c.t * (0.5 - 0.5 * std::cos(kPi * (i - c.tOn) / (c.tPeak - c.tOn)));
+            if (i >= c.tPeak && i < c.tEnd) v += c.t * (0.5 + 0.5 * std::cos(kPi * (i - c.tPeak) / (c.tEnd - c.tPeak)));
+            x[i] = static_cast<int16_t>(std::lround(v));
+        }
+        int16_t* flat = s.medianFlattened[kLead];
+        std::memcpy(flat, x, sizeof s.medianFlattened[kLead]);
+        const int from = FlatPointBeforeQrs(flat, s.fiducials[2]);
+        for (int i = from + 1; i <= qrsEnd && i < kMedianSamples; ++i) flat[i] = flat[from];
+        WaveletTransform(flat, 6, s.waveletDetail[kLead]);
+        if (c.compositeEnd != 0) s.composite[5] = c.compositeEnd;
+        DelineateLeadT(kLead);
+        const LEADTPAR& t = s.leadT[kLead];
+        ASSERT_NE(t.tEnd, kNotMeasured) << c.name;
+        EXPECT_LE(t.tEnd, s.fiducials[2] + TWindowMs(900)) << c.name;
+        if (c.withinWindow) {
+            EXPECT_GT(t.tEnd, c.tPeak + 30) << c.name;
+            EXPECT_LE(t.tEnd, c.tEnd) << c.name;
+        }
+    }
+}
+
 TEST(RestEcgWavelet, ConstantAndImpulse)
 {
     static int16_t x[kMedianSamples];
