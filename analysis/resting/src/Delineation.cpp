@@ -342,9 +342,9 @@ int TEndThresholdPercent(int magnitude)
 // the wave ends on its descending limb. That limb is the detail's lobe of the other sign that
 // follows the apex: its steepest point must be at least a fifth of the ascent's, and the end lies
 // where the detail has fallen below the end threshold of the T scan for that size (or where the
-// lobe gives way to the next wave). A lobe cut off by the search limit `limit` (the T window's
-// end) before it has flattened gives no end. Otherwise, or when the slope at rx already returns
-// the signal to the isoelectric line, the end stays at `end`.
+// lobe gives way to the next wave). A lobe cut off by the search limit `limit` before it has
+// flattened gives no end. Otherwise, or when the slope at rx already returns the signal to the
+// isoelectric line, the end stays at `end`.
 int EndAfterAscent(const int16_t* w, const int16_t* x, int baseline, int band, int rx, int end, int limit)
 {
     const DurationConstants& dc = State().dc;
@@ -541,7 +541,11 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
         const int d = rate % 50 == 0 ? rate / 100 : rate / 120;
         const int baseline = MedianBaseline(x, std::max(qon - d, 0), qon);
         const int band = WaveMeasureNoiseBand(x, qon, dc.D10, 3.0, std::numeric_limits<int>::max());
-        t.tEnd = EndAfterAscent(w, x, baseline, band, rx, end, std::min(z, count - 1));
+        // The descent may run past the T window, whose length follows the RR for a normal QT and
+        // which a long QT outlasts; it cannot run into the next P wave, which starts no earlier
+        // than 250 ms before the next QRS for a PR up to 250 ms, nor past the T search's 550 ms cap.
+        const int reach = std::max(z, std::min(qon + rr - dc.D250, qon + 55 * dc.D10));
+        t.tEnd = EndAfterAscent(w, x, baseline, band, rx, end, std::min(reach, count - 1));
     }
 }
 
@@ -868,6 +872,15 @@ int32_t VoteFiducialValues(int mode, int16_t* values)
         if (mode == 5 && n < 5) {
             return s.composite[5] == kNotMeasured ? 0 : s.composite[5] - s.meanRr / 25;
         }
+        // The T wave of the whole heart ends with the latest lead's: a lead sees the wave end when
+        // the repolarisation's projection on it returns to zero, which comes early in a lead nearly
+        // at right angles to the last forces. The global end is the second latest lead end, so that
+        // one lead's stray end (a noise hump, the next P wave) does not set it. The latest end on
+        // which three leads agree (within 15 ms, the second of them) lay 15-25 ms before the
+        // latest lead marks on LUDB and passed over the ends that only two or three leads with a
+        // low or late T wave reach; the latest end two leads agree on within the tolerance, or the
+        // latest of the three, left the spread where it was.
+        if (mode == 5) return values[first + 1];
         int counter = 0;
         do {
             for (int c = first; c < last; ++c) {
