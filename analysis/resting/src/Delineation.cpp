@@ -314,6 +314,67 @@ void NoT(LEADTPAR& t)
     t.tEnd = kNotMeasured;
 }
 
+// The larger in magnitude of the maximum and the minimum of w over [from, to) (the maximum on a tie).
+void LargestDetail(const int16_t* w, int from, int to, int* value, int* position)
+{
+    int maxV, maxP, minV, minP;
+    FindMaximum(w, from, to, &maxV, &maxP);
+    FindMinimum(w, from, to, &minV, &minP);
+    *value = maxV;
+    *position = maxP;
+    if (DelineationAbs(minV) > DelineationAbs(maxV)) {
+        *value = minV;
+        *position = minP;
+    }
+}
+
+// The T end threshold in percent of the last slope's detail magnitude: the larger the slope, the
+// further the detail must have fallen.
+int TEndThresholdPercent(int magnitude)
+{
+    return magnitude > A(3000) ? 30 : magnitude > A(1500) ? 40 : magnitude > A(600) ? 70 : magnitude > A(400) ? 85 : 98;
+}
+
+// The T end of a lead whose T wave showed one slope only (shape 0), when that slope is the wave's
+// ascent: the signal `x` (the lead's smoothed median beat, isoelectric level `baseline`, noise
+// band `band`) runs on from the slope at `rx` away from the isoelectric line to an apex beyond it.
+// The end walk from that slope stops just after it, on the ascending limb, where no T wave ends;
+// the wave ends on its descending limb. That limb is the detail's lobe of the other sign that
+// follows the apex: its steepest point must be at least a fifth of the ascent's, and the end lies
+// where the detail has fallen below the end threshold of the T scan for that size (or where the
+// lobe gives way to the next wave). A lobe cut off by the search limit `limit` before it has
+// flattened gives no end. Otherwise, or when the slope at rx already returns the signal to the
+// isoelectric line, the end stays at `end`.
+int EndAfterAscent(const int16_t* w, const int16_t* x, int baseline, int band, int rx, int end, int limit)
+{
+    const DurationConstants& dc = State().dc;
+    limit = std::min(limit, kDelineationSamples - 1);
+    if (rx <= 0 || rx >= limit) return end;
+    const int slope = DelineationAt(w, rx);
+    const int sign = slope > 0 ? 1 : -1;
+    int apex = rx;
+    while (apex < limit && sign * DelineationAt(w, apex) > 0) ++apex;
+    if (apex >= limit) return end;
+    const int atSlope = sign * (DelineationAt(x, rx) - baseline);
+    const int atApex = sign * (DelineationAt(x, apex) - baseline);
+    if (atSlope < -band || atApex <= band || atApex <= atSlope + band) return end;
+    int steepest = 0, at = -1, r = apex;
+    for (; r < limit && -sign * DelineationAt(w, r) >= 0; ++r) {
+        if (-sign * DelineationAt(w, r) > steepest) {
+            steepest = -sign * DelineationAt(w, r);
+            at = r;
+        }
+    }
+    if (at < 0 || 5 * steepest < DelineationAbs(slope)) return end;
+    const bool cut = r >= limit;
+    if (cut && at >= r - dc.D10) return end;
+    const int threshold = steepest * TEndThresholdPercent(steepest) / 100;
+    for (int k = at + 2; k < r; ++k) {
+        if (AbsAt(w, k) < threshold) return k;
+    }
+    return cut ? end : r;
+}
+
 }  // namespace
 
 void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
@@ -353,13 +414,17 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
         return;
     }
 
-    int maxV, maxP, minV, minP;
-    FindMaximum(w, start, y, &maxV, &maxP);
-    FindMinimum(w, start, y, &minV, &minP);
-    int v = maxV, pk = maxP;
-    if (DelineationAbs(minV) > DelineationAbs(maxV)) {
-        v = minV;
-        pk = minP;
+    int v, pk;
+    LargestDetail(w, start, y, &v, &pk);
+    // A largest detail at the window's first samples that only falls from there is the decaying
+    // tail of the QRS (its flattened copy steps onto the ST level), not a slope of the T wave: the
+    // T wave's slopes are turning points of the detail inside the window. The main extremum is
+    // then taken after that tail has died away. Taken at the window's start, the lead's T wave
+    // was delineated on the ST segment and its end fell before the T peak.
+    if (pk - start <= 3) {
+        int r = pk;
+        while (r + 1 < y && AbsAt(w, r + 1) < AbsAt(w, r) && SameSign(DelineationAt(w, r + 1), v)) ++r;
+        if (r > pk && r + 1 < y) LargestDetail(w, r, y, &v, &pk);
     }
     const int a = DelineationAbs(v);
     int p = a > A(3500) ? a / 6 : a > A(2500) ? a / 5 : a * 40 / 100;
@@ -447,8 +512,7 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
     else if (l >= A(500)) onT = DelineationAbs(rv) * 60 / 100;
     else onT = l * 90 / 100;
     const int rmag = DelineationAbs(rv);
-    const int pct = rmag > A(3000) ? 30 : rmag > A(1500) ? 40 : rmag > A(600) ? 70 : rmag > A(400) ? 85 : 98;
-    int endT = rmag * pct / 100;
+    int endT = rmag * TEndThresholdPercent(rmag) / 100;
 
     int onset = lx;
     for (int pass = 0; pass < 15 && onset == lx; ++pass) {
@@ -472,6 +536,17 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
     }
     t.tOnset = onset;
     t.tEnd = end;
+    if (t.shapeCode == 0) {
+        const int16_t* x = s.medianSmoothed[lead];
+        const int d = rate % 50 == 0 ? rate / 100 : rate / 120;
+        const int baseline = MedianBaseline(x, std::max(qon - d, 0), qon);
+        const int band = WaveMeasureNoiseBand(x, qon, dc.D10, 3.0, std::numeric_limits<int>::max());
+        // The descent may run past the T window, whose length follows the RR for a normal QT and
+        // which a long QT outlasts; it cannot run into the next P wave, which starts no earlier
+        // than 250 ms before the next QRS for a PR up to 250 ms, nor past the T search's 550 ms cap.
+        const int reach = std::max(z, std::min(qon + rr - dc.D250, qon + 55 * dc.D10));
+        t.tEnd = EndAfterAscent(w, x, baseline, band, rx, end, std::min(reach, count - 1));
+    }
 }
 
 void DelineateLeadT(int lead)
@@ -797,6 +872,15 @@ int32_t VoteFiducialValues(int mode, int16_t* values)
         if (mode == 5 && n < 5) {
             return s.composite[5] == kNotMeasured ? 0 : s.composite[5] - s.meanRr / 25;
         }
+        // The T wave of the whole heart ends with the latest lead's: a lead sees the wave end when
+        // the repolarisation's projection on it returns to zero, which comes early in a lead nearly
+        // at right angles to the last forces. The global end is the second latest lead end, so that
+        // one lead's stray end (a noise hump, the next P wave) does not set it. The latest end on
+        // which three leads agree (within 15 ms, the second of them) lay 15-25 ms before the
+        // latest lead marks on LUDB and passed over the ends that only two or three leads with a
+        // low or late T wave reach; the latest end two leads agree on within the tolerance, or the
+        // latest of the three, left the spread where it was.
+        if (mode == 5) return values[first + 1];
         int counter = 0;
         do {
             for (int c = first; c < last; ++c) {

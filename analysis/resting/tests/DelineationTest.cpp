@@ -3,6 +3,7 @@
 // working state, so every position is checked in the median-beat window itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -179,6 +180,67 @@ TEST(RestEcgDelineation, LeadPOnsetFoundBeforeALateCompositeOnset)
     }
 }
 
+// One lead's T wave redrawn after the delineation of a normal beat, and delineated again as the
+// driver does (the QRS flattened, the scale-6 detail, the lead's T scan). Two T waves that the scan
+// ended before their peak, on the ascending limb:
+// - after a depressed ST segment the flattened QRS steps down onto the ST level, so the detail is
+//   largest at the T window's first sample and only falls from there; that decaying tail is no
+//   slope of the T wave, and a scan around it ended the wave on the ST segment;
+// - a T wave whose descent lies beyond the scan's reach (the composite T end, set by the other
+//   leads' earlier T waves) shows its ascent only; the end walk from the ascent stopped on the
+//   ascending limb.
+// Both now end on the descending limb, after the peak and no later than the drawn end. The lead's
+// end never passes the T window or, beyond it, 250 ms before the next QRS, where the next P wave
+// may start.
+TEST(RestEcgDelineation, LeadTEndLiesOnTheDescendingLimb)
+{
+    const Shape normal = {"normal", 330, 430, 480, 570, 650, 880, 150, -100, 1200, -300, 350};
+    struct Case {
+        const char* name;
+        double st;              // µV at the QRS end, fading with a half cosine to 0 at the T peak
+        double t;               // µV of the T wave over the faded ST level
+        int tOn, tPeak, tEnd;   // the T wave rises with a half cosine, and falls with another
+        int compositeEnd;       // the composite T end the scan reads (0: the one found)
+        int rr;
+        bool withinReach;       // the descent ends before the next P wave can start
+    };
+    const Case cases[] = {
+        {"depressed ST rising into the T wave", -90, 30, 600, 800, 920, 0, 900, true},
+        {"descent beyond the composite T end", 0, 60, 700, 790, 940, 850, 900, true},
+        {"descent running on into the next P wave", 0, 60, 700, 790, 1150, 850, 700, false},
+    };
+    constexpr int kLead = 1;
+    for (const Case& c : cases) {
+        Prepare(normal, c.rr);
+        ASSERT_TRUE(Delineate()) << c.name;
+        RestState& s = State();
+        const int qrsEnd = s.fiducials[3];
+        int16_t* x = s.medianSmoothed[kLead];
+        for (int i = qrsEnd + 1; i < kMedianSamples; ++i) {
+            double v = 0;
+            if (i < c.tPeak) v += c.st * (0.5 + 0.5 * std::cos(kPi * (i - qrsEnd) / (c.tPeak - qrsEnd)));
+            if (i >= c.tOn && i < c.tPeak) v += c.t * (0.5 - 0.5 * std::cos(kPi * (i - c.tOn) / (c.tPeak - c.tOn)));
+            if (i >= c.tPeak && i < c.tEnd) v += c.t * (0.5 + 0.5 * std::cos(kPi * (i - c.tPeak) / (c.tEnd - c.tPeak)));
+            x[i] = static_cast<int16_t>(std::lround(v));
+        }
+        int16_t* flat = s.medianFlattened[kLead];
+        std::memcpy(flat, x, sizeof s.medianFlattened[kLead]);
+        const int from = FlatPointBeforeQrs(flat, s.fiducials[2]);
+        for (int i = from + 1; i <= qrsEnd && i < kMedianSamples; ++i) flat[i] = flat[from];
+        WaveletTransform(flat, 6, s.waveletDetail[kLead]);
+        if (c.compositeEnd != 0) s.composite[5] = c.compositeEnd;
+        DelineateLeadT(kLead);
+        const LEADTPAR& t = s.leadT[kLead];
+        ASSERT_NE(t.tEnd, kNotMeasured) << c.name;
+        const int qrsOnset = s.fiducials[2];
+        EXPECT_LE(t.tEnd, std::max(qrsOnset + TWindowMs(c.rr), qrsOnset + c.rr - 250)) << c.name;
+        if (c.withinReach) {
+            EXPECT_GT(t.tEnd, c.tPeak + 30) << c.name;
+            EXPECT_LE(t.tEnd, c.tEnd) << c.name;
+        }
+    }
+}
+
 TEST(RestEcgWavelet, ConstantAndImpulse)
 {
     static int16_t x[kMedianSamples];
@@ -298,10 +360,25 @@ TEST(RestEcgMeasurements, VoteRules)
     s.wave.pFallback = 1;
     std::memcpy(copy, one, sizeof copy);
     EXPECT_EQ(VoteFiducialValues(0, copy), 300);
-    // Five agreeing T ends: the value before the third agreeing one in descending order.
-    int16_t tEnds[12] = {880, 882, 884, 886, 888, kNotMeasured, kNotMeasured, kNotMeasured,
-                         kNotMeasured, kNotMeasured, kNotMeasured, kNotMeasured};
-    EXPECT_EQ(VoteFiducialValues(5, tEnds), 886);
+    // T ends (five or more): the second latest lead end. Two leads whose low T waves end late set
+    // the end, where three agreeing leads gave the end of the earlier ones; one stray late end
+    // does not.
+    struct TEndCase {
+        const char* name;
+        int16_t values[12];
+        int expected;
+    } const tEnds[] = {
+        {"five agreeing", {880, 882, 884, 886, 888, kNotMeasured, kNotMeasured, kNotMeasured, kNotMeasured,
+                           kNotMeasured, kNotMeasured, kNotMeasured}, 886},
+        {"two late leads", {886, 950, 884, 890, 882, 888, 958, 880, kNotMeasured, kNotMeasured, kNotMeasured,
+                            kNotMeasured}, 950},
+        {"one stray lead", {886, 884, 1050, 890, 882, 888, 880, kNotMeasured, kNotMeasured, kNotMeasured,
+                            kNotMeasured, kNotMeasured}, 890},
+    };
+    for (const TEndCase& c : tEnds) {
+        std::memcpy(copy, c.values, sizeof copy);
+        EXPECT_EQ(VoteFiducialValues(5, copy), c.expected) << c.name;
+    }
     // QRS onsets: the earliest value with two more within 6 ms, the value before the third.
     int16_t onsets[12] = {470, 490, 491, 492, 493, 495, 496, 497, 498, 499, 500, 501};
     EXPECT_EQ(VoteFiducialValues(2, onsets), 491);

@@ -649,12 +649,47 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // Chapman instead of 13 (+P 59.4 -> 50.0 %); with the QRS onset 4 ms earlier as well the PR stays
     // (14 false first-degree-block calls) but the nonspecific block's false calls go from 23 to 46.
     // Not taken.
+    // The T end against the outer marks was -20.2 +- 29.8 ms (odd records -25.0 +- 33.4, even -15.6
+    // +- 25.0): the latest end on which three leads agreed passed over the late ends that only two
+    // or three leads with a low or late T wave show, 50-150 ms after the others. Fed the twelve
+    // leads' own marks, that vote lay -17.8 +- 27.1 from the outer marks (odd -20.5 +- 30.5), so no
+    // per-lead end alone brought the odd half's spread under 30 ms. The T wave of the whole heart
+    // ends with the latest lead's; the global end is now the second latest lead end, so that one
+    // stray lead does not set it. Two faults of the lead T scan ended a lead's T wave on its
+    // ascending limb: after a depressed ST segment the detail is largest at the T window's first
+    // sample (the flattened QRS stepping onto the ST level) and the wave was delineated on the ST
+    // segment; and a lead whose descent lies beyond the scan's reach (the composite T end) showed
+    // its ascent only, the end walk stopping just after it. The main extremum is now taken after
+    // that decaying tail, and such a lead ends on its descending limb, before the next P wave can
+    // start. In 15 unpaced records 22 lead ends moved, 16 of them nearer the lead's own mark of
+    // the first beat (57 aVF -176 -> -1 ms, III -107 -> +5, V5 -149 -> -9; 55 I -136 -> -8; 1 aVF
+    // -169 -> -32; 39 V3 -244 -> +32; 44 II -83 -> -12) and six farther (69 V1 +19 -> +106, 80 V6
+    // -10 -> +59, 97 aVF +22 -> +73, 37 V2 +48 -> +72; 29 II and aVR, whose later beats lead II
+    // marks 110-150 ms after the first, where the end now lies).
+    // Outer T end now -17.1 +- 26.7 (odd -19.0 +- 28.7, even -15.2 +- 24.6; record 57 -81 -> +3,
+    // 29 -106 -> -35, 55 -97 -> -51, 97 -13 -> +20), the per-record QT -30.8 +- 39.7 -> -27.7 +-
+    // 36.0; Chapman did not move (nor its 18 long-QT statements). Against the marks voted by the
+    // former three-lead rule the end is +1.1 +- 17.0 (was -2.0 +- 14.2; odd +2.0 +- 20.7, even
+    // +0.3 +- 12.2): the second latest end follows the late leads, which that rule leaves out, so
+    // its spread floor rises from 15 to 17.5 ms. Against the second latest marks (the guarded
+    // reference, the new rule applied to the marks) it is -4.3 +- 20.3 (was -7.4 +- 19.8).
+    // Remaining large record errors: 35 (atrial flutter: V1 is marked to the end of the flutter
+    // wave on the T wave, 80 ms after ten leads that agree), 29 (lead II alone marked 110-150 ms
+    // past the others, over a late low wave that III and aVF show unmarked), 61 (a negative T wave
+    // with a low positive after-wave, marked into it in five leads and not in the others), 84 and
+    // 22 (one or two low T waves marked 50-90 ms late). Tried and not taken: the three-lead vote's
+    // latest agreeing end instead of the second (outer -17.3 +- 29.8, odd -21.9 +- 33.3) made three
+    // more long-QT statements on Chapman (18 -> 21, unlabelled there); the descent allowed on to
+    // 200 ms before the next QRS missed a first-degree block on Chapman (a tachycardia whose P wave
+    // sits on the T wave: PR 222 -> 209 ms); an area (trapezium) end on every lead's last slope, or
+    // a walk down the limb to the isoelectric line, put the ends 10-20 ms after the leads' own marks
+    // and widened the spread (voted SD 14 -> 16-31).
     const Score& outer = scores[0];
-    const double outerLimits[kBoundaries] = {12.5, 8, 9, 10, 25};
-    const double outerSpreads[kBoundaries] = {17, 14.5, 10, 12.5, 31};
+    const double outerLimits[kBoundaries] = {12.5, 8, 9, 10, 20};
+    const double outerSpreads[kBoundaries] = {17, 14.5, 10, 12.5, 27.5};
     floors(outer, "outer", outerLimits, outerSpreads);
-    const double votedLimits[kBoundaries] = {2, 2.5, 3.5, 2.5, 3};
-    const double votedSpreads[kBoundaries] = {10.5, 12, 8, 9.5, 15};
+    const double votedLimits[kBoundaries] = {2, 2.5, 3.5, 2.5, 2};
+    const double votedSpreads[kBoundaries] = {10.5, 12, 8, 9.5, 17.5};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
