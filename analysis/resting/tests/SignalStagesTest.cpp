@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "BeatAnalysis.h"
 #include "RestState.h"
@@ -291,6 +292,109 @@ TEST(RestEcgConditioning, DetectionSignalIsARunningMedianEveryFourthSample)
     EXPECT_EQ(s.detection[500][1], 0) << "a spike never survives the median";
     EXPECT_EQ(s.detection[0][2], 0) << "zero padding before the start";
     EXPECT_EQ(s.detection[100][2], RunningMedianAt(s.signal[kV5], 400, 20));
+}
+
+namespace {
+
+// Test signals for the filters: full-scale noise, a random walk with jumps to the rails, and a
+// lead held at the rails, so every sum reaches the range the recursions must hold exactly.
+std::vector<std::vector<int16_t>> FilterInputs(int n)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> any(INT16_MIN, INT16_MAX), step(-300, 300), jump(0, 99);
+    std::vector<std::vector<int16_t>> inputs(3, std::vector<int16_t>(n));
+    int level = 0;
+    for (int i = 0; i < n; ++i) {
+        inputs[0][i] = static_cast<int16_t>(any(rng));
+        level = jump(rng) == 0 ? (jump(rng) < 50 ? INT16_MAX : INT16_MIN) : std::clamp(level + step(rng), -32768, 32767);
+        inputs[1][i] = static_cast<int16_t>(level);
+        inputs[2][i] = static_cast<int16_t>((i / 700) % 2 ? INT16_MAX : INT16_MIN);
+    }
+    return inputs;
+}
+
+// The plain recursions the filters compute: the inputs in a ring, the low-pass one sample per
+// call from index 11 on, the baseline's sums in double precision.
+void PlainLowPass(int16_t* s, int length)
+{
+    int16_t ring[40] = {};
+    int pos = 0;
+    int32_t y1 = 0, y2 = 0;
+    auto back = [&](int d) { return ring[(pos - d + 80) % 40]; };
+    for (int i = 11; i < length; ++i) {
+        pos = (pos + 1) % 40;
+        ring[pos] = s[i];
+        const int32_t y = 2 * y1 - y2 + s[i] - 2 * back(11) + back(22);
+        y2 = y1;
+        y1 = y;
+        s[i - 10] = static_cast<int16_t>(y / 121);
+    }
+}
+
+void PlainBaselineRemoval(int16_t* lead, int n)
+{
+    std::vector<int32_t> ring(4096, 0);
+    double y1 = 0, y2 = 0;
+    for (int i = 0; i < n + 1199; ++i) {
+        const int32_t x = i < n ? lead[i] : 0;
+        ring[i & 4095] = x;
+        const int32_t x1200 = i >= 1200 ? ring[(i - 1200) & 4095] : 0;
+        const int32_t x2400 = i >= 2400 ? ring[(i - 2400) & 4095] : 0;
+        const double y = 2.0 * y1 - y2 + x - 2.0 * x1200 + x2400;
+        y2 = y1;
+        y1 = y;
+        if (i >= 1199) {
+            lead[i - 1199] = static_cast<int16_t>(ring[(i - 1199) & 4095] - static_cast<int32_t>(y / 1440000.0));
+        }
+    }
+}
+
+}  // namespace
+
+TEST(RestEcgConditioning, FiltersMatchTheirRecursionsOnFullScaleInput)
+{
+    // Lengths around the filters' reach (11 and 22 samples, 1199, 1200 and 2400), a median beat
+    // and the longest window.
+    for (int n : {1, 11, 12, 22, 23, 500, 1199, 1200, 2400, 2401, 1500, 10000, kMaxWindowSamples}) {
+        int input = 0;
+        for (const std::vector<int16_t>& x : FilterInputs(n)) {
+            std::vector<int16_t> got = x, want = x;
+            LowPassInPlace(got.data(), n);
+            PlainLowPass(want.data(), n);
+            ASSERT_EQ(got, want) << "low-pass, length " << n << ", input " << input;
+            got = x, want = x;
+            RemoveBaseline(got.data(), n);
+            PlainBaselineRemoval(want.data(), n);
+            ASSERT_EQ(got, want) << "baseline, length " << n << ", input " << input;
+            ++input;
+        }
+    }
+}
+
+TEST(RestEcgConditioning, DetectionSignalHoldsTheRunningMedianOfEveryFrame)
+{
+    // Noise with long equal runs (ties in every window) at the lowest, a middle and the highest
+    // rate: windows of 9 .. 12 and 18 .. 24 samples.
+    for (int rate : {kMinRate, 1000, kMaxRate}) {
+        Fresh(rate);
+        RestState& s = State();
+        std::mt19937 rng(rate);
+        std::uniform_int_distribution<int> value(-5, 5), run(1, 6);
+        for (int lead : {kII, kV2, kV5}) {
+            for (int i = 0; i < s.settings.windowSamples;) {
+                const int16_t v = static_cast<int16_t>(value(rng) * (lead == kV5 ? 6000 : 1));
+                for (int k = run(rng); k > 0 && i < s.settings.windowSamples; --k) s.signal[lead][i++] = v;
+            }
+        }
+        BuildDetectionSignal();
+        const int w = s.dc.D10;
+        ASSERT_EQ(s.detectionFrames, s.settings.windowSamples / 4);
+        for (int f = 0; f < s.detectionFrames; ++f) {
+            ASSERT_EQ(s.detection[f][0], RunningMedianAt(s.signal[kII], 4 * f, w)) << rate << " Hz, frame " << f;
+            ASSERT_EQ(s.detection[f][1], RunningMedianAt(s.signal[kV2], 4 * f, w)) << rate << " Hz, frame " << f;
+            ASSERT_EQ(s.detection[f][2], RunningMedianAt(s.signal[kV5], 4 * f, 2 * w)) << rate << " Hz, frame " << f;
+        }
+    }
 }
 
 // --- Pacemaker pulses ---------------------------------------------------------------------------
