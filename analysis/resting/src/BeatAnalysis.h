@@ -11,9 +11,7 @@ namespace ecginterp {
 void RemoveBaseline(int16_t* lead, int n);                 // in place, 2399-tap triangle subtracted
 void RebuildLimbLeads(int16_t* i1, int16_t* i2, int16_t* i3, int16_t* avr, int16_t* avl, int16_t* avf,
                       int n);
-void ResetLowPass();
-int16_t LowPassSample(int16_t x);                          // one step of the 21-tap triangle
-void LowPassInPlace(int16_t* s, int length);               // outputs at input index - 10
+void LowPassInPlace(int16_t* s, int length);               // 21-tap triangle, outputs at input index - 10
 float LeadNoise(const int16_t* x, int rate);               // sample units, over the first 3 s
 int FibrillationTest(const int16_t* x, int rate);          // 1 fibrillation-like, 0 not, 2 flat, -1 short
 int16_t RunningMedianAt(const int16_t* x, int i, int w);

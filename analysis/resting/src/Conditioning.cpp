@@ -83,20 +83,6 @@ bool Stepping(const int16_t* x, int n, int rate)
     return false;
 }
 
-// Low-pass filter state: a ring of the last inputs and the last two outputs of the recursion.
-struct LowPassState {
-    int16_t ring[40];
-    int pos;
-    int32_t y1, y2;
-};
-LowPassState g_lowPass;
-
-int16_t RingAt(int back)
-{
-    // back = 0 is the newest input.
-    return g_lowPass.ring[(g_lowPass.pos - back + 40 * 2) % 40];
-}
-
 }  // namespace
 
 bool LeadBroken(int lead) { return lead >= 0 && lead < 32 && (State().brokenLeads >> lead & 1u) != 0; }
@@ -128,25 +114,26 @@ void SilenceBrokenMedianLeads(int16_t (*median)[kMedianSamples])
 
 void RemoveBaseline(int16_t* lead, int n)
 {
-    // Triangle of 2399 taps as a double recursion over a ring of the inputs. The ring is a power
-    // of two larger than the 2400 samples of history the recursion reaches back.
-    constexpr int kRing = 4096;
-    constexpr int kMask = kRing - 1;
-    static int32_t ring[kRing];
-    std::memset(ring, 0, sizeof ring);
-    double y1 = 0, y2 = 0;
-    for (int i = 0; i < n + 1199; ++i) {
-        const int32_t x = i < n ? lead[i] : 0;
-        ring[i & kMask] = x;
-        const int32_t x1200 = i >= 1200 ? ring[(i - 1200) & kMask] : 0;
-        const int32_t x2400 = i >= 2400 ? ring[(i - 2400) & kMask] : 0;
-        const double y = 2.0 * y1 - y2 + x - 2.0 * x1200 + x2400;
+    // Triangle of 2399 taps as a double recursion over the inputs,
+    //   y[i] = 2 y[i-1] - y[i-2] + x[i] - 2 x[i-1200] + x[i-2400],
+    // where the inputs before the start and the 1199 after the end count as 0; the baseline of
+    // sample i - 1199 is y[i] / 1440000 (the weights' sum), truncated. y is a weighted sum of at
+    // most 1440000 * 32768 in magnitude, an exact integer in 64 bits (and in a double).
+    constexpr int kLead = 2400;  // zeros ahead of the copy
+    constexpr int kTail = 1199;
+    static int16_t x[kLead + kMaxWindowSamples + kTail];
+    n = std::clamp(n, 0, kMaxWindowSamples);
+    std::fill(x, x + kLead, int16_t{0});
+    std::memcpy(x + kLead, lead, sizeof(int16_t) * n);
+    std::fill(x + kLead + n, x + kLead + n + kTail, int16_t{0});
+    const int16_t* in = x + kLead;
+    int64_t y1 = 0, y2 = 0;
+    for (int i = 0; i < n + kTail; ++i) {
+        const int64_t y = 2 * y1 - y2 + in[i] - 2 * in[i - 1200] + in[i - 2400];
         y2 = y1;
         y1 = y;
-        if (i >= 1199) {
-            const int32_t centre = ring[(i - 1199) & kMask];
-            const int32_t out = centre - static_cast<int32_t>(y / 1440000.0);
-            lead[i - 1199] = static_cast<int16_t>(out);
+        if (i >= kTail) {
+            lead[i - kTail] = static_cast<int16_t>(in[i - kTail] - static_cast<int32_t>(y / 1440000));
         }
     }
 }
@@ -164,27 +151,24 @@ void RebuildLimbLeads(int16_t* i1, int16_t* i2, int16_t* i3, int16_t* avr, int16
     }
 }
 
-void ResetLowPass()
-{
-    std::memset(&g_lowPass, 0, sizeof g_lowPass);
-}
-
-int16_t LowPassSample(int16_t x)
-{
-    // y = 2 y-1 - y-2 + x[i] - 2 x[i-11] + x[i-22]; a 21-tap triangle of gain 121.
-    g_lowPass.pos = (g_lowPass.pos + 1) % 40;
-    g_lowPass.ring[g_lowPass.pos] = x;
-    const int32_t y = 2 * g_lowPass.y1 - g_lowPass.y2 + x - 2 * RingAt(11) + RingAt(22);
-    g_lowPass.y2 = g_lowPass.y1;
-    g_lowPass.y1 = y;
-    return static_cast<int16_t>(y / 121);
-}
-
 void LowPassInPlace(int16_t* s, int length)
 {
-    ResetLowPass();
+    // y[i] = 2 y[i-1] - y[i-2] + x[i] - 2 x[i-11] + x[i-22], a 21-tap triangle of gain 121, fed
+    // with the samples from index 11 on (the earlier ones count as 0); y[i] / 121 replaces the
+    // sample i - 10. The inputs are read from a copy, the outputs overwrite them.
+    constexpr int kLead = 22;
+    static int16_t x[kLead + kMaxWindowSamples];
+    length = std::min(length, kMaxWindowSamples);
+    if (length <= 11) return;
+    std::fill(x, x + kLead + 11, int16_t{0});
+    std::memcpy(x + kLead + 11, s + 11, sizeof(int16_t) * (length - 11));
+    const int16_t* in = x + kLead;
+    int32_t y1 = 0, y2 = 0;
     for (int i = 11; i < length; ++i) {
-        s[i - 10] = LowPassSample(s[i]);
+        const int32_t y = 2 * y1 - y2 + in[i] - 2 * in[i - 11] + in[i - 22];
+        y2 = y1;
+        y1 = y;
+        s[i - 10] = static_cast<int16_t>(y / 121);
     }
 }
 
