@@ -42,5 +42,9 @@ int MergeSpikesAndBeats(int qrsCount, int spikeCount, uint16_t* spikes, uint16_t
 int32_t AlignBeat(const int16_t* a, const int16_t* b, int length, int range, int before);
 bool ValidateAlignment();
 void MedianBeat(int which, int count, int16_t* out);
+// Sorts each of the kColumnLanes columns of rows[0 .. count) in place (count <= 64; the rows up to
+// the next power of two are overwritten).
+inline constexpr int kColumnLanes = 64;
+void SortColumns(int16_t (*rows)[kColumnLanes], int count);
 
 }  // namespace ecginterp

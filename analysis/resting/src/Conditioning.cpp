@@ -370,6 +370,35 @@ int16_t RunningMedianAt(const int16_t* x, int i, int w)
     return window[(w - 1) / 2];
 }
 
+namespace {
+
+// The running medians of RunningMedianAt(x, 4 f, w) for f = 0 .. frames-1 into column `column` of
+// the detection frames: the windows of a block of frames are laid side by side and sorted together.
+void RunningMediansEveryFourth(const int16_t* x, int frames, int w, int16_t (*out)[3], int column)
+{
+    w = std::clamp(w, 1, 64);
+    static int16_t rows[kColumnLanes][kColumnLanes];
+    for (int first = 0; first < frames; first += kColumnLanes) {
+        const int lanes = std::min(kColumnLanes, frames - first);
+        const int start = 4 * first - w + 1;  // window start of the block's first frame
+        for (int k = 0; k < w; ++k) {
+            int16_t* row = rows[k];
+            if (start >= 0) {
+                for (int l = 0; l < lanes; ++l) row[l] = x[start + k + 4 * l];
+            } else {
+                for (int l = 0; l < lanes; ++l) {
+                    const int j = start + k + 4 * l;
+                    row[l] = j >= 0 ? x[j] : int16_t{0};
+                }
+            }
+        }
+        SortColumns(rows, w);
+        for (int l = 0; l < lanes; ++l) out[first + l][column] = rows[(w - 1) / 2][l];
+    }
+}
+
+}  // namespace
+
 void BuildDetectionSignal()
 {
     RestState& s = State();
@@ -380,12 +409,9 @@ void BuildDetectionSignal()
     const int limb = IntactStandIn(kConditioningLeadII);
     const int right = IntactStandIn(kLeadV2);
     const int left = IntactStandIn(kLeadV5);
-    for (int f = 0; f < frames; ++f) {
-        const int i = 4 * f;
-        s.detection[f][0] = RunningMedianAt(s.signal[limb], i, w);
-        s.detection[f][1] = RunningMedianAt(s.signal[right], i, w);
-        s.detection[f][2] = RunningMedianAt(s.signal[left], i, 2 * w);
-    }
+    RunningMediansEveryFourth(s.signal[limb], frames, w, s.detection, 0);
+    RunningMediansEveryFourth(s.signal[right], frames, w, s.detection, 1);
+    RunningMediansEveryFourth(s.signal[left], frames, 2 * w, s.detection, 2);
     s.detectionFrames = frames;
 }
 

@@ -2,6 +2,7 @@
 // the windows of the dominant beats aligned against a reference beat, the check that the eight
 // independent leads agree, the median RR and the median beat of every lead.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "BeatAnalysis.h"
@@ -85,12 +86,33 @@ void CollectLead(int lead)
     }
 }
 
-void SortValues(int16_t* v, int count)
-{
-    std::sort(v, v + count);
-}
-
 }  // namespace
+
+void SortColumns(int16_t (*rows)[kColumnLanes], int count)
+{
+    // Batcher's odd-even merge sort over a power-of-two number of rows; the rows past `count` hold
+    // the largest value and stay behind every real one. Each compare-exchange works on whole rows,
+    // so the columns are sorted side by side.
+    int size = 1;
+    while (size < count) size *= 2;
+    for (int r = count; r < size; ++r) std::fill(rows[r], rows[r] + kColumnLanes, INT16_MAX);
+    for (int p = 1; p < size; p *= 2) {
+        for (int k = p; k >= 1; k /= 2) {
+            for (int j = k % p; j + k < size; j += 2 * k) {
+                for (int i = 0; i < k && i + j + k < size; ++i) {
+                    if ((i + j) / (2 * p) != (i + j + k) / (2 * p)) continue;
+                    int16_t* lo = rows[i + j];
+                    int16_t* hi = rows[i + j + k];
+                    for (int l = 0; l < kColumnLanes; ++l) {
+                        const int16_t a = lo[l], b = hi[l];
+                        lo[l] = a < b ? a : b;
+                        hi[l] = a < b ? b : a;
+                    }
+                }
+            }
+        }
+    }
+}
 
 int32_t AlignBeat(const int16_t* a, const int16_t* b, int length, int range, int before)
 {
@@ -156,17 +178,21 @@ void MedianBeat(int which, int count, int16_t* out)
 {
     RestState& s = State();
     auto& windows = which == 0 ? s.taken : s.takenUnblanked;
-    int16_t values[kBeatSlots];
-    for (int i = 0; i < kMedianSamples; ++i) {
-        if (count <= 0) {
-            out[i] = 0;
-            continue;
-        }
+    if (count <= 0) {
+        std::fill(out, out + kMedianSamples, int16_t{0});
+        return;
+    }
+    count = std::min(count, kBeatSlots);
+    // The middle value (index count / 2 of the sorted values) of every sample across the windows,
+    // a block of samples at a time.
+    static int16_t block[kColumnLanes][kColumnLanes];
+    for (int from = 0; from < kMedianSamples; from += kColumnLanes) {
+        const int lanes = std::min(kColumnLanes, kMedianSamples - from);
         for (int k = 0; k < count; ++k) {
-            values[k] = windows[k][i];
+            std::copy(windows[k] + from, windows[k] + from + lanes, block[k]);
         }
-        SortValues(values, count);
-        out[i] = values[count / 2];
+        SortColumns(block, count);
+        std::copy(block[count / 2], block[count / 2] + lanes, out + from);
     }
 }
 
