@@ -116,18 +116,28 @@ void SortColumns(int16_t (*rows)[kColumnLanes], int count)
 
 int32_t AlignBeat(const int16_t* a, const int16_t* b, int length, int range, int before)
 {
-    // a and b point at the alignment start of their windows; the sum runs over [-before, length).
-    auto cost = [&](int s) {
+    // a and b point at the alignment start of their windows; the cost of a shift is the sum of
+    // |a[i] - b[i + shift]| over [-before, length). The shift of least cost wins, the later one on
+    // a tie. The terms are never negative, so a sum that has passed the best cost so far can only
+    // lose: it is given up at the next check (every block of samples, so the blocks vectorise).
+    constexpr int kBlock = 32;
+    const int total = length + before;
+    auto costAbove = [&](int shift, int32_t bound) {
+        const int16_t* x = a - before;
+        const int16_t* y = b - before + shift;
         int32_t sum = 0;
-        for (int i = -before; i < length; ++i) {
-            sum += MedianAbs(a[i] - b[i + s]);
+        int i = 0;
+        for (; i + kBlock <= total; i += kBlock) {
+            for (int k = i; k < i + kBlock; ++k) sum += MedianAbs(x[k] - y[k]);
+            if (bound >= 0 && sum > bound) return sum;
         }
+        for (; i < total; ++i) sum += MedianAbs(x[i] - y[i]);
         return sum;
     };
     int best = -range;
     int32_t bestCost = -1;
     for (int s = -range; s < range; s += 5) {
-        const int32_t c = cost(s);
+        const int32_t c = costAbove(s, bestCost);
         if (bestCost < 0 || c <= bestCost) {
             bestCost = c;
             best = s;
@@ -136,7 +146,7 @@ int32_t AlignBeat(const int16_t* a, const int16_t* b, int length, int range, int
     const int coarse = best;
     bestCost = -1;
     for (int s = coarse - 4; s <= coarse + 3; ++s) {
-        const int32_t c = cost(s);
+        const int32_t c = costAbove(s, bestCost);
         if (bestCost < 0 || c <= bestCost) {
             bestCost = c;
             best = s;
