@@ -31,22 +31,44 @@ void SilenceBrokenLeads(int16_t (*signal)[kMaxWindowSamples])
     }
 }
 
+// Samples are tested in blocks first: a block without a candidate sample is passed over with one
+// vectorised test, and only a block with one is walked sample by sample.
+constexpr int kScanBlock = 32;
+
+// The first index from i on whose sample is a or b, n when there is none.
+int FindEitherValue(const int16_t* x, int i, int n, int16_t a, int16_t b)
+{
+    for (; i + kScanBlock <= n; i += kScanBlock) {
+        int hit = 0;
+        for (int k = i; k < i + kScanBlock; ++k) hit |= (x[k] == a) | (x[k] == b);
+        if (hit) break;
+    }
+    while (i < n && x[i] != a && x[i] != b) ++i;
+    return i;
+}
+
 // Clipped: the lead sits at its own maximum or minimum, away from its median level, in runs of
 // at least 40 ms that add up to a tenth of the window (an amplifier at its rail, not an R or S
 // peak, and not the resting level of a lead that is quiet between its waves).
 bool Clipped(const int16_t* x, int n, int rate)
 {
     if (n <= 0) return false;
-    const auto [lo, hi] = std::minmax_element(x, x + n);
-    if (*lo == *hi) return false;
+    int16_t lo = x[0], hi = x[0];
+    for (int i = 1; i < n; ++i) {
+        lo = std::min(lo, x[i]);
+        hi = std::max(hi, x[i]);
+    }
+    if (lo == hi) return false;
     const int minRun = std::max(2, 40 * rate / 1000);
+    // Runs of equal samples at either extreme; every sample between them belongs to a run at
+    // another level, which cannot count.
     int heldLow = 0, heldHigh = 0;
-    for (int i = 0; i < n;) {
+    for (int i = FindEitherValue(x, 0, n, lo, hi); i < n; i = FindEitherValue(x, i, n, lo, hi)) {
         int j = i + 1;
         while (j < n && x[j] == x[i]) ++j;
         if (j - i >= minRun) {
-            heldLow += x[i] == *lo ? j - i : 0;
-            heldHigh += x[i] == *hi ? j - i : 0;
+            heldLow += x[i] == lo ? j - i : 0;
+            heldHigh += x[i] == hi ? j - i : 0;
         }
         i = j;
     }
@@ -56,7 +78,7 @@ bool Clipped(const int16_t* x, int n, int rate)
     std::copy(x, x + n, sorted);
     std::nth_element(sorted, sorted + n / 2, sorted + n);
     const int16_t median = sorted[n / 2];
-    return 10 * ((*lo != median ? heldLow : 0) + (*hi != median ? heldHigh : 0)) >= n;
+    return 10 * ((lo != median ? heldLow : 0) + (hi != median ? heldHigh : 0)) >= n;
 }
 
 // Stepping: electrode pops, at least two of them 200 ms or more apart. A pop is a change of more
@@ -68,16 +90,30 @@ bool Stepping(const int16_t* x, int n, int rate)
     const int d2 = std::max(1, 2 * rate / 1000);
     const int from = 10 * rate / 1000, to = 50 * rate / 1000, apart = 200 * rate / 1000;
     const int32_t step = static_cast<int32_t>(A(2500)), held = static_cast<int32_t>(A(1500));
+    const int last = n - to;  // the positions tested are 0 .. last-1
     int pops = 0;
-    for (int i = 0; i + to < n; ++i) {
-        const int32_t jump = x[i + d2] - x[i];
-        if (jump <= step && -jump <= step) continue;
-        int64_t sum = 0;
-        for (int k = from; k < to; ++k) sum += x[i + k] - x[i];
-        const int64_t mean = sum / std::max(1, to - from);
-        if ((jump > 0 && mean > held) || (jump < 0 && -mean > held)) {
-            if (++pops >= 2) return true;
-            i += apart;
+    for (int i = 0; i < last;) {
+        if (i + kScanBlock <= last) {
+            int hit = 0;
+            for (int k = i; k < i + kScanBlock; ++k) {
+                const int32_t jump = x[k + d2] - x[k];
+                hit |= (jump > step) | (-jump > step);
+            }
+            if (!hit) {
+                i += kScanBlock;
+                continue;
+            }
+        }
+        for (const int end = std::min(i + kScanBlock, last); i < end; ++i) {
+            const int32_t jump = x[i + d2] - x[i];
+            if (jump <= step && -jump <= step) continue;
+            int64_t sum = 0;
+            for (int k = from; k < to; ++k) sum += x[i + k] - x[i];
+            const int64_t mean = sum / std::max(1, to - from);
+            if ((jump > 0 && mean > held) || (jump < 0 && -mean > held)) {
+                if (++pops >= 2) return true;
+                i += apart;
+            }
         }
     }
     return false;

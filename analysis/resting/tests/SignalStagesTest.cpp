@@ -397,6 +397,96 @@ TEST(RestEcgConditioning, DetectionSignalHoldsTheRunningMedianOfEveryFrame)
     }
 }
 
+namespace {
+
+// The broken-lead tests as plain scans over every sample: runs of equal samples at the lead's
+// extremes, and changes over 2 ms that are followed by a held level.
+bool PlainClipped(const int16_t* x, int n, int rate)
+{
+    const auto [lo, hi] = std::minmax_element(x, x + n);
+    if (*lo == *hi) return false;
+    const int minRun = std::max(2, 40 * rate / 1000);
+    int heldLow = 0, heldHigh = 0;
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        while (j < n && x[j] == x[i]) ++j;
+        if (j - i >= minRun) heldLow += x[i] == *lo ? j - i : 0, heldHigh += x[i] == *hi ? j - i : 0;
+        i = j;
+    }
+    if (10 * (heldLow + heldHigh) < n) return false;
+    std::vector<int16_t> sorted(x, x + n);
+    std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
+    return 10 * ((*lo != sorted[n / 2] ? heldLow : 0) + (*hi != sorted[n / 2] ? heldHigh : 0)) >= n;
+}
+
+bool PlainStepping(const int16_t* x, int n, int rate)
+{
+    const int d2 = std::max(1, 2 * rate / 1000), from = 10 * rate / 1000, to = 50 * rate / 1000;
+    int pops = 0;
+    for (int i = 0; i + to < n; ++i) {
+        const int jump = x[i + d2] - x[i];
+        if (std::abs(jump) <= 2500) continue;
+        int64_t sum = 0;
+        for (int k = from; k < to; ++k) sum += x[i + k] - x[i];
+        const int64_t mean = sum / (to - from);
+        if ((jump > 0 && mean > 1500) || (jump < 0 && -mean > 1500)) {
+            if (++pops >= 2) return true;
+            i += 200 * rate / 1000;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(RestEcgConditioning, BrokenLeadsMatchThePlainScans)
+{
+    // Random leads near both limits: levels held for 20-60 ms, on some leads a share of them at
+    // the rails (runs around 40 ms adding up to around a tenth of the window), on others a few
+    // jumps around 2.5 mV that hold around 1.5 mV, 150-250 ms apart, up or down.
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> coin(0, 3), runMs(20, 60), level(-1000, 1000), railShare(8, 25),
+        percent(0, 99), jump(2400, 2800), hold(1400, 1800), gapMs(150, 250), start(0, 9000);
+    int clipped = 0, stepping = 0, sound = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        Fresh(trial % 2 ? kMaxRate : 1000);
+        RestState& s = State();
+        const int n = s.settings.windowSamples, rate = s.settings.rate;
+        uint32_t want = 0;
+        for (int lead = 0; lead < 12; ++lead) {
+            int16_t* x = s.input[lead];
+            const bool rails = coin(rng) < 2;
+            const int share = railShare(rng);
+            for (int i = 0; i < n;) {
+                const int length = runMs(rng) * rate / 1000;
+                const int pick = percent(rng);
+                const int v = rails && pick < share ? (pick % 2 ? 1200 : -1200) : level(rng);
+                for (int k = 0; k < length && i < n; ++k, ++i) x[i] = static_cast<int16_t>(v);
+            }
+            if (!rails) {
+                int at = start(rng) * rate / 1000;
+                for (int events = coin(rng) + 2; events > 0 && at + 60 * rate / 1000 < n; --events) {
+                    const int up = coin(rng) < 2 ? 1 : -1, size = jump(rng), after = hold(rng);
+                    x[at + 1] = static_cast<int16_t>(x[at] + up * size / 2);
+                    x[at + 2] = static_cast<int16_t>(x[at] + up * size);
+                    for (int k = 3; k < 60 * rate / 1000; ++k) x[at + k] = static_cast<int16_t>(x[at] + up * after);
+                    at += gapMs(rng) * rate / 1000;
+                }
+            }
+            if (lead >= kIII && lead <= kAvf) continue;
+            const bool c = PlainClipped(x, n, rate), p = PlainStepping(x, n, rate);
+            clipped += c, stepping += p, sound += !c && !p;
+            if (c || p) want |= 1u << lead;
+        }
+        if (want & 3u) want |= 0x3Cu;
+        ASSERT_EQ(FindBrokenLeads(), want) << "trial " << trial;
+    }
+    // Each way out taken often enough that a fault in either scan shows.
+    EXPECT_GT(clipped, 40);
+    EXPECT_GT(stepping, 40);
+    EXPECT_GT(sound, 80);
+}
+
 // --- Pacemaker pulses ---------------------------------------------------------------------------
 
 namespace {
