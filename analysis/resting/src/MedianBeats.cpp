@@ -38,10 +38,12 @@ bool IsDominant(int beat)
 // 1500 samples of x from `start`; positions outside the analysed window read as 0.
 void CutWindow(const int16_t* x, int n, int start, int16_t* out)
 {
-    for (int k = 0; k < kMedianSamples; ++k) {
-        const int i = start + k;
-        out[k] = i >= 0 && i < n ? x[i] : 0;
-    }
+    // out[k] = x[start + k] for the k with 0 <= start + k < n.
+    const int from = std::clamp(-start, 0, kMedianSamples);
+    const int to = std::clamp(n - start, from, kMedianSamples);
+    std::fill(out, out + from, int16_t{0});
+    if (to > from) std::copy(x + (start + from), x + (start + to), out + from);
+    std::fill(out + to, out + kMedianSamples, int16_t{0});
 }
 
 // The collected window of the reference beat. The reference is a beat number; the windows are
