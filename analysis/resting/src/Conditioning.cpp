@@ -73,12 +73,16 @@ bool Clipped(const int16_t* x, int n, int rate)
         i = j;
     }
     if (10 * (heldLow + heldHigh) < n) return false;
-    // Only a lead held at an extreme needs its median level (rarely: no copy for sound leads).
-    static int16_t sorted[kMaxWindowSamples];
-    std::copy(x, x + n, sorted);
-    std::nth_element(sorted, sorted + n / 2, sorted + n);
-    const int16_t median = sorted[n / 2];
-    return 10 * ((lo != median ? heldLow : 0) + (hi != median ? heldHigh : 0)) >= n;
+    // Only a lead held at an extreme needs its median level (the sample n / 2 of the sorted lead),
+    // and only whether it is that extreme: the median is the minimum when more than n / 2 samples
+    // are at the minimum, the maximum when at least n - n / 2 are at the maximum.
+    int atLow = 0, atHigh = 0;
+    for (int i = 0; i < n; ++i) {
+        atLow += x[i] == lo;
+        atHigh += x[i] == hi;
+    }
+    const bool medianLow = atLow > n / 2, medianHigh = atHigh >= n - n / 2;
+    return 10 * ((medianLow ? 0 : heldLow) + (medianHigh ? 0 : heldHigh)) >= n;
 }
 
 // Stepping: electrode pops, at least two of them 200 ms or more apart. A pop is a change of more
