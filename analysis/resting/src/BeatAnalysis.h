@@ -42,9 +42,10 @@ int MergeSpikesAndBeats(int qrsCount, int spikeCount, uint16_t* spikes, uint16_t
 int32_t AlignBeat(const int16_t* a, const int16_t* b, int length, int range, int before);
 bool ValidateAlignment();
 void MedianBeat(int which, int count, int16_t* out);
-// Sorts each of the kColumnLanes columns of rows[0 .. count) in place (count <= 64; the rows up to
-// the next power of two are overwritten).
+// Puts into row `rank` of each of the kColumnLanes columns of rows[0 .. count) (count <= 64) the
+// value of that rank among the column's values, as a sort of every column would; the other rows
+// are left in some order.
 inline constexpr int kColumnLanes = 64;
-void SortColumns(int16_t (*rows)[kColumnLanes], int count);
+void SelectInColumns(int16_t (*rows)[kColumnLanes], int count, int rank);
 
 }  // namespace ecginterp

@@ -432,7 +432,7 @@ void RunningMediansEveryFourth(const int16_t* x, int frames, int w, int16_t (*ou
                 }
             }
         }
-        SortColumns(rows, w);
+        SelectInColumns(rows, w, (w - 1) / 2);
         for (int l = 0; l < lanes; ++l) out[first + l][column] = rows[(w - 1) / 2][l];
     }
 }

@@ -90,28 +90,49 @@ void CollectLead(int lead)
 
 }  // namespace
 
-void SortColumns(int16_t (*rows)[kColumnLanes], int count)
+void SelectInColumns(int16_t (*rows)[kColumnLanes], int count, int rank)
 {
-    // Batcher's odd-even merge sort over a power-of-two number of rows; the rows past `count` hold
-    // the largest value and stay behind every real one. Each compare-exchange works on whole rows,
-    // so the columns are sorted side by side.
+    // Batcher's odd-even merge sort over the next power of two of rows, as if the rows past
+    // `count` held the largest value. A compare-exchange with such a row would leave both rows as
+    // they are, so it is left out, and so is every one after which neither of its rows reaches
+    // row `rank` any more. Each compare-exchange works on whole rows: the columns are sorted side
+    // by side.
+    if (count <= 1 || rank < 0 || rank >= count) return;
     int size = 1;
     while (size < count) size *= 2;
-    for (int r = count; r < size; ++r) std::fill(rows[r], rows[r] + kColumnLanes, INT16_MAX);
+    struct Exchange {
+        int8_t lo, hi;
+    };
+    Exchange exchanges[kColumnLanes * 9];  // a network of 64 rows has 543
+    int total = 0;
     for (int p = 1; p < size; p *= 2) {
         for (int k = p; k >= 1; k /= 2) {
             for (int j = k % p; j + k < size; j += 2 * k) {
-                for (int i = 0; i < k && i + j + k < size; ++i) {
-                    if ((i + j) / (2 * p) != (i + j + k) / (2 * p)) continue;
-                    int16_t* lo = rows[i + j];
-                    int16_t* hi = rows[i + j + k];
-                    for (int l = 0; l < kColumnLanes; ++l) {
-                        const int16_t a = lo[l], b = hi[l];
-                        lo[l] = a < b ? a : b;
-                        hi[l] = a < b ? b : a;
+                for (int i = 0; i < k && i + j + k < count; ++i) {
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) {
+                        exchanges[total++] = {static_cast<int8_t>(i + j), static_cast<int8_t>(i + j + k)};
                     }
                 }
             }
+        }
+    }
+    bool reaches[kColumnLanes] = {};
+    reaches[rank] = true;
+    int kept = total;
+    for (int e = total - 1; e >= 0; --e) {
+        const Exchange x = exchanges[e];
+        if (reaches[x.lo] || reaches[x.hi]) {
+            reaches[x.lo] = reaches[x.hi] = true;
+            exchanges[--kept] = x;
+        }
+    }
+    for (int e = kept; e < total; ++e) {
+        int16_t* lo = rows[exchanges[e].lo];
+        int16_t* hi = rows[exchanges[e].hi];
+        for (int l = 0; l < kColumnLanes; ++l) {
+            const int16_t a = lo[l], b = hi[l];
+            lo[l] = a < b ? a : b;
+            hi[l] = a < b ? b : a;
         }
     }
 }
@@ -203,7 +224,7 @@ void MedianBeat(int which, int count, int16_t* out)
         for (int k = 0; k < count; ++k) {
             std::copy(windows[k] + from, windows[k] + from + lanes, block[k]);
         }
-        SortColumns(block, count);
+        SelectInColumns(block, count, count / 2);
         std::copy(block[count / 2], block[count / 2] + lanes, out + from);
     }
 }

@@ -432,6 +432,29 @@ TEST(RestEcgMedianBeats, EvenCountTakesTheUpperMiddle)
     EXPECT_EQ(out[700], 30);
 }
 
+TEST(RestEcgMedianBeats, ColumnSelectionFindsEveryRank)
+{
+    // Every row count and rank of the side-by-side selection, on full-scale values with ties.
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<int> any(INT16_MIN, INT16_MAX), few(-2, 2);
+    static int16_t rows[kColumnLanes][kColumnLanes], kept[kColumnLanes][kColumnLanes];
+    for (int count = 1; count <= kColumnLanes; ++count) {
+        for (int r = 0; r < kColumnLanes; ++r) {
+            for (int l = 0; l < kColumnLanes; ++l) kept[r][l] = static_cast<int16_t>(l % 2 ? any(rng) : few(rng));
+        }
+        for (int rank = 0; rank < count; ++rank) {
+            std::memcpy(rows, kept, sizeof rows);
+            SelectInColumns(rows, count, rank);
+            for (int l = 0; l < kColumnLanes; ++l) {
+                int16_t column[kColumnLanes];
+                for (int r = 0; r < count; ++r) column[r] = kept[r][l];
+                std::nth_element(column, column + rank, column + count);
+                ASSERT_EQ(rows[rank][l], column[rank]) << count << " rows, rank " << rank << ", column " << l;
+            }
+        }
+    }
+}
+
 TEST(RestEcgMedianBeats, MedianBeatIsTheMiddleValueOfEverySample)
 {
     // Every number of windows up to the slots, with values up to the full scale (the largest
