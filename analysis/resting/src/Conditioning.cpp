@@ -47,6 +47,20 @@ int FindEitherValue(const int16_t* x, int i, int n, int16_t a, int16_t b)
     return i;
 }
 
+// The end of the run of samples equal to x[i] that starts at i.
+int RunEnd(const int16_t* x, int i, int n)
+{
+    const int16_t v = x[i];
+    int j = i + 1;
+    for (; j + kScanBlock <= n; j += kScanBlock) {
+        int other = 0;
+        for (int k = j; k < j + kScanBlock; ++k) other |= x[k] != v;
+        if (other) break;
+    }
+    while (j < n && x[j] == v) ++j;
+    return j;
+}
+
 // Clipped: the lead sits at its own maximum or minimum, away from its median level, in runs of
 // at least 40 ms that add up to a tenth of the window (an amplifier at its rail, not an R or S
 // peak, and not the resting level of a lead that is quiet between its waves).
@@ -64,8 +78,7 @@ bool Clipped(const int16_t* x, int n, int rate)
     // another level, which cannot count.
     int heldLow = 0, heldHigh = 0;
     for (int i = FindEitherValue(x, 0, n, lo, hi); i < n; i = FindEitherValue(x, i, n, lo, hi)) {
-        int j = i + 1;
-        while (j < n && x[j] == x[i]) ++j;
+        const int j = RunEnd(x, i, n);
         if (j - i >= minRun) {
             heldLow += x[i] == lo ? j - i : 0;
             heldHigh += x[i] == hi ? j - i : 0;
