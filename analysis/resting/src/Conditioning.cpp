@@ -179,15 +179,18 @@ void RemoveBaseline(int16_t* lead, int n)
     std::fill(x, x + kLead, int16_t{0});
     std::memcpy(x + kLead, lead, sizeof(int16_t) * n);
     std::fill(x + kLead + n, x + kLead + n + kTail, int16_t{0});
+    // The recursion as two running sums, v[i] = y[i] - y[i-1] = v[i-1] + x[i] - 2 x[i-1200] +
+    // x[i-2400] and y[i] = y[i-1] + v[i]: the same integers, one addition apart per sample.
     const int16_t* in = x + kLead;
-    int64_t y1 = 0, y2 = 0;
-    for (int i = 0; i < n + kTail; ++i) {
-        const int64_t y = 2 * y1 - y2 + in[i] - 2 * in[i - 1200] + in[i - 2400];
-        y2 = y1;
-        y1 = y;
-        if (i >= kTail) {
-            lead[i - kTail] = static_cast<int16_t>(in[i - kTail] - static_cast<int32_t>(y / 1440000));
-        }
+    int64_t v = 0, y = 0;
+    for (int i = 0; i < kTail; ++i) {
+        v += in[i] - 2 * in[i - 1200] + in[i - 2400];
+        y += v;
+    }
+    for (int i = kTail; i < n + kTail; ++i) {
+        v += in[i] - 2 * in[i - 1200] + in[i - 2400];
+        y += v;
+        lead[i - kTail] = static_cast<int16_t>(in[i - kTail] - static_cast<int32_t>(y / 1440000));
     }
 }
 
@@ -215,12 +218,12 @@ void LowPassInPlace(int16_t* s, int length)
     if (length <= 11) return;
     std::fill(x, x + kLead + 11, int16_t{0});
     std::memcpy(x + kLead + 11, s + 11, sizeof(int16_t) * (length - 11));
+    // The recursion as two running sums (v the first difference of y): the same integers.
     const int16_t* in = x + kLead;
-    int32_t y1 = 0, y2 = 0;
+    int32_t v = 0, y = 0;
     for (int i = 11; i < length; ++i) {
-        const int32_t y = 2 * y1 - y2 + in[i] - 2 * in[i - 11] + in[i - 22];
-        y2 = y1;
-        y1 = y;
+        v += in[i] - 2 * in[i - 11] + in[i - 22];
+        y += v;
         s[i - 10] = static_cast<int16_t>(y / 121);
     }
 }
