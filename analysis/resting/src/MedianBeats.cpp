@@ -157,23 +157,31 @@ int32_t AlignBeat(const int16_t* a, const int16_t* b, int length, int range, int
         for (; i < total; ++i) sum += MedianAbs(x[i] - y[i]);
         return sum;
     };
+    // The shifts may be tried in any order: the least cost wins and, on a tie, the later shift,
+    // as a scan in order that takes every cost up to the best would choose.
     int best = -range;
     int32_t bestCost = -1;
-    for (int s = -range; s < range; s += 5) {
-        const int32_t c = costAbove(s, bestCost);
-        if (bestCost < 0 || c <= bestCost) {
+    auto consider = [&](int shift) {
+        const int32_t c = costAbove(shift, bestCost);
+        if (bestCost < 0 || c < bestCost || (c == bestCost && shift > best)) {
             bestCost = c;
-            best = s;
+            best = shift;
         }
+    };
+    // Coarse: every 5th shift from -range, from the one nearest no shift outwards (the windows
+    // are cut around detected complexes and mostly aligned already, so the first bound is tight).
+    const int coarseCount = range > 0 ? (2 * range + 4) / 5 : 0;
+    const int nearest = std::clamp((range + 2) / 5, 0, std::max(coarseCount - 1, 0));
+    if (coarseCount > 0) consider(-range + 5 * nearest);
+    for (int d = 1; d < coarseCount; ++d) {
+        if (nearest + d < coarseCount) consider(-range + 5 * (nearest + d));
+        if (nearest - d >= 0) consider(-range + 5 * (nearest - d));
     }
+    // Fine: the eight shifts around the coarse one, whose cost is known and bounds the others.
     const int coarse = best;
-    bestCost = -1;
+    if (coarseCount == 0) bestCost = -1;
     for (int s = coarse - 4; s <= coarse + 3; ++s) {
-        const int32_t c = costAbove(s, bestCost);
-        if (bestCost < 0 || c <= bestCost) {
-            bestCost = c;
-            best = s;
-        }
+        if (s != coarse || coarseCount == 0) consider(s);
     }
     return best;
 }
