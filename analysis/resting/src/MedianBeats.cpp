@@ -97,34 +97,44 @@ void SelectInColumns(int16_t (*rows)[kColumnLanes], int count, int rank)
     // they are, so it is left out, and so is every one after which neither of its rows reaches
     // row `rank` any more. Each compare-exchange works on whole rows: the columns are sorted side
     // by side.
+    count = std::min(count, kColumnLanes);  // the rows there are
     if (count <= 1 || rank < 0 || rank >= count) return;
-    int size = 1;
-    while (size < count) size *= 2;
     struct Exchange {
         int8_t lo, hi;
     };
-    Exchange exchanges[kColumnLanes * 9];  // a network of 64 rows has 543
-    int total = 0;
-    for (int p = 1; p < size; p *= 2) {
-        for (int k = p; k >= 1; k /= 2) {
-            for (int j = k % p; j + k < size; j += 2 * k) {
-                for (int i = 0; i < k && i + j + k < count; ++i) {
-                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p)) {
-                        exchanges[total++] = {static_cast<int8_t>(i + j), static_cast<int8_t>(i + j + k)};
+    // The exchanges depend on count and rank only: those of the last call are kept (the median
+    // beat selects the same rank over every block of its samples).
+    static Exchange exchanges[kColumnLanes * 9];  // a network of 64 rows has 543
+    static int cachedCount = 0, cachedRank = -1, kept = 0, total = 0;
+    if (count != cachedCount || rank != cachedRank) {
+        int size = 1;
+        while (size < count) size *= 2;
+        total = 0;
+        for (int shift = 1; (1 << (shift - 1)) < size; ++shift) {
+            // Merges of sorted runs of p = 2^(shift-1) rows into runs of 2p = 2^shift.
+            const int p = 1 << (shift - 1);
+            for (int k = p; k >= 1; k /= 2) {
+                for (int j = k & (p - 1); j + k < size; j += 2 * k) {
+                    for (int i = 0; i < k && i + j + k < count; ++i) {
+                        if ((i + j) >> shift == (i + j + k) >> shift) {
+                            exchanges[total++] = {static_cast<int8_t>(i + j), static_cast<int8_t>(i + j + k)};
+                        }
                     }
                 }
             }
         }
-    }
-    bool reaches[kColumnLanes] = {};
-    reaches[rank] = true;
-    int kept = total;
-    for (int e = total - 1; e >= 0; --e) {
-        const Exchange x = exchanges[e];
-        if (reaches[x.lo] || reaches[x.hi]) {
-            reaches[x.lo] = reaches[x.hi] = true;
-            exchanges[--kept] = x;
+        bool reaches[kColumnLanes] = {};
+        reaches[rank] = true;
+        kept = total;
+        for (int e = total - 1; e >= 0; --e) {
+            const Exchange x = exchanges[e];
+            if (reaches[x.lo] || reaches[x.hi]) {
+                reaches[x.lo] = reaches[x.hi] = true;
+                exchanges[--kept] = x;
+            }
         }
+        cachedCount = count;
+        cachedRank = rank;
     }
     for (int e = kept; e < total; ++e) {
         int16_t* lo = rows[exchanges[e].lo];
