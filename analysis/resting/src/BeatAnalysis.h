@@ -11,9 +11,7 @@ namespace ecginterp {
 void RemoveBaseline(int16_t* lead, int n);                 // in place, 2399-tap triangle subtracted
 void RebuildLimbLeads(int16_t* i1, int16_t* i2, int16_t* i3, int16_t* avr, int16_t* avl, int16_t* avf,
                       int n);
-void ResetLowPass();
-int16_t LowPassSample(int16_t x);                          // one step of the 21-tap triangle
-void LowPassInPlace(int16_t* s, int length);               // outputs at input index - 10
+void LowPassInPlace(int16_t* s, int length);               // 21-tap triangle, outputs at input index - 10
 float LeadNoise(const int16_t* x, int rate);               // sample units, over the first 3 s
 int FibrillationTest(const int16_t* x, int rate);          // 1 fibrillation-like, 0 not, 2 flat, -1 short
 int16_t RunningMedianAt(const int16_t* x, int i, int w);
@@ -44,5 +42,10 @@ int MergeSpikesAndBeats(int qrsCount, int spikeCount, uint16_t* spikes, uint16_t
 int32_t AlignBeat(const int16_t* a, const int16_t* b, int length, int range, int before);
 bool ValidateAlignment();
 void MedianBeat(int which, int count, int16_t* out);
+// Puts into row `rank` of each of the kColumnLanes columns of rows[0 .. count) (count <= 64) the
+// value of that rank among the column's values, as a sort of every column would; the other rows
+// are left in some order.
+inline constexpr int kColumnLanes = 64;
+void SelectInColumns(int16_t (*rows)[kColumnLanes], int count, int rank);
 
 }  // namespace ecginterp

@@ -31,32 +31,71 @@ void SilenceBrokenLeads(int16_t (*signal)[kMaxWindowSamples])
     }
 }
 
+// Samples are tested in blocks first: a block without a candidate sample is passed over with one
+// vectorised test, and only a block with one is walked sample by sample.
+constexpr int kScanBlock = 32;
+
+// The first index from i on whose sample is a or b, n when there is none.
+int FindEitherValue(const int16_t* x, int i, int n, int16_t a, int16_t b)
+{
+    for (; i + kScanBlock <= n; i += kScanBlock) {
+        int hit = 0;
+        for (int k = i; k < i + kScanBlock; ++k) hit |= (x[k] == a) | (x[k] == b);
+        if (hit) break;
+    }
+    while (i < n && x[i] != a && x[i] != b) ++i;
+    return i;
+}
+
+// The end of the run of samples equal to x[i] that starts at i.
+int RunEnd(const int16_t* x, int i, int n)
+{
+    const int16_t v = x[i];
+    int j = i + 1;
+    for (; j + kScanBlock <= n; j += kScanBlock) {
+        int other = 0;
+        for (int k = j; k < j + kScanBlock; ++k) other |= x[k] != v;
+        if (other) break;
+    }
+    while (j < n && x[j] == v) ++j;
+    return j;
+}
+
 // Clipped: the lead sits at its own maximum or minimum, away from its median level, in runs of
 // at least 40 ms that add up to a tenth of the window (an amplifier at its rail, not an R or S
 // peak, and not the resting level of a lead that is quiet between its waves).
 bool Clipped(const int16_t* x, int n, int rate)
 {
     if (n <= 0) return false;
-    const auto [lo, hi] = std::minmax_element(x, x + n);
-    if (*lo == *hi) return false;
+    int16_t lo = x[0], hi = x[0];
+    for (int i = 1; i < n; ++i) {
+        lo = std::min(lo, x[i]);
+        hi = std::max(hi, x[i]);
+    }
+    if (lo == hi) return false;
     const int minRun = std::max(2, 40 * rate / 1000);
+    // Runs of equal samples at either extreme; every sample between them belongs to a run at
+    // another level, which cannot count.
     int heldLow = 0, heldHigh = 0;
-    for (int i = 0; i < n;) {
-        int j = i + 1;
-        while (j < n && x[j] == x[i]) ++j;
+    for (int i = FindEitherValue(x, 0, n, lo, hi); i < n; i = FindEitherValue(x, i, n, lo, hi)) {
+        const int j = RunEnd(x, i, n);
         if (j - i >= minRun) {
-            heldLow += x[i] == *lo ? j - i : 0;
-            heldHigh += x[i] == *hi ? j - i : 0;
+            heldLow += x[i] == lo ? j - i : 0;
+            heldHigh += x[i] == hi ? j - i : 0;
         }
         i = j;
     }
     if (10 * (heldLow + heldHigh) < n) return false;
-    // Only a lead held at an extreme needs its median level (rarely: no copy for sound leads).
-    static int16_t sorted[kMaxWindowSamples];
-    std::copy(x, x + n, sorted);
-    std::nth_element(sorted, sorted + n / 2, sorted + n);
-    const int16_t median = sorted[n / 2];
-    return 10 * ((*lo != median ? heldLow : 0) + (*hi != median ? heldHigh : 0)) >= n;
+    // Only a lead held at an extreme needs its median level (the sample n / 2 of the sorted lead),
+    // and only whether it is that extreme: the median is the minimum when more than n / 2 samples
+    // are at the minimum, the maximum when at least n - n / 2 are at the maximum.
+    int atLow = 0, atHigh = 0;
+    for (int i = 0; i < n; ++i) {
+        atLow += x[i] == lo;
+        atHigh += x[i] == hi;
+    }
+    const bool medianLow = atLow > n / 2, medianHigh = atHigh >= n - n / 2;
+    return 10 * ((medianLow ? 0 : heldLow) + (medianHigh ? 0 : heldHigh)) >= n;
 }
 
 // Stepping: electrode pops, at least two of them 200 ms or more apart. A pop is a change of more
@@ -68,33 +107,33 @@ bool Stepping(const int16_t* x, int n, int rate)
     const int d2 = std::max(1, 2 * rate / 1000);
     const int from = 10 * rate / 1000, to = 50 * rate / 1000, apart = 200 * rate / 1000;
     const int32_t step = static_cast<int32_t>(A(2500)), held = static_cast<int32_t>(A(1500));
+    const int last = n - to;  // the positions tested are 0 .. last-1
     int pops = 0;
-    for (int i = 0; i + to < n; ++i) {
-        const int32_t jump = x[i + d2] - x[i];
-        if (jump <= step && -jump <= step) continue;
-        int64_t sum = 0;
-        for (int k = from; k < to; ++k) sum += x[i + k] - x[i];
-        const int64_t mean = sum / std::max(1, to - from);
-        if ((jump > 0 && mean > held) || (jump < 0 && -mean > held)) {
-            if (++pops >= 2) return true;
-            i += apart;
+    for (int i = 0; i < last;) {
+        if (i + kScanBlock <= last) {
+            int hit = 0;
+            for (int k = i; k < i + kScanBlock; ++k) {
+                const int32_t jump = x[k + d2] - x[k];
+                hit |= (jump > step) | (-jump > step);
+            }
+            if (!hit) {
+                i += kScanBlock;
+                continue;
+            }
+        }
+        for (const int end = std::min(i + kScanBlock, last); i < end; ++i) {
+            const int32_t jump = x[i + d2] - x[i];
+            if (jump <= step && -jump <= step) continue;
+            int64_t sum = 0;
+            for (int k = from; k < to; ++k) sum += x[i + k] - x[i];
+            const int64_t mean = sum / std::max(1, to - from);
+            if ((jump > 0 && mean > held) || (jump < 0 && -mean > held)) {
+                if (++pops >= 2) return true;
+                i += apart;
+            }
         }
     }
     return false;
-}
-
-// Low-pass filter state: a ring of the last inputs and the last two outputs of the recursion.
-struct LowPassState {
-    int16_t ring[40];
-    int pos;
-    int32_t y1, y2;
-};
-LowPassState g_lowPass;
-
-int16_t RingAt(int back)
-{
-    // back = 0 is the newest input.
-    return g_lowPass.ring[(g_lowPass.pos - back + 40 * 2) % 40];
 }
 
 }  // namespace
@@ -128,26 +167,30 @@ void SilenceBrokenMedianLeads(int16_t (*median)[kMedianSamples])
 
 void RemoveBaseline(int16_t* lead, int n)
 {
-    // Triangle of 2399 taps as a double recursion over a ring of the inputs. The ring is a power
-    // of two larger than the 2400 samples of history the recursion reaches back.
-    constexpr int kRing = 4096;
-    constexpr int kMask = kRing - 1;
-    static int32_t ring[kRing];
-    std::memset(ring, 0, sizeof ring);
-    double y1 = 0, y2 = 0;
-    for (int i = 0; i < n + 1199; ++i) {
-        const int32_t x = i < n ? lead[i] : 0;
-        ring[i & kMask] = x;
-        const int32_t x1200 = i >= 1200 ? ring[(i - 1200) & kMask] : 0;
-        const int32_t x2400 = i >= 2400 ? ring[(i - 2400) & kMask] : 0;
-        const double y = 2.0 * y1 - y2 + x - 2.0 * x1200 + x2400;
-        y2 = y1;
-        y1 = y;
-        if (i >= 1199) {
-            const int32_t centre = ring[(i - 1199) & kMask];
-            const int32_t out = centre - static_cast<int32_t>(y / 1440000.0);
-            lead[i - 1199] = static_cast<int16_t>(out);
-        }
+    // Triangle of 2399 taps as a double recursion over the inputs,
+    //   y[i] = 2 y[i-1] - y[i-2] + x[i] - 2 x[i-1200] + x[i-2400],
+    // where the inputs before the start and the 1199 after the end count as 0; the baseline of
+    // sample i - 1199 is y[i] / 1440000 (the weights' sum), truncated. y is a weighted sum of at
+    // most 1440000 * 32768 in magnitude, an exact integer in 64 bits (and in a double).
+    constexpr int kLead = 2400;  // zeros ahead of the copy
+    constexpr int kTail = 1199;
+    static int16_t x[kLead + kMaxWindowSamples + kTail];
+    n = std::clamp(n, 0, kMaxWindowSamples);
+    std::fill(x, x + kLead, int16_t{0});
+    std::memcpy(x + kLead, lead, sizeof(int16_t) * n);
+    std::fill(x + kLead + n, x + kLead + n + kTail, int16_t{0});
+    // The recursion as two running sums, v[i] = y[i] - y[i-1] = v[i-1] + x[i] - 2 x[i-1200] +
+    // x[i-2400] and y[i] = y[i-1] + v[i]: the same integers, one addition apart per sample.
+    const int16_t* in = x + kLead;
+    int64_t v = 0, y = 0;
+    for (int i = 0; i < kTail; ++i) {
+        v += in[i] - 2 * in[i - 1200] + in[i - 2400];
+        y += v;
+    }
+    for (int i = kTail; i < n + kTail; ++i) {
+        v += in[i] - 2 * in[i - 1200] + in[i - 2400];
+        y += v;
+        lead[i - kTail] = static_cast<int16_t>(in[i - kTail] - static_cast<int32_t>(y / 1440000));
     }
 }
 
@@ -164,27 +207,24 @@ void RebuildLimbLeads(int16_t* i1, int16_t* i2, int16_t* i3, int16_t* avr, int16
     }
 }
 
-void ResetLowPass()
-{
-    std::memset(&g_lowPass, 0, sizeof g_lowPass);
-}
-
-int16_t LowPassSample(int16_t x)
-{
-    // y = 2 y-1 - y-2 + x[i] - 2 x[i-11] + x[i-22]; a 21-tap triangle of gain 121.
-    g_lowPass.pos = (g_lowPass.pos + 1) % 40;
-    g_lowPass.ring[g_lowPass.pos] = x;
-    const int32_t y = 2 * g_lowPass.y1 - g_lowPass.y2 + x - 2 * RingAt(11) + RingAt(22);
-    g_lowPass.y2 = g_lowPass.y1;
-    g_lowPass.y1 = y;
-    return static_cast<int16_t>(y / 121);
-}
-
 void LowPassInPlace(int16_t* s, int length)
 {
-    ResetLowPass();
+    // y[i] = 2 y[i-1] - y[i-2] + x[i] - 2 x[i-11] + x[i-22], a 21-tap triangle of gain 121, fed
+    // with the samples from index 11 on (the earlier ones count as 0); y[i] / 121 replaces the
+    // sample i - 10. The inputs are read from a copy, the outputs overwrite them.
+    constexpr int kLead = 22;
+    static int16_t x[kLead + kMaxWindowSamples];
+    length = std::min(length, kMaxWindowSamples);
+    if (length <= 11) return;
+    std::fill(x, x + kLead + 11, int16_t{0});
+    std::memcpy(x + kLead + 11, s + 11, sizeof(int16_t) * (length - 11));
+    // The recursion as two running sums (v the first difference of y): the same integers.
+    const int16_t* in = x + kLead;
+    int32_t v = 0, y = 0;
     for (int i = 11; i < length; ++i) {
-        s[i - 10] = LowPassSample(s[i]);
+        v += in[i] - 2 * in[i - 11] + in[i - 22];
+        y += v;
+        s[i - 10] = static_cast<int16_t>(y / 121);
     }
 }
 
@@ -386,6 +426,35 @@ int16_t RunningMedianAt(const int16_t* x, int i, int w)
     return window[(w - 1) / 2];
 }
 
+namespace {
+
+// The running medians of RunningMedianAt(x, 4 f, w) for f = 0 .. frames-1 into column `column` of
+// the detection frames: the windows of a block of frames are laid side by side and sorted together.
+void RunningMediansEveryFourth(const int16_t* x, int frames, int w, int16_t (*out)[3], int column)
+{
+    w = std::clamp(w, 1, 64);
+    static int16_t rows[kColumnLanes][kColumnLanes];
+    for (int first = 0; first < frames; first += kColumnLanes) {
+        const int lanes = std::min(kColumnLanes, frames - first);
+        const int start = 4 * first - w + 1;  // window start of the block's first frame
+        for (int k = 0; k < w; ++k) {
+            int16_t* row = rows[k];
+            if (start >= 0) {
+                for (int l = 0; l < lanes; ++l) row[l] = x[start + k + 4 * l];
+            } else {
+                for (int l = 0; l < lanes; ++l) {
+                    const int j = start + k + 4 * l;
+                    row[l] = j >= 0 ? x[j] : int16_t{0};
+                }
+            }
+        }
+        SelectInColumns(rows, w, (w - 1) / 2);
+        for (int l = 0; l < lanes; ++l) out[first + l][column] = rows[(w - 1) / 2][l];
+    }
+}
+
+}  // namespace
+
 void BuildDetectionSignal()
 {
     RestState& s = State();
@@ -396,12 +465,9 @@ void BuildDetectionSignal()
     const int limb = IntactStandIn(kConditioningLeadII);
     const int right = IntactStandIn(kLeadV2);
     const int left = IntactStandIn(kLeadV5);
-    for (int f = 0; f < frames; ++f) {
-        const int i = 4 * f;
-        s.detection[f][0] = RunningMedianAt(s.signal[limb], i, w);
-        s.detection[f][1] = RunningMedianAt(s.signal[right], i, w);
-        s.detection[f][2] = RunningMedianAt(s.signal[left], i, 2 * w);
-    }
+    RunningMediansEveryFourth(s.signal[limb], frames, w, s.detection, 0);
+    RunningMediansEveryFourth(s.signal[right], frames, w, s.detection, 1);
+    RunningMediansEveryFourth(s.signal[left], frames, 2 * w, s.detection, 2);
     s.detectionFrames = frames;
 }
 

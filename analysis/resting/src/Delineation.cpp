@@ -24,39 +24,64 @@ inline int AbsAt(const int16_t* w, int i) { return DelineationAbs(DelineationAt(
 inline int DelineationClamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int Grow(int t) { return static_cast<int>(1.1 * t) + 5; }
 
+// The approximation of the scale being computed and of the next one (swapped per scale).
 int16_t gWork[kWaveletBuffer];
-int16_t gDetail[kWaveletBuffer];
-int16_t gSmooth[kWaveletBuffer];
+int16_t gNext[kWaveletBuffer];
 int16_t gRows[6][kDelineationSamples];
 
 }  // namespace
 
 int WaveletRows(int count, const int16_t* samples, int16_t* out, int scales)
 {
+    // Per scale j, with the holes a = 2^(j-1), L = a + 1 and M = 3a + 1:
+    //   detail[k] = w[k] - w[k - a]                          for a <= k < count, else 0
+    //   row[k]    = detail[k + (L-1)/2]                      for k < count, else 0
+    //   smooth[k] = (w[k] + 3 w[k-a] + 3 w[k-2a] + w[k-3a]) >> 2   for M-1 <= k < count, else 0
+    //   next w[k] = smooth[k + (M-1)/2]                      for k < count, else 0
+    // Each output range is split where those conditions change, so the loops hold no test per
+    // sample and vectorise.
     count = DelineationClamp(count, 0, kDelineationSamples);
-    std::memset(gWork, 0, sizeof gWork);
-    std::memcpy(gWork, samples, sizeof(int16_t) * count);
+    int16_t* w = gWork;
+    int16_t* next = gNext;
+    std::memcpy(w, samples, sizeof(int16_t) * count);
     int L = 2, M = 4;
     for (int j = 1; j <= scales; ++j) {
-        std::memset(gDetail, 0, sizeof gDetail);
-        for (int k = L - 1; k < count; ++k) {
-            gDetail[k] = static_cast<int16_t>(gWork[k] - gWork[k - (L - 1)]);
-        }
         int16_t* row = out + (j - 1) * kDelineationSamples;
         const int dshift = (L - 1) / 2;
-        for (int k = 0; k < kDelineationSamples; ++k) {
-            row[k] = (k < count) ? gDetail[k + dshift] : 0;
+        const int span = L - 1;
+        // Detail rows: k + dshift in [L-1, count).
+        const int rowFrom = std::min(std::max(span - dshift, 0), count);
+        const int rowTo = std::max(count - dshift, rowFrom);
+        std::fill(row, row + rowFrom, int16_t{0});
+        {
+            const int16_t* hi = w + dshift;
+            const int16_t* lo = w + dshift - span;
+            for (int k = rowFrom; k < rowTo; ++k) {
+                row[k] = static_cast<int16_t>(hi[k] - lo[k]);
+            }
+        }
+        std::fill(row + rowTo, row + kDelineationSamples, int16_t{0});
+        if (j == scales) {
+            break;  // the last approximation is not used
         }
         const int a = M / 3;
-        std::memset(gSmooth, 0, sizeof gSmooth);
-        for (int k = M - 1; k < count; ++k) {
-            const int sum = gWork[k] + 3 * gWork[k - a] + 3 * gWork[k - 2 * a] + gWork[k - 3 * a];
-            gSmooth[k] = static_cast<int16_t>(sum >> 2);
-        }
         const int sshift = (M - 1) / 2;
-        for (int k = 0; k < kWaveletBuffer; ++k) {
-            gWork[k] = (k < count) ? gSmooth[k + sshift] : 0;
+        // Next approximation: k + sshift in [M-1, count).
+        const int nextFrom = std::min(std::max(M - 1 - sshift, 0), count);
+        const int nextTo = std::max(count - sshift, nextFrom);
+        std::fill(next, next + nextFrom, int16_t{0});
+        {
+            const int16_t* p0 = w + sshift;
+            const int16_t* p1 = w + sshift - a;
+            const int16_t* p2 = w + sshift - 2 * a;
+            const int16_t* p3 = w + sshift - 3 * a;
+            for (int k = nextFrom; k < nextTo; ++k) {
+                const int sum = p0[k] + 3 * p1[k] + 3 * p2[k] + p3[k];
+                next[k] = static_cast<int16_t>(sum >> 2);
+            }
         }
+        std::fill(next + nextTo, next + count, int16_t{0});
+        std::swap(w, next);
         L = 2 * L - 1;
         M = 2 * M - 1;
     }

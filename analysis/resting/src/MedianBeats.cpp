@@ -2,6 +2,7 @@
 // the windows of the dominant beats aligned against a reference beat, the check that the eight
 // independent leads agree, the median RR and the median beat of every lead.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "BeatAnalysis.h"
@@ -37,10 +38,12 @@ bool IsDominant(int beat)
 // 1500 samples of x from `start`; positions outside the analysed window read as 0.
 void CutWindow(const int16_t* x, int n, int start, int16_t* out)
 {
-    for (int k = 0; k < kMedianSamples; ++k) {
-        const int i = start + k;
-        out[k] = i >= 0 && i < n ? x[i] : 0;
-    }
+    // out[k] = x[start + k] for the k with 0 <= start + k < n.
+    const int from = std::clamp(-start, 0, kMedianSamples);
+    const int to = std::clamp(n - start, from, kMedianSamples);
+    std::fill(out, out + from, int16_t{0});
+    if (to > from) std::copy(x + (start + from), x + (start + to), out + from);
+    std::fill(out + to, out + kMedianSamples, int16_t{0});
 }
 
 // The collected window of the reference beat. The reference is a beat number; the windows are
@@ -85,40 +88,110 @@ void CollectLead(int lead)
     }
 }
 
-void SortValues(int16_t* v, int count)
-{
-    std::sort(v, v + count);
-}
-
 }  // namespace
+
+void SelectInColumns(int16_t (*rows)[kColumnLanes], int count, int rank)
+{
+    // Batcher's odd-even merge sort over the next power of two of rows, as if the rows past
+    // `count` held the largest value. A compare-exchange with such a row would leave both rows as
+    // they are, so it is left out, and so is every one after which neither of its rows reaches
+    // row `rank` any more. Each compare-exchange works on whole rows: the columns are sorted side
+    // by side.
+    count = std::min(count, kColumnLanes);  // the rows there are
+    if (count <= 1 || rank < 0 || rank >= count) return;
+    struct Exchange {
+        int8_t lo, hi;
+    };
+    // The exchanges depend on count and rank only: those of the last call are kept (the median
+    // beat selects the same rank over every block of its samples).
+    static Exchange exchanges[kColumnLanes * 9];  // a network of 64 rows has 543
+    static int cachedCount = 0, cachedRank = -1, kept = 0, total = 0;
+    if (count != cachedCount || rank != cachedRank) {
+        int size = 1;
+        while (size < count) size *= 2;
+        total = 0;
+        for (int shift = 1; (1 << (shift - 1)) < size; ++shift) {
+            // Merges of sorted runs of p = 2^(shift-1) rows into runs of 2p = 2^shift.
+            const int p = 1 << (shift - 1);
+            for (int k = p; k >= 1; k /= 2) {
+                for (int j = k & (p - 1); j + k < size; j += 2 * k) {
+                    for (int i = 0; i < k && i + j + k < count; ++i) {
+                        if ((i + j) >> shift == (i + j + k) >> shift) {
+                            exchanges[total++] = {static_cast<int8_t>(i + j), static_cast<int8_t>(i + j + k)};
+                        }
+                    }
+                }
+            }
+        }
+        bool reaches[kColumnLanes] = {};
+        reaches[rank] = true;
+        kept = total;
+        for (int e = total - 1; e >= 0; --e) {
+            const Exchange x = exchanges[e];
+            if (reaches[x.lo] || reaches[x.hi]) {
+                reaches[x.lo] = reaches[x.hi] = true;
+                exchanges[--kept] = x;
+            }
+        }
+        cachedCount = count;
+        cachedRank = rank;
+    }
+    for (int e = kept; e < total; ++e) {
+        int16_t* lo = rows[exchanges[e].lo];
+        int16_t* hi = rows[exchanges[e].hi];
+        for (int l = 0; l < kColumnLanes; ++l) {
+            const int16_t a = lo[l], b = hi[l];
+            lo[l] = a < b ? a : b;
+            hi[l] = a < b ? b : a;
+        }
+    }
+}
 
 int32_t AlignBeat(const int16_t* a, const int16_t* b, int length, int range, int before)
 {
-    // a and b point at the alignment start of their windows; the sum runs over [-before, length).
-    auto cost = [&](int s) {
+    // a and b point at the alignment start of their windows; the cost of a shift is the sum of
+    // |a[i] - b[i + shift]| over [-before, length). The shift of least cost wins, the later one on
+    // a tie. The terms are never negative, so a sum that has passed the best cost so far can only
+    // lose: it is given up at the next check (every block of samples, so the blocks vectorise).
+    constexpr int kBlock = 32;
+    const int total = length + before;
+    auto costAbove = [&](int shift, int32_t bound) {
+        const int16_t* x = a - before;
+        const int16_t* y = b - before + shift;
         int32_t sum = 0;
-        for (int i = -before; i < length; ++i) {
-            sum += MedianAbs(a[i] - b[i + s]);
+        int i = 0;
+        for (; i + kBlock <= total; i += kBlock) {
+            for (int k = i; k < i + kBlock; ++k) sum += MedianAbs(x[k] - y[k]);
+            if (bound >= 0 && sum > bound) return sum;
         }
+        for (; i < total; ++i) sum += MedianAbs(x[i] - y[i]);
         return sum;
     };
+    // The shifts may be tried in any order: the least cost wins and, on a tie, the later shift,
+    // as a scan in order that takes every cost up to the best would choose.
     int best = -range;
     int32_t bestCost = -1;
-    for (int s = -range; s < range; s += 5) {
-        const int32_t c = cost(s);
-        if (bestCost < 0 || c <= bestCost) {
+    auto consider = [&](int shift) {
+        const int32_t c = costAbove(shift, bestCost);
+        if (bestCost < 0 || c < bestCost || (c == bestCost && shift > best)) {
             bestCost = c;
-            best = s;
+            best = shift;
         }
+    };
+    // Coarse: every 5th shift from -range, from the one nearest no shift outwards (the windows
+    // are cut around detected complexes and mostly aligned already, so the first bound is tight).
+    const int coarseCount = range > 0 ? (2 * range + 4) / 5 : 0;
+    const int nearest = std::clamp((range + 2) / 5, 0, std::max(coarseCount - 1, 0));
+    if (coarseCount > 0) consider(-range + 5 * nearest);
+    for (int d = 1; d < coarseCount; ++d) {
+        if (nearest + d < coarseCount) consider(-range + 5 * (nearest + d));
+        if (nearest - d >= 0) consider(-range + 5 * (nearest - d));
     }
+    // Fine: the eight shifts around the coarse one, whose cost is known and bounds the others.
     const int coarse = best;
-    bestCost = -1;
+    if (coarseCount == 0) bestCost = -1;
     for (int s = coarse - 4; s <= coarse + 3; ++s) {
-        const int32_t c = cost(s);
-        if (bestCost < 0 || c <= bestCost) {
-            bestCost = c;
-            best = s;
-        }
+        if (s != coarse || coarseCount == 0) consider(s);
     }
     return best;
 }
@@ -156,17 +229,21 @@ void MedianBeat(int which, int count, int16_t* out)
 {
     RestState& s = State();
     auto& windows = which == 0 ? s.taken : s.takenUnblanked;
-    int16_t values[kBeatSlots];
-    for (int i = 0; i < kMedianSamples; ++i) {
-        if (count <= 0) {
-            out[i] = 0;
-            continue;
-        }
+    if (count <= 0) {
+        std::fill(out, out + kMedianSamples, int16_t{0});
+        return;
+    }
+    count = std::min(count, kBeatSlots);
+    // The middle value (index count / 2 of the sorted values) of every sample across the windows,
+    // a block of samples at a time.
+    static int16_t block[kColumnLanes][kColumnLanes];
+    for (int from = 0; from < kMedianSamples; from += kColumnLanes) {
+        const int lanes = std::min(kColumnLanes, kMedianSamples - from);
         for (int k = 0; k < count; ++k) {
-            values[k] = windows[k][i];
+            std::copy(windows[k] + from, windows[k] + from + lanes, block[k]);
         }
-        SortValues(values, count);
-        out[i] = values[count / 2];
+        SelectInColumns(block, count, count / 2);
+        std::copy(block[count / 2], block[count / 2] + lanes, out + from);
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "BeatAnalysis.h"
@@ -346,6 +348,52 @@ TEST(RestEcgMedianBeats, AlignBeatFindsTheShift)
     EXPECT_EQ(AlignBeat(b.data() + 500, a.data() + 500, 12 * dc.D10, dc.D60, dc.D60), -7);
 }
 
+TEST(RestEcgMedianBeats, AlignBeatTakesTheLeastCostAndTheLaterShiftOnATie)
+{
+    BeatFresh();
+    const DurationConstants& dc = State().dc;
+    const int length = 12 * dc.D10, range = dc.D60, before = dc.D60;
+    // Every shift's cost in full, the coarse search over every 5th shift, then the eight around it.
+    auto plain = [&](const int16_t* a, const int16_t* b) {
+        auto cost = [&](int shift) {
+            int32_t sum = 0;
+            for (int i = -before; i < length; ++i) sum += std::abs(a[i] - b[i + shift]);
+            return sum;
+        };
+        int best = -range;
+        for (int shift = -range, least = INT32_MAX; shift < range; shift += 5) {
+            if (cost(shift) <= least) least = cost(shift), best = shift;
+        }
+        const int coarse = best;
+        for (int shift = coarse - 4, least = INT32_MAX; shift <= coarse + 3; ++shift) {
+            if (cost(shift) <= least) least = cost(shift), best = shift;
+        }
+        return best;
+    };
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> noise(-200, 200), centre(440, 560);
+    std::vector<int16_t> a(kMedianSamples), b(kMedianSamples);
+    for (int trial = 0; trial < 200; ++trial) {
+        // Noisy beats at random offsets; every 4th pair flat or periodic, where shifts tie.
+        const int ca = centre(rng), cb = centre(rng);
+        for (int i = 0; i < kMedianSamples; ++i) {
+            switch (trial % 4) {
+            case 0:
+                a[i] = 7, b[i] = 7;
+                break;
+            case 1:
+                a[i] = static_cast<int16_t>(i % 10 < 5 ? 300 : -300), b[i] = static_cast<int16_t>(i % 5 ? 300 : -300);
+                break;
+            default:
+                a[i] = static_cast<int16_t>(3000 * std::exp(-0.5 * std::pow((i - ca) / 12.0, 2)) + noise(rng));
+                b[i] = static_cast<int16_t>(3000 * std::exp(-0.5 * std::pow((i - cb) / 12.0, 2)) + noise(rng));
+            }
+        }
+        ASSERT_EQ(AlignBeat(a.data() + 500, b.data() + 500, length, range, before), plain(a.data() + 500, b.data() + 500))
+            << "trial " << trial;
+    }
+}
+
 TEST(RestEcgMedianBeats, AlignmentValidation)
 {
     BeatFresh();
@@ -382,6 +430,55 @@ TEST(RestEcgMedianBeats, EvenCountTakesTheUpperMiddle)
     EXPECT_EQ(out[0], 30);
     MedianBeat(0, 3, out);
     EXPECT_EQ(out[700], 30);
+}
+
+TEST(RestEcgMedianBeats, ColumnSelectionFindsEveryRank)
+{
+    // Every row count and rank of the side-by-side selection, on full-scale values with ties.
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<int> any(INT16_MIN, INT16_MAX), few(-2, 2);
+    static int16_t rows[kColumnLanes][kColumnLanes], kept[kColumnLanes][kColumnLanes];
+    for (int count = 1; count <= kColumnLanes; ++count) {
+        for (int r = 0; r < kColumnLanes; ++r) {
+            for (int l = 0; l < kColumnLanes; ++l) kept[r][l] = static_cast<int16_t>(l % 2 ? any(rng) : few(rng));
+        }
+        for (int rank = 0; rank < count; ++rank) {
+            std::memcpy(rows, kept, sizeof rows);
+            SelectInColumns(rows, count, rank);
+            for (int l = 0; l < kColumnLanes; ++l) {
+                int16_t column[kColumnLanes];
+                for (int r = 0; r < count; ++r) column[r] = kept[r][l];
+                std::nth_element(column, column + rank, column + count);
+                ASSERT_EQ(rows[rank][l], column[rank]) << count << " rows, rank " << rank << ", column " << l;
+            }
+        }
+    }
+}
+
+TEST(RestEcgMedianBeats, MedianBeatIsTheMiddleValueOfEverySample)
+{
+    // Every number of windows up to the slots, with values up to the full scale (the largest
+    // value also fills the sorting's spare rows) and many ties.
+    BeatFresh();
+    RestState& s = State();
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> any(INT16_MIN, INT16_MAX), few(-3, 3);
+    int16_t out[kMedianSamples];
+    for (int count = 1; count <= kBeatSlots; ++count) {
+        for (int k = 0; k < count; ++k) {
+            for (int i = 0; i < kMedianSamples; ++i) {
+                const int v = i % 3 == 0 ? any(rng) : i % 3 == 1 ? few(rng) : (few(rng) > 0 ? INT16_MAX : INT16_MIN);
+                s.taken[k][i] = static_cast<int16_t>(v);
+            }
+        }
+        MedianBeat(0, count, out);
+        for (int i = 0; i < kMedianSamples; ++i) {
+            int16_t values[kBeatSlots];
+            for (int k = 0; k < count; ++k) values[k] = s.taken[k][i];
+            std::nth_element(values, values + count / 2, values + count);
+            ASSERT_EQ(out[i], values[count / 2]) << count << " windows, sample " << i;
+        }
+    }
 }
 
 TEST(RestEcgMedianBeats, MedianRrModesAndTheMedianBeat)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "Delineation.h"
@@ -237,6 +238,43 @@ TEST(RestEcgDelineation, LeadTEndLiesOnTheDescendingLimb)
         if (c.withinReach) {
             EXPECT_GT(t.tEnd, c.tPeak + 30) << c.name;
             EXPECT_LE(t.tEnd, c.tEnd) << c.name;
+        }
+    }
+}
+
+TEST(RestEcgWavelet, RowsMatchThePlainFilterBank)
+{
+    // The filter bank written out with whole zero-filled buffers, as defined: per scale the detail
+    // X[k] - X[k - (L-1)] and the smoothing with holes, each moved back by half its span.
+    auto plain = [](int count, const int16_t* samples, int16_t* out, int scales) {
+        std::vector<int16_t> work(kWaveletBuffer, 0), detail(kWaveletBuffer), smooth(kWaveletBuffer);
+        std::copy(samples, samples + count, work.begin());
+        for (int j = 1, L = 2, M = 4; j <= scales; ++j, L = 2 * L - 1, M = 2 * M - 1) {
+            std::fill(detail.begin(), detail.end(), 0);
+            for (int k = L - 1; k < count; ++k) detail[k] = static_cast<int16_t>(work[k] - work[k - (L - 1)]);
+            for (int k = 0; k < kMedianSamples; ++k) out[(j - 1) * kMedianSamples + k] = k < count ? detail[k + (L - 1) / 2] : 0;
+            const int a = M / 3;
+            std::fill(smooth.begin(), smooth.end(), 0);
+            for (int k = M - 1; k < count; ++k) {
+                smooth[k] = static_cast<int16_t>((work[k] + 3 * work[k - a] + 3 * work[k - 2 * a] + work[k - 3 * a]) >> 2);
+            }
+            for (int k = 0; k < kWaveletBuffer; ++k) work[k] = k < count ? smooth[k + (M - 1) / 2] : 0;
+        }
+    };
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> any(-32768, 32767);
+    static int16_t x[kMedianSamples];
+    static int16_t got[6][kMedianSamples], want[6][kMedianSamples];
+    // Full-scale noise (the details wrap at 16 bits), for lengths shorter than every span up to the
+    // whole beat.
+    for (int count : {0, 1, 2, 3, 7, 16, 33, 97, 150, 700, 1499, kMedianSamples}) {
+        for (int i = 0; i < kMedianSamples; ++i) x[i] = static_cast<int16_t>(any(rng));
+        for (int scales = 1; scales <= 6; ++scales) {
+            std::memset(got, 0x55, sizeof got);
+            std::memset(want, 0x55, sizeof want);
+            WaveletRows(count, x, &got[0][0], scales);
+            plain(count, x, &want[0][0], scales);
+            ASSERT_EQ(std::memcmp(got, want, sizeof got), 0) << count << " samples, " << scales << " scales";
         }
     }
 }

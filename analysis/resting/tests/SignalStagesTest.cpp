@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "BeatAnalysis.h"
 #include "RestState.h"
@@ -291,6 +292,199 @@ TEST(RestEcgConditioning, DetectionSignalIsARunningMedianEveryFourthSample)
     EXPECT_EQ(s.detection[500][1], 0) << "a spike never survives the median";
     EXPECT_EQ(s.detection[0][2], 0) << "zero padding before the start";
     EXPECT_EQ(s.detection[100][2], RunningMedianAt(s.signal[kV5], 400, 20));
+}
+
+namespace {
+
+// Test signals for the filters: full-scale noise, a random walk with jumps to the rails, and a
+// lead held at the rails, so every sum reaches the range the recursions must hold exactly.
+std::vector<std::vector<int16_t>> FilterInputs(int n)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> any(INT16_MIN, INT16_MAX), step(-300, 300), jump(0, 99);
+    std::vector<std::vector<int16_t>> inputs(3, std::vector<int16_t>(n));
+    int level = 0;
+    for (int i = 0; i < n; ++i) {
+        inputs[0][i] = static_cast<int16_t>(any(rng));
+        level = jump(rng) == 0 ? (jump(rng) < 50 ? INT16_MAX : INT16_MIN) : std::clamp(level + step(rng), -32768, 32767);
+        inputs[1][i] = static_cast<int16_t>(level);
+        inputs[2][i] = static_cast<int16_t>((i / 700) % 2 ? INT16_MAX : INT16_MIN);
+    }
+    return inputs;
+}
+
+// The plain recursions the filters compute: the inputs in a ring, the low-pass one sample per
+// call from index 11 on, the baseline's sums in double precision.
+void PlainLowPass(int16_t* s, int length)
+{
+    int16_t ring[40] = {};
+    int pos = 0;
+    int32_t y1 = 0, y2 = 0;
+    auto back = [&](int d) { return ring[(pos - d + 80) % 40]; };
+    for (int i = 11; i < length; ++i) {
+        pos = (pos + 1) % 40;
+        ring[pos] = s[i];
+        const int32_t y = 2 * y1 - y2 + s[i] - 2 * back(11) + back(22);
+        y2 = y1;
+        y1 = y;
+        s[i - 10] = static_cast<int16_t>(y / 121);
+    }
+}
+
+void PlainBaselineRemoval(int16_t* lead, int n)
+{
+    std::vector<int32_t> ring(4096, 0);
+    double y1 = 0, y2 = 0;
+    for (int i = 0; i < n + 1199; ++i) {
+        const int32_t x = i < n ? lead[i] : 0;
+        ring[i & 4095] = x;
+        const int32_t x1200 = i >= 1200 ? ring[(i - 1200) & 4095] : 0;
+        const int32_t x2400 = i >= 2400 ? ring[(i - 2400) & 4095] : 0;
+        const double y = 2.0 * y1 - y2 + x - 2.0 * x1200 + x2400;
+        y2 = y1;
+        y1 = y;
+        if (i >= 1199) {
+            lead[i - 1199] = static_cast<int16_t>(ring[(i - 1199) & 4095] - static_cast<int32_t>(y / 1440000.0));
+        }
+    }
+}
+
+}  // namespace
+
+TEST(RestEcgConditioning, FiltersMatchTheirRecursionsOnFullScaleInput)
+{
+    // Lengths around the filters' reach (11 and 22 samples, 1199, 1200 and 2400), a median beat
+    // and the longest window.
+    for (int n : {1, 11, 12, 22, 23, 500, 1199, 1200, 2400, 2401, 1500, 10000, kMaxWindowSamples}) {
+        int input = 0;
+        for (const std::vector<int16_t>& x : FilterInputs(n)) {
+            std::vector<int16_t> got = x, want = x;
+            LowPassInPlace(got.data(), n);
+            PlainLowPass(want.data(), n);
+            ASSERT_EQ(got, want) << "low-pass, length " << n << ", input " << input;
+            got = x, want = x;
+            RemoveBaseline(got.data(), n);
+            PlainBaselineRemoval(want.data(), n);
+            ASSERT_EQ(got, want) << "baseline, length " << n << ", input " << input;
+            ++input;
+        }
+    }
+}
+
+TEST(RestEcgConditioning, DetectionSignalHoldsTheRunningMedianOfEveryFrame)
+{
+    // Noise with long equal runs (ties in every window) at the lowest, a middle and the highest
+    // rate: windows of 9 .. 12 and 18 .. 24 samples.
+    for (int rate : {kMinRate, 1000, kMaxRate}) {
+        Fresh(rate);
+        RestState& s = State();
+        std::mt19937 rng(rate);
+        std::uniform_int_distribution<int> value(-5, 5), run(1, 6);
+        for (int lead : {kII, kV2, kV5}) {
+            for (int i = 0; i < s.settings.windowSamples;) {
+                const int16_t v = static_cast<int16_t>(value(rng) * (lead == kV5 ? 6000 : 1));
+                for (int k = run(rng); k > 0 && i < s.settings.windowSamples; --k) s.signal[lead][i++] = v;
+            }
+        }
+        BuildDetectionSignal();
+        const int w = s.dc.D10;
+        ASSERT_EQ(s.detectionFrames, s.settings.windowSamples / 4);
+        for (int f = 0; f < s.detectionFrames; ++f) {
+            ASSERT_EQ(s.detection[f][0], RunningMedianAt(s.signal[kII], 4 * f, w)) << rate << " Hz, frame " << f;
+            ASSERT_EQ(s.detection[f][1], RunningMedianAt(s.signal[kV2], 4 * f, w)) << rate << " Hz, frame " << f;
+            ASSERT_EQ(s.detection[f][2], RunningMedianAt(s.signal[kV5], 4 * f, 2 * w)) << rate << " Hz, frame " << f;
+        }
+    }
+}
+
+namespace {
+
+// The broken-lead tests as plain scans over every sample: runs of equal samples at the lead's
+// extremes, and changes over 2 ms that are followed by a held level.
+bool PlainClipped(const int16_t* x, int n, int rate)
+{
+    const auto [lo, hi] = std::minmax_element(x, x + n);
+    if (*lo == *hi) return false;
+    const int minRun = std::max(2, 40 * rate / 1000);
+    int heldLow = 0, heldHigh = 0;
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        while (j < n && x[j] == x[i]) ++j;
+        if (j - i >= minRun) heldLow += x[i] == *lo ? j - i : 0, heldHigh += x[i] == *hi ? j - i : 0;
+        i = j;
+    }
+    if (10 * (heldLow + heldHigh) < n) return false;
+    std::vector<int16_t> sorted(x, x + n);
+    std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.end());
+    return 10 * ((*lo != sorted[n / 2] ? heldLow : 0) + (*hi != sorted[n / 2] ? heldHigh : 0)) >= n;
+}
+
+bool PlainStepping(const int16_t* x, int n, int rate)
+{
+    const int d2 = std::max(1, 2 * rate / 1000), from = 10 * rate / 1000, to = 50 * rate / 1000;
+    int pops = 0;
+    for (int i = 0; i + to < n; ++i) {
+        const int jump = x[i + d2] - x[i];
+        if (std::abs(jump) <= 2500) continue;
+        int64_t sum = 0;
+        for (int k = from; k < to; ++k) sum += x[i + k] - x[i];
+        const int64_t mean = sum / (to - from);
+        if ((jump > 0 && mean > 1500) || (jump < 0 && -mean > 1500)) {
+            if (++pops >= 2) return true;
+            i += 200 * rate / 1000;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(RestEcgConditioning, BrokenLeadsMatchThePlainScans)
+{
+    // Random leads near both limits: levels held for 20-60 ms, on some leads a share of them at
+    // the rails (runs around 40 ms adding up to around a tenth of the window), on others a few
+    // jumps around 2.5 mV that hold around 1.5 mV, 150-250 ms apart, up or down.
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> coin(0, 3), runMs(20, 60), level(-1000, 1000), railShare(8, 25),
+        percent(0, 99), jump(2400, 2800), hold(1400, 1800), gapMs(150, 250), start(0, 9000);
+    int clipped = 0, stepping = 0, sound = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        Fresh(trial % 2 ? kMaxRate : 1000);
+        RestState& s = State();
+        const int n = s.settings.windowSamples, rate = s.settings.rate;
+        uint32_t want = 0;
+        for (int lead = 0; lead < 12; ++lead) {
+            int16_t* x = s.input[lead];
+            const bool rails = coin(rng) < 2;
+            const int share = railShare(rng);
+            for (int i = 0; i < n;) {
+                const int length = runMs(rng) * rate / 1000;
+                const int pick = percent(rng);
+                const int v = rails && pick < share ? (pick % 2 ? 1200 : -1200) : level(rng);
+                for (int k = 0; k < length && i < n; ++k, ++i) x[i] = static_cast<int16_t>(v);
+            }
+            if (!rails) {
+                int at = start(rng) * rate / 1000;
+                for (int events = coin(rng) + 2; events > 0 && at + 60 * rate / 1000 < n; --events) {
+                    const int up = coin(rng) < 2 ? 1 : -1, size = jump(rng), after = hold(rng);
+                    x[at + 1] = static_cast<int16_t>(x[at] + up * size / 2);
+                    x[at + 2] = static_cast<int16_t>(x[at] + up * size);
+                    for (int k = 3; k < 60 * rate / 1000; ++k) x[at + k] = static_cast<int16_t>(x[at] + up * after);
+                    at += gapMs(rng) * rate / 1000;
+                }
+            }
+            if (lead >= kIII && lead <= kAvf) continue;
+            const bool c = PlainClipped(x, n, rate), p = PlainStepping(x, n, rate);
+            clipped += c, stepping += p, sound += !c && !p;
+            if (c || p) want |= 1u << lead;
+        }
+        if (want & 3u) want |= 0x3Cu;
+        ASSERT_EQ(FindBrokenLeads(), want) << "trial " << trial;
+    }
+    // Each way out taken often enough that a fault in either scan shows.
+    EXPECT_GT(clipped, 40);
+    EXPECT_GT(stepping, 40);
+    EXPECT_GT(sound, 80);
 }
 
 // --- Pacemaker pulses ---------------------------------------------------------------------------
