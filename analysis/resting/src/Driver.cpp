@@ -214,6 +214,7 @@ int AnalyseMainFlow()
     RUN_STAGE(CompactQrsList());
     // A deflection of one electrode alone is no beat: it leaves the list before anything counts it.
     RUN_STAGE(DropSingleElectrodeDeflections());
+    RUN_STAGE(DropPacedNonVentricularDetections());
     int n = CountQrs();
     s.qrsCount = n;
     if (n < 3) {

@@ -534,4 +534,65 @@ void DropSingleElectrodeDeflections()
     }
 }
 
+// Detections in a recording with pacemaker pulses that are no ventricular complexes. A complex is
+// led by a pulse when one lies from 80 ms before to 20 ms after its onset (the paced QRS starts at
+// the spike). Two kinds are dropped:
+// - The T wave of a paced complex. A paced ventricular complex is slow (conducted from muscle cell
+//   to muscle cell), so its slope on the detection function is not much above that of its own T
+//   wave, which in a paced beat is large and discordant; after one T wave taken for a beat the
+//   tracking threshold follows the T waves and the detector takes every one. Such a detection is
+//   led by no pulse, lies within 400 ms of a pulse-led complex, where that complex repolarises,
+//   and its largest slope is under two thirds of that complex's: repolarisation is slower than
+//   depolarisation, while a premature ventricular beat on the T wave is a depolarisation as steep
+//   as the paced complex.
+// - A detection that no pulse leads and that a pulse-led complex follows within 300 ms (the
+//   longest paced AV delay): a pacemaker that senses a ventricular complex restarts its interval
+//   and sends no ventricular pulse for hundreds of milliseconds, so this was no ventricular
+//   complex but the atrial part of the paced beat (an atrial spike or P wave).
+void DropPacedNonVentricularDetections()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const Detector& g = g_det;
+    if (s.pulseCount <= 0 || g.q <= 0) {
+        return;
+    }
+    const int pulses = std::min(s.pulseCount, kMaxPulses);
+    int n = 0;
+    bool led[kQrsDetectionSlots] = {};
+    for (int k = 1; k < kQrsDetectionSlots && s.qrsList[k] != 0; ++k) {
+        n = k;
+        const int onset = s.qrsList[k];
+        for (int p = 0; p < pulses && !led[k]; ++p) {
+            led[k] = s.pulses[p] >= onset - dc.D80 && s.pulses[p] <= onset + dc.D20;
+        }
+    }
+    // The largest smoothed slope within 200 ms of a complex's onset (full-rate position).
+    const auto peakSlope = [&](int onset) {
+        const int from = onset / 4;
+        return g.s(PeakOf(g, from, std::min(from + g.L(200), g.n)));
+    };
+    int kept = 0, ledOnset = -1, ledSlope = 0;
+    for (int k = 1; k <= n; ++k) {
+        const int onset = s.qrsList[k];
+        if (led[k]) {
+            ledOnset = onset;
+            ledSlope = peakSlope(onset);
+        } else if (k < n && led[k + 1] && s.qrsList[k + 1] - onset < dc.D300) {
+            continue;
+        } else if (ledOnset >= 0 && onset - ledOnset < 8 * dc.D50 && 3 * peakSlope(onset) < 2 * ledSlope) {
+            continue;
+        } else {
+            ledOnset = -1;
+        }
+        ++kept;
+        s.qrsList[kept] = s.qrsList[k];
+        s.qrsWidths[kept] = s.qrsWidths[k];
+    }
+    for (int k = kept + 1; k <= n; ++k) {
+        s.qrsList[k] = 0;
+        s.qrsWidths[k] = 0;
+    }
+}
+
 }  // namespace ecginterp

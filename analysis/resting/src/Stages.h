@@ -55,6 +55,9 @@ int DetectQrs();
 void CompactQrsList();
 // Drops the complexes that deflect only the one or two leads of one electrode (no beat).
 void DropSingleElectrodeDeflections();
+// Drops, in a recording with pacemaker pulses, the T waves and atrial parts of paced beats that
+// the detector took for beats.
+void DropPacedNonVentricularDetections();
 void LabelBeats();                           // LabelBeat for every beat of each analysis lead
 void DominantTemplates();                    // DominantTemplate per analysis lead
 void ReviseBeatLabels();

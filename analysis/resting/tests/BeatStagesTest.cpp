@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "BeatAnalysis.h"
+#include "EcgInterp/EcgInterp.h"
+#include "RestRecordFixture.h"
 #include "RestState.h"
 #include "Stages.h"
+#include "SyntheticBeatShapes.h"
 
 using namespace ecginterp;
 
@@ -687,4 +690,70 @@ TEST(RestEcgPacing, PacedRecordingThroughTheSignalStages)
     }
     EXPECT_GT(unblankedPeak, 500);
     EXPECT_LT(rawPeak, 100);
+}
+
+// --- Paced beats through the analysis entry -----------------------------------------------------
+
+namespace {
+
+// A ventricular-paced rhythm at 60/min: a spike, then a wide QRS (150 ms: a 60 ms first limb and a
+// slower return) and a large discordant T wave ending about 418 ms after the QRS onset, whose
+// steeper (falling) limb reaches 0.6 of the QRS's slope, as the T waves of paced beats do.
+// `spike` holds the spike's height on I, II and V1-V6 (the other limb leads follow from I and II).
+struct PacedCase {
+    const char* name;
+    int spike[8];
+};
+
+void DrawPacedRhythm(RestRecord& rec, const int (&spike)[8])
+{
+    using synthetic_beats::Rise;
+    // QRS height per independent lead (I, II, V1..V6), µV; the T wave is 0.8 of it, opposite.
+    const double qrs[8] = {-400, -1200, -900, -1200, -1100, -900, 900, 1000};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> noise(-3, 3);
+    double lead[8];
+    const int n = rec.record()->SampleCount;
+    for (int i = 0; i < n; ++i) {
+        const int d = (i + 700) % 1000;  // spikes at 300, 1300, ...
+        for (int k = 0; k < 8; ++k) {
+            const double complex = Rise(d, 5, 65) - Rise(d, 65, 155);
+            const double repolarisation = Rise(d, 230, 330) - Rise(d, 340, 420);
+            lead[k] = qrs[k] * complex - 0.8 * qrs[k] * repolarisation + noise(random);
+            if (d == 0 || d == 1) lead[k] += spike[k];
+            if (d == 2) lead[k] -= spike[k] / 2;
+        }
+        const double I = lead[0], II = lead[1];
+        const double limb[6] = {I, II, II - I, -(I + II) / 2, I - II / 2, II - I / 2};
+        for (int k = 0; k < 6; ++k) rec.lead(k)[i] = static_cast<int16_t>(std::lround(limb[k]));
+        for (int k = 2; k < 8; ++k) rec.lead(k + 4)[i] = static_cast<int16_t>(std::lround(lead[k]));
+    }
+    rec.record()->AgeDays = static_cast<uint16_t>(70 * 365);
+    rec.record()->Sex = 1;
+    rec.record()->PaceMode = 0;
+}
+
+}  // namespace
+
+TEST(RestEcgPacing, PacedBeatsKeepTheirOwnBeatsAndQt)
+{
+    // The T waves of the paced complexes must not be counted as beats: the rate would double and
+    // the T window, counted from the halved RR, would end the T wave on its upstroke.
+    const PacedCase cases[] = {
+        {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}},
+    };
+    for (const PacedCase& c : cases) {
+        RestRecord rec(1000, 10000);
+        DrawPacedRhythm(rec, c.spike);
+        ASSERT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgAnalysed) << c.name;
+        const GLOBALPAR& g = rec.record()->Global;
+        EXPECT_NEAR(g.HeartRate, 60, 3) << c.name;
+        EXPECT_NEAR(g.QtInterval, 418, 25) << c.name;
+        EXPECT_LE(State().qrsCount, 11) << c.name;
+        bool ventricularPacing = false;
+        for (const RESTECG_STATEMENT& st : rec.record()->Statements) {
+            ventricularPacing = ventricularPacing || st.Code == 8707;
+        }
+        EXPECT_TRUE(ventricularPacing) << c.name;
+    }
 }

@@ -692,6 +692,15 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     const double votedSpreads[kBoundaries] = {10.5, 12, 8, 9.5, 17.5};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
+    // The QT of each record against the marks' (earliest QRS onset to the latest T end). In paced
+    // record 74 the detector took the paced complexes' T waves for beats: the RR was halved, the T
+    // window counted from it closed on the T wave's upstroke and the QT came out 240 ms against
+    // 476. Those detections are now dropped in paced recordings: QT 457, the per-record QT against
+    // the outer marks from -27.7 +- 36.0 to -25.6 +- 29.2 ms (the even records -25.9 +- 36.3 ->
+    // -21.6 +- 19.9; 74 is even), 8 more T ends matched.
+    EXPECT_LE(outer.qt.Sd(), 30.0);
+    EXPECT_LE(scores[3].qt.Sd(), 25.0);
+    EXPECT_LE(outer.unmatched[kTOff], 22);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
     // the outer reference's PR is 210 ms or more in about as many records as are labelled with a
     // first-degree block, unlike its QRS duration, so the PR is held to it (and to the voted marks').
