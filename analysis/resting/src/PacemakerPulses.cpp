@@ -10,7 +10,7 @@
 namespace ecginterp {
 namespace {
 
-constexpr int kPacemakerLeadII = 1, kPacemakerLeadV1 = 6, kPacemakerLeadV6 = 11;
+constexpr int kPacemakerLeadI = 0, kPacemakerLeadII = 1, kPacemakerLeadV1 = 6, kPacemakerLeadV6 = 11;
 constexpr int kChannelRing = 1000;
 
 int PacemakerAbs(int v)
@@ -150,9 +150,15 @@ int DetectPulsesOnLeads(int mode)
     }
     const double floor = A(floorUv);
     const int n = s.settings.windowSamples;
-    static const int kLeads[3] = {kPacemakerLeadII, kPacemakerLeadV1, kPacemakerLeadV6};
+    // A pulse is sought on II, V1 and V6 and confirmed on another of them or on lead I. Of the
+    // frontal plane these leads see only the direction of lead II: a spike whose frontal vector
+    // lies across lead II (from a unipolar lead's tip to the pacemaker can, I and III then show it
+    // with opposite signs and II, their sum, nearly nothing) shows on V1 alone of the three. Lead I,
+    // whose axis lies 60 degrees from lead II's, shows such a spike at 0.87 (cos 30 degrees) of its size.
+    static const int kLeads[4] = {kPacemakerLeadII, kPacemakerLeadV1, kPacemakerLeadV6, kPacemakerLeadI};
+    constexpr int kSearched = 3, kConfirming = 4;
 
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kConfirming; ++k) {
         const int16_t* x = s.input[kLeads[k]];
         int16_t* d = s.pulseDiff[k];
         std::memset(d, 0, sizeof(int16_t) * n);
@@ -163,7 +169,7 @@ int DetectPulsesOnLeads(int mode)
 
     for (int pos = dc.D200; pos <= n - dc.D200 - 1; ++pos) {
         bool found = false;
-        for (int k = 0; k < 3 && !found; ++k) {
+        for (int k = 0; k < kSearched && !found; ++k) {
             const int16_t* d = s.pulseDiff[k];
             const double t = Threshold(d, pos, 3.0, floor, dc);
             if (!BiphasicAt(d, pos, t, n, dc)) {
@@ -175,7 +181,7 @@ int DetectPulsesOnLeads(int mode)
             }
             const int strength = static_cast<int>(peak / t);
             const double factor = strength > 1.2 ? 2.4 : 3.0;
-            for (int other = 0; other < 3 && !found; ++other) {
+            for (int other = 0; other < kConfirming && !found; ++other) {
                 if (other == k) {
                     continue;
                 }

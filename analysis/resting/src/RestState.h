@@ -200,7 +200,7 @@ struct RestState {
     // Pacemaker pulses and rhythm indicators.
     int32_t pulses[kMaxPulses];
     int pulseCount;
-    int16_t pulseDiff[3][kMaxWindowSamples];          // lead detector: difference signal of II, V1, V6
+    int16_t pulseDiff[4][kMaxWindowSamples];          // lead detector: difference signal of II, V1, V6, I
     int pacingIndicator;
     int pacingType;
     int fibrillationIndicator;

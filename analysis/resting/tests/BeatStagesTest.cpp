@@ -737,10 +737,13 @@ void DrawPacedRhythm(RestRecord& rec, const int (&spike)[8])
 
 TEST(RestEcgPacing, PacedBeatsKeepTheirOwnBeatsAndQt)
 {
-    // The T waves of the paced complexes must not be counted as beats: the rate would double and
-    // the T window, counted from the halved RR, would end the T wave on its upstroke.
+    // The T waves of the paced complexes must not be counted as beats (the rate would double and
+    // the T window, counted from the halved RR, would end the T wave on its upstroke), and a
+    // spike that lead II cannot see (its frontal vector across II: I and III show it with opposite
+    // signs) must still be found on V1 and lead I, or the paced rhythm is read without pacing.
     const PacedCase cases[] = {
         {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}},
+        {"spike across lead II", {800, 0, 800, 600, 300, 0, 0, 0}},
     };
     for (const PacedCase& c : cases) {
         RestRecord rec(1000, 10000);

@@ -698,9 +698,19 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // 476. Those detections are now dropped in paced recordings: QT 457, the per-record QT against
     // the outer marks from -27.7 +- 36.0 to -25.6 +- 29.2 ms (the even records -25.9 +- 36.3 ->
     // -21.6 +- 19.9; 74 is even), 8 more T ends matched.
-    EXPECT_LE(outer.qt.Sd(), 30.0);
-    EXPECT_LE(scores[3].qt.Sd(), 25.0);
-    EXPECT_LE(outer.unmatched[kTOff], 22);
+    // In record 45 (atrial and ventricular pacing) no pulse was found: its ventricular spikes lie
+    // across lead II (I and III show them with opposite signs) and of II, V1 and V6 only V1 shows
+    // them. The rhythm was read as atrial fibrillation with rapid response (82101), the atrial
+    // spikes were taken for beats and the QT came out 281 ms against 486. Lead I now confirms a
+    // spike: the ventricular pulses are found, the atrial-spike detections before the paced
+    // complexes are dropped, QT 466 ms and demand pacing (8709). The per-record QT against the
+    // outer marks -25.6 +- 29.2 -> -23.7 +- 22.8 (odd records -29.6 +- 36.0 -> -25.8 +- 25.4), 4
+    // more T ends matched. Its QRS onset is +15.5 ms (was +5.9) over 6 matched beats instead of 8:
+    // the atrial spikes, 10 ms wide at the recording's 500 Hz, stay under the pulse detector's
+    // floor and are not blanked. No unpaced record of LUDB or Chapman moved.
+    EXPECT_LE(outer.qt.Sd(), 24.0);
+    EXPECT_LE(scores[3].qt.Sd(), 17.0);
+    EXPECT_LE(outer.unmatched[kTOff], 18);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
     // the outer reference's PR is 210 ms or more in about as many records as are labelled with a
     // first-degree block, unlike its QRS duration, so the PR is held to it (and to the voted marks').
