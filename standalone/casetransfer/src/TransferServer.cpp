@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -254,8 +255,13 @@ void TransferServer::Stop()
     d->peers.clear();
 }
 
+// The server's threads carry names of their own, which a thread list or a debugger shows.
+constexpr const char* kAcceptThreadName = "transfer-accept";
+constexpr const char* kPeerThreadName = "transfer-peer";
+
 void TransferServer::Impl::AcceptLoop()
 {
+    ::pthread_setname_np(::pthread_self(), kAcceptThreadName);
     while (!stopping) {
         ReapFinishedPeers();
         pollfd p{listenFd, POLLIN, 0};
@@ -301,6 +307,7 @@ void TransferServer::Impl::ReapFinishedPeers()
 
 void TransferServer::Impl::PeerLoop(ServerPeer* peer)
 {
+    ::pthread_setname_np(::pthread_self(), kPeerThreadName);
     const int fd = peer->fd;  // only this thread closes it, under the peer lock
     ServeTransferConnection(fd, mainWindow, stopping);
     {

@@ -218,16 +218,18 @@ std::string TtThreadName(const std::string& task)
     return name;
 }
 
-// The threads of this process that carry the program's own name: those the case transfer starts
-// (std::thread inherits its creator's name). The libraries under the window kit start threads of
-// their own at times of their choosing (Qt and GLib name theirs), which are not counted.
+// The case transfer's own threads in this process: the server names its accept thread
+// "transfer-accept" and each peer thread "transfer-peer". The libraries under the window kit start
+// threads of their own at times of their choosing, some with the program's name; they are not
+// counted.
 int TtThreadCount()
 {
-    const std::string program = TtThreadName(std::to_string(::getpid()));
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/task")) {
         while (const dirent* entry = ::readdir(dir)) {
-            if (entry->d_name[0] != '.' && TtThreadName(entry->d_name) == program) ++count;
+            if (entry->d_name[0] == '.') continue;
+            const std::string name = TtThreadName(entry->d_name);
+            if (name == "transfer-accept" || name == "transfer-peer") ++count;
         }
         ::closedir(dir);
     }
@@ -577,6 +579,7 @@ TEST_F(TransferTest, ServerStartsOnceStopsAlwaysAndLeavesNoThreadBehind)
 {
     EXPECT_EQ(demo_.StopServer(), 1) << "without a start";
     const int threadsBefore = TtThreadCount();
+    EXPECT_EQ(threadsBefore, 0);
     ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
     EXPECT_EQ(demo_.StartServer(), 0);
     TtPeer idle;
