@@ -590,7 +590,10 @@ TEST_F(TransferTest, ServerStartsOnceStopsAlwaysAndLeavesNoThreadBehind)
     ASSERT_TRUE(midFile.Send(TtHeader(100, 2, "stop") + "abc"));
     ASSERT_TRUE(TtWaitUntil([&] { return TtThreadCount() >= threadsBefore + 4; }));
     EXPECT_EQ(demo_.StopServer(), 1);
-    EXPECT_EQ(TtThreadCount(), threadsBefore) << "the accept thread and every peer thread are joined";
+    // A joined thread has ended, but the kernel lists its task a moment longer (the join returns
+    // once the thread has left its code, before its task is released); one left running stays.
+    EXPECT_TRUE(TtWaitUntil([&] { return TtThreadCount() == threadsBefore; }, 2000))
+        << TtThreadCount() << " threads left: the accept thread and every peer thread are joined";
     EXPECT_TRUE(idle.ClosedByServer(1000));
     EXPECT_TRUE(halfHeader.ClosedByServer(1000));
     EXPECT_TRUE(TtEntries("stop").empty());
