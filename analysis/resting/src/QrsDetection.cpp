@@ -449,6 +449,28 @@ void CompactQrsList()
     }
 }
 
+namespace {
+
+// Keeps the complexes 1..n for which keep(k) holds, asked in order, moved down in order; the slots
+// left free are cleared. keep(k) may read the complexes from k on, which are not yet moved.
+template <typename Keep>
+void KeepComplexes(RestState& s, int n, Keep keep)
+{
+    int kept = 0;
+    for (int k = 1; k <= n; ++k) {
+        if (!keep(k)) continue;
+        ++kept;
+        s.qrsList[kept] = s.qrsList[k];
+        s.qrsWidths[kept] = s.qrsWidths[k];
+    }
+    for (int k = kept + 1; k <= n; ++k) {
+        s.qrsList[k] = 0;
+        s.qrsWidths[k] = 0;
+    }
+}
+
+}  // namespace
+
 // A complex found on the detection signal must show in the leads that did not find it. The
 // ventricles' depolarisation is one wavefront that every lead sees from its own direction, so a
 // sinus, supraventricular or ventricular complex deflects nearly every lead, while the deflection
@@ -509,8 +531,7 @@ void DropSingleElectrodeDeflections()
         std::nth_element(sorted, sorted + n / 2, sorted + n);
         median[j] = sorted[n / 2];
     }
-    int kept = 0;
-    for (int k = 1; k <= n; ++k) {
+    KeepComplexes(s, n, [&](int k) {
         int showing = 0;
         bool full = false;
         for (int j = 0; j < intact; ++j) {
@@ -521,17 +542,8 @@ void DropSingleElectrodeDeflections()
             showing += 3 * swing[j][k] >= median[j] ? 1 : 0;
             full = full || swing[j][k] >= median[j];
         }
-        if (full && showing <= kMostShowing) {
-            continue;
-        }
-        ++kept;
-        s.qrsList[kept] = s.qrsList[k];
-        s.qrsWidths[kept] = s.qrsWidths[k];
-    }
-    for (int k = kept + 1; k <= n; ++k) {
-        s.qrsList[k] = 0;
-        s.qrsWidths[k] = 0;
-    }
+        return !(full && showing <= kMostShowing);
+    });
 }
 
 // Detections in a recording with pacemaker pulses that are no ventricular complexes. A complex is
@@ -572,27 +584,21 @@ void DropPacedNonVentricularDetections()
         const int from = onset / 4;
         return g.s(PeakOf(g, from, std::min(from + g.L(200), g.n)));
     };
-    int kept = 0, ledOnset = -1, ledSlope = 0;
-    for (int k = 1; k <= n; ++k) {
+    int ledOnset = -1, ledSlope = 0;
+    KeepComplexes(s, n, [&](int k) {
         const int onset = s.qrsList[k];
         if (led[k]) {
             ledOnset = onset;
             ledSlope = peakSlope(onset);
         } else if (k < n && led[k + 1] && s.qrsList[k + 1] - onset < dc.D300) {
-            continue;
+            return false;
         } else if (ledOnset >= 0 && onset - ledOnset < 8 * dc.D50 && 3 * peakSlope(onset) < 2 * ledSlope) {
-            continue;
+            return false;
         } else {
             ledOnset = -1;
         }
-        ++kept;
-        s.qrsList[kept] = s.qrsList[k];
-        s.qrsWidths[kept] = s.qrsWidths[k];
-    }
-    for (int k = kept + 1; k <= n; ++k) {
-        s.qrsList[k] = 0;
-        s.qrsWidths[k] = 0;
-    }
+        return true;
+    });
 }
 
 }  // namespace ecginterp
