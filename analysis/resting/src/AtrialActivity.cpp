@@ -1993,10 +1993,11 @@ void MaskedAutocorrelation(int m)
 }
 
 // Dominant frequency (0.1 Hz) of the atrial band in 3-10 Hz: the bin of highest power, a local
-// maximum inside the range; 0 when there is none or the band carries no power. `rate` is the
-// band's own rate (the residual keeps every step-th sample, 250 to 333 Hz).
-int DominantAtrialFrequency(int m, double rate)
+// maximum inside the range; 0 when there is none or the band carries no power. The band is read at
+// its own rate (the residual keeps every step-th sample, 250 to 333 Hz).
+int DominantAtrialFrequency(int m)
 {
+    const double rate = static_cast<double>(gV1Timing.inputRate) / gV1Timing.step;
     MaskedAutocorrelation(m);
     if (gAtrialAcf[0] <= 0.0f) return 0;
     // The Hann lag window, doubled for the negative lags.
@@ -2041,13 +2042,11 @@ int CommonSlowAtrialCycle()
     for (int lead : kSpectrumLeads) {
         if (LeadBroken(lead)) return 0;
     }
-    const int rate = State().settings.rate;
-    const double bandRate = static_cast<double>(rate) / std::max(rate / kV1Rate, 1);
     for (int lead : kSpectrumLeads) {
         const int m = AtrialResidual(lead);
         if (m == 0) return 0;
         AtrialBand(m);
-        const int bin = DominantAtrialFrequency(m, bandRate);
+        const int bin = DominantAtrialFrequency(m);
         if (bin == 0) return 0;
         lowest = std::min(lowest, bin);
         highest = std::max(highest, bin);

@@ -563,8 +563,7 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
     t.tEnd = end;
     if (t.shapeCode == 0) {
         const int16_t* x = s.medianSmoothed[lead];
-        const int d = rate % 50 == 0 ? rate / 100 : rate / 120;
-        const int baseline = MedianBaseline(x, std::max(qon - d, 0), qon);
+        const int baseline = BaselineBeforeQrs(x, qon, rate);
         const int band = WaveMeasureNoiseBand(x, qon, dc.D10, 3.0, std::numeric_limits<int>::max());
         // The descent may run past the T window, whose length follows the RR for a normal QT and
         // which a long QT outlasts; it cannot run into the next P wave, which starts no earlier

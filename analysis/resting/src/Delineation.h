@@ -34,6 +34,8 @@ int TWindowMs(int rrMs);
 
 // Wave measurement helpers.
 int MedianBaseline(const int16_t* s, int from, int to);
+// The isoelectric level just before the QRS onset `qon`: the median over the 10 ms before it.
+int BaselineBeforeQrs(const int16_t* s, int qon, int rate);
 // A threshold held to one lead's own noise band: `multiple` times the lead's median-beat noise `y`
 // (the mean absolute second difference over the 30 ms before the baseline window that ends at the
 // QRS onset `qon`), at least 5 uV and never above `ceiling`. A beat without that stretch keeps

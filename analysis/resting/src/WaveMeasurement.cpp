@@ -208,6 +208,12 @@ int MedianBaseline(const int16_t* s, int from, int to)
     return WaveMeasureAt(s, from);
 }
 
+int BaselineBeforeQrs(const int16_t* s, int qon, int rate)
+{
+    const int d = rate % 50 == 0 ? rate / 100 : rate / 120;
+    return MedianBaseline(s, std::max(qon - d, 0), qon);
+}
+
 void LabelQrsWaves()
 {
     RestState& s = State();
@@ -215,12 +221,11 @@ void LabelQrsWaves()
     const int rate = s.settings.rate;
     const int qon = s.composite[2];
     const int qend = s.composite[3];
-    const int d = rate % 50 == 0 ? rate / 100 : rate / 120;
     for (int lead = 0; lead < s.settings.leadCount; ++lead) {
         int16_t* x = s.medianSmoothed[lead];
         int16_t* y = s.medianRaw[lead];
         LEADQRSPAR& q = s.leadQrs[lead];
-        const int baseline = MedianBaseline(y, std::max(qon - d, 0), qon);
+        const int baseline = BaselineBeforeQrs(y, qon, rate);
         q.baseline = baseline;
         q.qrsArea = static_cast<float>(static_cast<double>(SumOver(y, qon, qend) - static_cast<long>(baseline) * (qend - qon)) *
                                        (1000.0 / s.settings.amplitudeScale) / rate);
@@ -465,13 +470,12 @@ void MeasureLeadT()
     const int rate = s.settings.rate;
     const int ton = s.fiducials[4], toff = s.fiducials[5];
     const int qon = s.fiducials[2];
-    const int d = rate % 50 == 0 ? rate / 100 : rate / 120;
     for (int lead = 0; lead < s.settings.leadCount; ++lead) {
         LEADTPAR& t = s.leadT[lead];
         if (t.tOnset == kNotMeasured || ton == kNotMeasured || toff == kNotMeasured) continue;
         int16_t* x = s.medianSmoothed[lead];
         int16_t* y = s.medianRaw[lead];
-        const int baseline = MedianBaseline(y, std::max(qon - d, 0), qon);
+        const int baseline = BaselineBeforeQrs(y, qon, rate);
         t.baseline = baseline;
         AddOver(x, ton, toff, -baseline);
         AddOver(y, ton, toff, -baseline);
