@@ -24,7 +24,10 @@ trap finish EXIT
 # Xvfb picks a display number no other X server holds (it takes the number's lock itself) and
 # writes it out once it takes clients: a server that another run is starting or giving up on the
 # same number is never taken for this one. On a loaded machine that can take a while.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: an X server resets itself when its last client leaves, and refuses connections while it
+# does. The probe below for the window manager is such a client: when it came and went before the
+# window manager connected, the window manager met a resetting server and could not open the display.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 display=""
 for _ in $(seq 1 600); do
