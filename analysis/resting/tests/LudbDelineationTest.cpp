@@ -265,6 +265,10 @@ struct Score {
     // the marks' scatter from beat to beat, which no median-beat boundary can follow.
     double withinSquares[kBoundaries] = {};
     int withinCount[kBoundaries] = {}, withinRecords[kBoundaries] = {};
+    // One value per record, its mean difference over its beats: how interval standards score a
+    // measuring program (one global boundary per record against the reference's), which leaves out
+    // the marks' beat-to-beat scatter.
+    Stat perRecord[kBoundaries];
     double WithinSd(int b) const
     {
         const int dof = withinCount[b] - withinRecords[b];
@@ -309,6 +313,7 @@ struct Score {
             withinSquares[b] += std::max(0.0, record[b].sum2 - record[b].sum * record[b].sum / record[b].n);
             withinCount[b] += record[b].n;
             ++withinRecords[b];
+            perRecord[b].Add(record[b].Mean());
         }
         const GLOBALPAR& g = State().global;
         if (!qrsWidths->empty() && g.QrsDuration != kNotMeasured) qrsDuration.Add(g.QrsDuration - Median(*qrsWidths));
@@ -319,11 +324,14 @@ struct Score {
     void Print(const char* name) const
     {
         std::printf("\nreference: %s\n", name);
-        std::printf("boundary     all records: mean ± SD (n)    without the paced ones   unmatched   SD within a record\n");
+        std::printf("boundary     all records: mean ± SD (n)    without the paced ones   unmatched   SD within a record"
+                    "   one value per record\n");
         for (int b = 0; b < kBoundaries; ++b) {
-            std::printf("%-10s  %+6.1f ± %5.1f ms (%4d)    %+6.1f ± %5.1f ms (%4d)   %4d        %5.1f ms\n", kBoundaryNames[b],
-                        all[b].Mean(), all[b].Sd(), all[b].n, unpaced[b].Mean(), unpaced[b].Sd(), unpaced[b].n,
-                        unmatched[b], WithinSd(b));
+            std::printf("%-10s  %+6.1f ± %5.1f ms (%4d)    %+6.1f ± %5.1f ms (%4d)   %4d        %5.1f ms         "
+                        "%+6.1f ± %5.1f ms (%d)\n",
+                        kBoundaryNames[b], all[b].Mean(), all[b].Sd(), all[b].n, unpaced[b].Mean(), unpaced[b].Sd(),
+                        unpaced[b].n, unmatched[b], WithinSd(b), perRecord[b].Mean(), perRecord[b].Sd(),
+                        perRecord[b].n);
         }
         std::printf("per record: QRS duration %+6.1f ± %5.1f ms (%d), QT %+6.1f ± %5.1f ms (%d), PR %+6.1f ± %5.1f ms (%d)\n",
                     qrsDuration.Mean(), qrsDuration.Sd(), qrsDuration.n, qt.Mean(), qt.Sd(), qt.n, pr.Mean(), pr.Sd(),
