@@ -1295,6 +1295,30 @@ int DominantShapeLikeness(int position)
     return 1000 * alike / measured;
 }
 
+// A beat that the label revision put with the dominant beats for the likeness of the summed slope
+// of II, V2 and V6, over a lead that had told it apart, and whose QRS has the median beat's shape
+// in fewer than half of the eight leads of their own information (DominantShapeLikeness) keeps
+// its own shape. The sum of three leads can resemble the dominant beats' sum while the leads
+// themselves differ; the activation of the ventricles is one sequence that every lead sees, and
+// a beat that arose elsewhere or was conducted another way changes the QRS in most of them,
+// where noise on an electrode changes one or two. Such a beat takes the type its label before
+// the revision gives it.
+void RetypeRevisedBeatsOfAnotherShape()
+{
+    RestState& s = State();
+    const int n = RecordCount();
+    for (int k = 0; k < n; ++k) {
+        const int32_t label = s.revisedFrom[k + 1];
+        if (label < 0 || s.beatSeq[0][k].type != 1) continue;
+        const int likeness = DominantShapeLikeness(QrsPosition(k));
+        if (likeness < 0 || 2 * likeness >= 1000) continue;
+        for (int g = 0; g < kAnalysisLeads; ++g) {
+            s.beatSeq[g][k].type = label + 5;
+            s.beatSeq[g][k].atrial = 0;
+        }
+    }
+}
+
 }  // namespace
 
 void BuildBeatSequence()
@@ -1303,6 +1327,7 @@ void BuildBeatSequence()
     const DurationConstants& dc = s.dc;
     const int n = RecordCount();
     const int F = 4 * dc.d500;
+    RetypeRevisedBeatsOfAnotherShape();
     s.wave.dominantCount = 0;
     s.wave.otherCount = 0;
     for (int k = 0; k < n; ++k) {

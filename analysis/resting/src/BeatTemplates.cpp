@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "BeatAnalysis.h"
 #include "RestState.h"
@@ -338,6 +339,7 @@ void ReviseBeatLabels()
     const int rate = s.settings.rate;
     s.referenceBeat[0] = 0;
     s.referenceBeat[1] = 0;
+    std::fill(std::begin(s.revisedFrom), std::end(s.revisedFrom), -1);
 
     // 1. Combined slope signal of II, V2 and V6 of the low-pass signal.
     const int16_t* ii = s.lowPass[1];
@@ -428,6 +430,7 @@ void ReviseBeatLabels()
                     relabel = true;
                 }
                 if (relabel) {
+                    s.revisedFrom[k] = s.beatLabels[s.mostTemplatesLead][k];
                     for (int lead = 0; lead < kAnalysisLeads; ++lead) {
                         s.beatLabels[lead][k] = s.dominantTemplate[lead];
                     }

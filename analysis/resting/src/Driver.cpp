@@ -2,6 +2,7 @@
 // analysis in its fixed order, with the decisions and early exits between the stages.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "RestState.h"
 #include "Stages.h"
@@ -103,6 +104,7 @@ void DeriveDurationConstants(int rate)
     s.medianRr = 0;
     std::memset(s.beatSeq, 0, sizeof s.beatSeq);
     std::memset(s.beatLabels, 0, sizeof s.beatLabels);
+    std::fill(std::begin(s.revisedFrom), std::end(s.revisedFrom), -1);
     std::memset(s.dominantTemplate, 0, sizeof s.dominantTemplate);
     std::memset(s.everyBeat, 0, sizeof s.everyBeat);
     std::memset(s.rhythmStatements, 0, sizeof s.rhythmStatements);

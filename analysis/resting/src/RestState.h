@@ -221,6 +221,9 @@ struct RestState {
     int mostTemplatesCount;         // its number of distinct labels
     int templateCount;              // distinct labels on that lead after the revision
     int referenceBeat[2];           // first and last beat typed dominant on all three leads (0 none)
+    // Per beat: its label on the lead with the most templates before the revision put it with the
+    // dominant beats on the summed slope signal; -1 for a beat the revision left as it was.
+    int32_t revisedFrom[kBeatSlots];
     int16_t slopeSignal[kMaxWindowSamples];           // label revision: II + V2 - V6 slopes
     TemplateStore templates;
     BEATSEQPAR beatSeq[kAnalysisLeads][kBeatSlots];

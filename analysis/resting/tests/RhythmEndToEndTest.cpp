@@ -860,3 +860,98 @@ TEST(RestRhythmEndToEnd, SwingOfOneElectrodeIsNoBeat)
         }
     }
 }
+
+// Sinus rhythm at 75/min with every fourth beat 500 ms after the one before it, without a P wave.
+// The early beats keep the sinus beats' QRS in II and V6 and take one narrow deflection of the
+// opposite main polarity in I and V1 to V5, their T waves opposing their QRS. A wave of 150 uV
+// whose frequency wanders, in V6 alone, splits its beats among more than four templates, so that
+// every beat counts as matching there; II matches the early beats as well and V2 alone tells them
+// apart, and they are compared on the summed slope of II, V2 and V6, which II and V6 carry (V2 is
+// small) and which resembles the sinus beats'. A QRS that differs from the dominant beats' in six
+// of the eight leads of their own information took another activation sequence, whatever the sum
+// of three leads looks like: every early beat keeps its own type and, repolarising against its
+// QRS, is ventricular (three: frequent). An early beat that differs from the sinus beats in V2
+// alone, by an artefact there, stays a dominant beat and no ventricular one.
+TEST(RestRhythmEndToEnd, EarlyBeatOfAnotherShapeInMostLeadsKeepsItsType)
+{
+    const double rr = 0.8, coupling = 0.5, returnRr = 0.84, qt = 0.30 * std::sqrt(rr);
+    const struct {
+        const char* name;
+        bool ownShape;  // the early beat differs in I and V1-V5; else in V2 alone, by an artefact
+    } cases[] = {{"own shape in six leads", true}, {"artefact on V2", false}};
+    for (const auto& c : cases) {
+        std::vector<double> at;
+        std::vector<bool> early;
+        double t = 0.45;
+        for (int k = 0; t < 9.6; ++k) {
+            const bool e = k % 4 == 2;
+            at.push_back(e ? t - rr + coupling : t);
+            early.push_back(e);
+            t += e ? returnRr - rr + coupling : rr;
+        }
+        RestRecord rec(1000, 10000);
+        for (int lead = 0; lead < 12; ++lead) {
+            LeadShape m = kNormal[lead];
+            if (lead == 1) m = {120, -60, 2000, -150, 400};
+            if (lead == 7) m = {80, 0, 100, -260, 80};
+            if (lead == 11) m = {90, -60, 600, -100, 300};
+            const bool sameQrs = lead == 1 || lead == 11;
+            const double main = (m.r + m.s) >= 0 ? 1.0 : -1.0;
+            int16_t* x = rec.lead(lead);
+            for (int i = 0; i < 10000; ++i) {
+                const double ti = i / 1000.0;
+                double v = 0;
+                for (size_t b = 0; b < at.size(); ++b) {
+                    const double d = ti - at[b];
+                    if (d < -0.4 || d > 0.6) continue;
+                    const double qrs = m.q * Gauss(d, -0.025, 0.008) + m.r * Gauss(d, 0.0, 0.010) + m.s * Gauss(d, 0.025, 0.009);
+                    const double tWave = m.t * Gauss(d, qt, 0.045);
+                    if (!early[b]) {
+                        v += m.p * Gauss(d, -0.13, 0.018) + qrs + tWave;
+                    } else if (!c.ownShape) {
+                        v += qrs + tWave + (lead == 7 ? 400 * Gauss(d, 0.01, 0.012) : 0.0);
+                    } else if (sameQrs) {
+                        v += qrs - main * 300 * Gauss(d, 0.28, 0.05);
+                    } else {
+                        const double size = lead == 7 ? 0.2 : 1.0;
+                        v += size * (-main * 900 * Gauss(d, 0.0, 0.011) + main * 300 * Gauss(d, 0.28, 0.05));
+                    }
+                }
+                if (lead == 11) {
+                    const double f = 5.5 + 1.5 * std::sin(2 * M_PI * 0.37 * ti + lead);
+                    v += 150 * std::sin(2 * M_PI * f * ti + lead) + 80 * std::sin(2 * M_PI * 8.3 * ti + 0.4 * lead);
+                }
+                x[i] = static_cast<int16_t>(std::lround(v));
+            }
+        }
+        rec.record()->AgeDays = static_cast<uint16_t>(40 * 365);
+        rec.record()->Sex = 1;
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        const RestState& s = State();
+        int revised = 0;
+        for (int b = 1; b < s.qrsCount && b < kBeatSlots; ++b) {
+            if (s.revisedFrom[b] >= 0 && s.qrsList[b + 1] - s.qrsList[b] < 600) ++revised;
+        }
+        ASSERT_GT(revised, 0) << c.name << ": no early beat was put with the sinus beats on the summed slope; the case does not test the retyping";
+        int earlyBeats = 0;
+        for (int k = 0; k < s.beatPart.count; ++k) {
+            const BEATSEQPAR& b = s.beatSeq[0][k];
+            if (b.rrBefore >= 600) continue;
+            ++earlyBeats;
+            if (c.ownShape) {
+                EXPECT_NE(b.type, 1) << c.name << ": early beat " << k << " typed dominant";
+            } else if (s.revisedFrom[k + 1] >= 0) {
+                EXPECT_EQ(b.type, 1) << c.name << ": early beat " << k << " typed apart";
+            }
+        }
+        EXPECT_EQ(earlyBeats, 3) << c.name;
+        if (c.ownShape) {
+            EXPECT_TRUE(Has(o.published, 8574u)) << c.name << ": " << Text(o);
+        } else {
+            EXPECT_FALSE(PublishesVentricularPremature(o)) << c.name << ": " << Text(o);
+        }
+    }
+}
