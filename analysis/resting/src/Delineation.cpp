@@ -668,6 +668,52 @@ int PEndInNoiseBand(const int16_t* y, int end, int limit, int qrsOnset)
     return end;
 }
 
+// The end threshold of a last P turn at `rx`: the detail's fall to 70-93 % of the turn's size.
+int EndThreshold(const int16_t* w, int rx)
+{
+    const int m = AbsAt(w, rx);
+    return m * (m > A(2500) ? 70 : m >= A(1000) ? 80 : 93) / 100;
+}
+
+// The P end after the last turn at `rx`: the first sample before `limit` where the detail has
+// fallen under the threshold or turns, the threshold growing until one is found; `rx` if none.
+int EndAfterTurn(const int16_t* w, int rx, int threshold, int limit)
+{
+    int end = rx;
+    for (int pass = 0; pass < 15 && end == rx; ++pass) {
+        for (int r = rx + 2; r < limit; ++r) {
+            if (AbsAt(w, r) < threshold || StrictLocalMax(w, r)) {
+                end = r;
+                break;
+            }
+        }
+        threshold = Grow(threshold);
+    }
+    return end;
+}
+
+// The lead's P search closes at the composite P end, where the summed detail has fallen: the
+// leads with the larger right-atrial part of the wave set it. The left atrium is activated last,
+// and a lead facing it (I, aVL, V1, V5-V6) can show a last lobe whose peak lies near that end and
+// whose descent (or, for the terminal negative part in V1, return) comes after it: the lead's last
+// turn is then the lobe's rise and its end lies on the lobe. The first turn of the detail after
+// the window, if it is of the opposite sign and at least half the last turn's size, is that
+// descent, and the end follows it, never past `limit` (15 ms before the QRS onset, clear of the
+// QRS's first deflection, which the voted onset places some ms late). A first turn of the same
+// sign is a new deflection, not this wave's end. The global end still needs three leads' ends to
+// agree, so one lead's noise hump on the PR segment does not move it.
+int EndAfterDescentPastWindow(const int16_t* w, int rx, int end, int n, int limit)
+{
+    const int wr = DelineationAt(w, rx);
+    const int threshold = DelineationAbs(wr) / 2;
+    for (int r = std::max(end, n); r < limit; ++r) {
+        if (!PCandidate(w, r, threshold)) continue;
+        if (SameSign(DelineationAt(w, r), wr)) return end;
+        return std::max(end, EndAfterTurn(w, r, EndThreshold(w, r), limit));
+    }
+    return end;
+}
+
 }  // namespace
 
 int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
@@ -771,8 +817,7 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
     }
     const int lmag = AbsAt(w, lx);
     int onT = lmag * (lmag > A(2500) ? 70 : lmag >= A(1000) ? 80 : 85) / 100;
-    const int rmag = AbsAt(w, rx);
-    int endT = rmag * (rmag > A(2500) ? 70 : rmag >= A(1000) ? 80 : 93) / 100;
+    const int endT = EndThreshold(w, rx);
 
     int onset = lx;
     for (int pass = 0; pass < 15 && onset == lx; ++pass) {
@@ -789,24 +834,20 @@ int DelineatePOn(const int16_t* w, int tEnd, int qrsOnset, int lead)
     if (widened && onset < s.composite[0] && onset - start < dc.D10 / 2) {
         onset = s.composite[0];
     }
-    int end = rx;
-    for (int pass = 0; pass < 15 && end == rx; ++pass) {
-        for (int r = rx + 2; r < n; ++r) {
-            if (AbsAt(w, r) < endT || StrictLocalMax(w, r)) {
-                end = r;
-                break;
-            }
-        }
-        endT = Grow(endT);
-    }
-
     const int16_t* x = s.medianSmoothed[lead];
-    const int width = end - onset;
-    if (DelineationAbs(DelineationAt(x, end) - DelineationAt(x, onset)) <= A(60)) {
-        if (width > 350 * dc.D10 || width < 5 * dc.D10) return NoP(pp);
-    } else if (width > 15 * dc.D10) {
-        return NoP(pp);
-    }
+    const auto plausible = [&](int e) {
+        const int width = e - onset;
+        if (DelineationAbs(DelineationAt(x, e) - DelineationAt(x, onset)) <= A(60)) {
+            return width <= 350 * dc.D10 && width >= 5 * dc.D10;
+        }
+        return width <= 15 * dc.D10;
+    };
+    int end = EndAfterTurn(w, rx, endT, n);
+    // A later end after a last lobe's descent is taken only where the wave it closes is one the
+    // lead would keep: a lead's P wave is never lost for it.
+    const int later = EndAfterDescentPastWindow(w, rx, end, n, qrsOnset - dc.D15);
+    if (later != end && plausible(later)) end = later;
+    if (!plausible(end)) return NoP(pp);
     pp.pOnset = onset;
     pp.pEnd = PEndInNoiseBand(s.medianRaw[lead], end, qrsOnset - rate * 5 / 1000, qrsOnset);
     return 1;

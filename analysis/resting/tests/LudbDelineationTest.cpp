@@ -657,6 +657,23 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // Chapman instead of 13 (+P 59.4 -> 50.0 %); with the QRS onset 4 ms earlier as well the PR stays
     // (14 false first-degree-block calls) but the nonspecific block's false calls go from 23 to 46.
     // Not taken.
+    // A lead's search still closes at the composite end, but where the detail's first turn after the
+    // window is of the opposite sign to the lead's last turn and at least half its size, the lead's
+    // last turn was the rise of a lobe whose descent lies past the window (the late left-atrial part),
+    // and the end follows that descent, up to 15 ms before the QRS onset. In record 76 (left atrial
+    // enlargement; P ends marked in I, aVL, V1 and V6 31-40 ms after ours) I, aVL, V1 and V6 now end
+    // within 6 ms of each other (37, 38, 56 and 114 ms later than they did) and the global end went
+    // from -44.5 to -8.5 ms. In seven more records one to three leads found such a turn; they did not
+    // agree and the vote left those records' ends where they were (paced records 45 and 72 among them).
+    // Outer -7.6 +- 14.1 -> -7.0 +- 13.4 (odd records unchanged -5.8 +- 10.0, even -9.4 +- 17.2 -> -8.3
+    // +- 16.0); against the voted marks +2.3 +- 11.7 -> +2.9 +- 10.6, as record 76, far before those
+    // marks too, no longer pulls the mean down: the voted mean's floor rises from 2.5 to 3 ms, its
+    // spread's falls from 12 to 11. Chapman and the cinc2021 set did not move. A third of the last
+    // turn's size instead of half, or the end allowed to 10 ms before the QRS onset (76 then -3.5 ms),
+    // moved no other record; both together put record 79's end 56 ms after its marks (a small turn on
+    // its PR segment). The records left (48, 56, 15, 10) lack three leads that agree: in 48 lead I's P
+    // wave is below the lead's threshold, in 56 the latest marks lie at the QRS onset, in 15 only I,
+    // aVL and V1 are marked late and V1 has no P wave found, in 10 only III and V1 are marked late.
     // The T end against the outer marks was -20.2 +- 29.8 ms (odd records -25.0 +- 33.4, even -15.6
     // +- 25.0): the latest end on which three leads agreed passed over the late ends that only two
     // or three leads with a low or late T wave show, 50-150 ms after the others. Fed the twelve
@@ -693,11 +710,11 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // a walk down the limb to the isoelectric line, put the ends 10-20 ms after the leads' own marks
     // and widened the spread (voted SD 14 -> 16-31).
     const Score& outer = scores[0];
-    const double outerLimits[kBoundaries] = {12.5, 8, 9, 10, 20};
-    const double outerSpreads[kBoundaries] = {17, 14.5, 10, 12.5, 27.5};
+    const double outerLimits[kBoundaries] = {12.5, 7.5, 9, 10, 20};
+    const double outerSpreads[kBoundaries] = {17, 14, 10, 12.5, 27.5};
     floors(outer, "outer", outerLimits, outerSpreads);
-    const double votedLimits[kBoundaries] = {2, 2.5, 3.5, 2.5, 2};
-    const double votedSpreads[kBoundaries] = {10.5, 12, 8, 9.5, 17.5};
+    const double votedLimits[kBoundaries] = {2, 3, 3.5, 2.5, 2};
+    const double votedSpreads[kBoundaries] = {10.5, 11, 8, 9.5, 17.5};
     floors(scores[3], "voted", votedLimits, votedSpreads);
     EXPECT_GT(outer.all[kQrsOn].n, 800);
     // The QT of each record against the marks' (earliest QRS onset to the latest T end). In paced

@@ -148,3 +148,70 @@ TEST(RestEcgPWave, SlowLastFlankEndsWhereTheSignalIsBackOnTheBaseline)
         EXPECT_NEAR(o.pOnset, c.pOn, 10) << c.name;
     }
 }
+
+namespace {
+
+// The right-atrial part of the P wave (µV per lead: I, II, III, aVR, aVL, aVF, V1..V6), largest in
+// the inferior leads, and the left-atrial part that follows it, pointing left and back: upright in
+// I, aVL, V5 and V6, inverted in V1 and III. The second part starts before the first has ended, so
+// that where it is seen the wave is notched or runs on.
+constexpr double kRightAtrium[12] = {40, 140, 110, -90, -30, 120, 70, 80, 70, 60, 40, 30};
+constexpr double kLeftAtrium[12] = {90, 20, -60, -50, 80, -20, -70, -20, 10, 30, 70, 80};
+constexpr int kRightAtriumMs = 90;  // length of the right-atrial part
+constexpr int kLeftAtriumMs = 70;   // length of the left-atrial part
+
+// One beat: the right-atrial part from `pOn`, the left-atrial part (share `la` of the heights above)
+// from `laOn` ms after it, a flat PR segment and the QRS and T wave; only the leads in `laLeads`
+// (bits by lead number) show the left-atrial part.
+double AtrialPartsBeat(int lead, int d, int pOn, int laOn, double la, unsigned laLeads)
+{
+    const synthetic_beats::LeadShape& m = synthetic_beats::kAdultLeads[lead];
+    double v = kRightAtrium[lead] * synthetic_beats::Bump(d, pOn, pOn + kRightAtriumMs);
+    if ((laLeads >> lead) & 1u) {
+        v += la * kLeftAtrium[lead] * synthetic_beats::Bump(d, pOn + laOn, pOn + laOn + kLeftAtriumMs);
+    }
+    v += m.r * synthetic_beats::Bump(d, -kPwinSteepHalf, kPwinSteepHalf);
+    v += m.s * synthetic_beats::Bump(d, 15, 50);
+    v += 0.3 * std::fabs(m.r) * synthetic_beats::Bump(d, 200, 420) * (m.r >= 0 ? 1 : -1);
+    return v;
+}
+
+}  // namespace
+
+// A wide P wave whose left-atrial part follows the right-atrial one (interatrial delay): the leads
+// facing the left atrium show it as a late lobe, and the P wave ends with it. The composite window
+// closes with the larger right-atrial part, and where the second part starts 60-70 ms after the
+// first the global end stayed at the first part's end, 40 ms early (at 50 ms the window holds the
+// lobe). Where only one lead shows such a lobe the leads do not agree on it and the end stays with
+// the others; without the left-atrial part the end is unchanged.
+TEST(RestEcgPWave, LateLeftAtrialLobeEndsTheWave)
+{
+    constexpr unsigned kFacingLeftAtrium = (1u << 0) | (1u << 4) | (1u << 6) | (1u << 10) | (1u << 11);
+    constexpr int kPOn = -260;
+    const struct {
+        const char* name;
+        int laOn;        // the left-atrial part starts this long after the right-atrial one
+        double la;       // its size, share of the heights above
+        unsigned leads;  // the leads that show it
+        int pEnd;        // the true end of the P wave, ms from the R peak
+        int tolerance;
+    } cases[] = {
+        {"left-atrial part 50 ms late", 50, 1.0, kFacingLeftAtrium, kPOn + 50 + kLeftAtriumMs, 12},
+        {"left-atrial part 60 ms late", 60, 1.0, kFacingLeftAtrium, kPOn + 60 + kLeftAtriumMs, 12},
+        {"left-atrial part 60 ms late, smaller", 60, 0.8, kFacingLeftAtrium, kPOn + 60 + kLeftAtriumMs, 12},
+        {"left-atrial part 70 ms late", 70, 1.0, kFacingLeftAtrium, kPOn + 70 + kLeftAtriumMs, 12},
+        {"late lobe in aVL alone", 60, 1.0, 1u << 4, kPOn + kRightAtriumMs, 12},
+        {"no left-atrial part", 60, 0.0, 0u, kPOn + kRightAtriumMs, 10},
+    };
+    for (const auto& c : cases) {
+        RestRecord rec(kPwinRate, 10000);
+        synthetic_beats::SynthesiseBeats(rec, kPwinFirstBeat, kPwinRr, [&](int lead, int, int d) {
+            return AtrialPartsBeat(lead, d, kPOn, c.laOn, c.la, c.leads);
+        });
+        const PwinOutcome o = PwinAnalyse(rec);
+        ASSERT_TRUE(o.analysed) << c.name;
+        ASSERT_NE(o.pEnd, 0) << c.name << ": no P wave found";
+        EXPECT_NEAR(o.pEnd, c.pEnd, c.tolerance) << c.name;
+        EXPECT_NEAR(o.pOnset, kPOn, 12) << c.name;
+    }
+}
