@@ -760,3 +760,31 @@ TEST(RestEcgPacing, PacedBeatsKeepTheirOwnBeatsAndQt)
         EXPECT_TRUE(ventricularPacing) << c.name;
     }
 }
+
+TEST(RestEcgPacing, PacedComplexBeginsWithItsStimulus)
+{
+    // A ventricular-paced complex begins with its stimulus. The blanking bridge that replaces the
+    // spike starts 6 ms before it, and the onset sought on the blanked median beat lay on the
+    // bridge's start, before the stimulus; a slow first part of the complex would put it tens of
+    // milliseconds after. The onset is the pulse.
+    const PacedCase cases[] = {
+        {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}},
+        {"spike across lead II", {800, 0, 800, 600, 300, 0, 0, 0}},
+    };
+    for (const PacedCase& c : cases) {
+        RestRecord rec(1000, 10000);
+        DrawPacedRhythm(rec, c.spike);
+        ASSERT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgAnalysed) << c.name;
+        const RestState& s = State();
+        EXPECT_NEAR(rec.record()->Global.QrsDuration, 150, 5) << c.name;
+        int dominant = 0;
+        for (int k = 0; k < std::min(s.qrsCount - 1, kRestEcgEveryBeatCount); ++k) {
+            if (s.beatSeq[0][k].type != 1) continue;
+            ++dominant;
+            const int onset = s.everyBeat[k].QrsOnset;
+            const int spike = 300 + 1000 * static_cast<int>(std::lround((onset - 300) / 1000.0));  // the beat's own
+            EXPECT_NEAR(onset, spike, 2) << c.name << ", beat " << k;
+        }
+        EXPECT_GE(dominant, 7) << c.name;
+    }
+}

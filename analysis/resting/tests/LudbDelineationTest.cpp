@@ -684,9 +684,20 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // sits on the T wave: PR 222 -> 209 ms); an area (trapezium) end on every lead's last slope, or
     // a walk down the limb to the isoelectric line, put the ends 10-20 ms after the leads' own marks
     // and widened the spread (voted SD 14 -> 16-31).
+    // The QRS onset of ventricular-paced beats is their pulse (moved into the median beat), where
+    // the onset found by the slope thresholds lay after it or at most 20 ms before it. In record 93
+    // (biventricular pacing, most spikes found on no lead and left in the median) the slow first
+    // 40 ms of the complex stayed under the composite's thresholds: onset +37.6 -> -11.4 ms, QRS
+    // 167 -> 216 ms (marks 220), QT 490 -> 539 (568). In 90 the recorder's flat hold ahead of each
+    // spike moved the onset 18 ms before the pulse: -13.5 -> +4.5. 74 +15.8 -> -5.2, 45 +15.5 ->
+    // +7.5, 34 -7.8 -> -2.8; in record 8 the cardiologists mark 8-10 ms after the spike, where the
+    // onset already lay: -2.1 -> -9.1. The marks of the paced beats lie from 6 ms before to 19 ms
+    // after the spike (the evoked complex's latency). Outer QRS onset +8.3 +- 9.4 -> +7.7 +- 8.9
+    // (odd records +9.2 +- 9.7 -> +8.2 +- 9.2, even +7.4 +- 9.0 -> +7.3 +- 8.7), voted +2.7 +- 7.6
+    // -> +2.1 +- 7.5; no unpaced record moved and Chapman did not move.
     const Score& outer = scores[0];
     const double outerLimits[kBoundaries] = {12.5, 8, 9, 10, 20};
-    const double outerSpreads[kBoundaries] = {17, 14.5, 10, 12.5, 27.5};
+    const double outerSpreads[kBoundaries] = {17, 14.5, 9.5, 12.5, 27.5};
     floors(outer, "outer", outerLimits, outerSpreads);
     const double votedLimits[kBoundaries] = {2, 2.5, 3.5, 2.5, 2};
     const double votedSpreads[kBoundaries] = {10.5, 12, 8, 9.5, 17.5};
@@ -708,8 +719,10 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // more T ends matched. Its QRS onset is +15.5 ms (was +5.9) over 6 matched beats instead of 8:
     // the atrial spikes, 10 ms wide at the recording's 500 Hz, stay under the pulse detector's
     // floor and are not blanked. No unpaced record of LUDB or Chapman moved.
-    EXPECT_LE(outer.qt.Sd(), 24.0);
-    EXPECT_LE(scores[3].qt.Sd(), 17.0);
+    // The paced QRS onset at the pulse: per-record QT against the outer marks -23.7 +- 22.8 ->
+    // -23.1 +- 22.2, against the voted marks -1.4 +- 15.7 -> -0.8 +- 15.3.
+    EXPECT_LE(outer.qt.Sd(), 23.0);
+    EXPECT_LE(scores[3].qt.Sd(), 16.0);
     EXPECT_LE(outer.unmatched[kTOff], 18);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
     // the outer reference's PR is 210 ms or more in about as many records as are labelled with a
