@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "BeatAnalysis.h"
@@ -705,10 +706,23 @@ struct PacedCase {
     int spike[8];
 };
 
-void DrawPacedRhythm(RestRecord& rec, const int (&spike)[8])
+// How the drawn paced beats differ from the plain ones: a slow first part of the complex (the
+// wavefront creeping from the electrode through the muscle) rising to `creepFraction` of its
+// height over `creepMs`, the rest of the complex and its T wave following that much later; and
+// premature ventricular beats from another site (opposite polarity, 70 ms first limb, no pulse)
+// starting `ectopicCoupling` ms after the spikes of the beats listed in `ectopicAfter`.
+struct PacedShape {
+    double creepFraction = 0;
+    int creepMs = 0;
+    double tHeight = 0.8;  // of the QRS's, opposite
+    std::vector<int> ectopicAfter;
+    std::vector<int> ectopicCoupling;
+};
+
+void DrawPacedRhythm(RestRecord& rec, const int (&spike)[8], const PacedShape& shape = {})
 {
     using synthetic_beats::Rise;
-    // QRS height per independent lead (I, II, V1..V6), µV; the T wave is 0.8 of it, opposite.
+    // QRS height per independent lead (I, II, V1..V6), µV; the T wave is tHeight of it, opposite.
     const double qrs[8] = {-400, -1200, -900, -1200, -1100, -900, 900, 1000};
     std::mt19937 random(5);
     std::uniform_int_distribution<int> noise(-3, 3);
@@ -716,10 +730,18 @@ void DrawPacedRhythm(RestRecord& rec, const int (&spike)[8])
     const int n = rec.record()->SampleCount;
     for (int i = 0; i < n; ++i) {
         const int d = (i + 700) % 1000;  // spikes at 300, 1300, ...
+        const int c = shape.creepMs;
+        double ectopic = 0;
+        for (std::size_t e = 0; e < shape.ectopicAfter.size(); ++e) {
+            const int from = 300 + 1000 * shape.ectopicAfter[e] + shape.ectopicCoupling[e];
+            ectopic += Rise(i, from, from + 70) - Rise(i, from + 70, from + 160) -
+                       0.3 * (Rise(i, from + 260, from + 360) - Rise(i, from + 360, from + 440));
+        }
         for (int k = 0; k < 8; ++k) {
-            const double complex = Rise(d, 5, 65) - Rise(d, 65, 155);
-            const double repolarisation = Rise(d, 230, 330) - Rise(d, 340, 420);
-            lead[k] = qrs[k] * complex - 0.8 * qrs[k] * repolarisation + noise(random);
+            const double complex = shape.creepFraction * Rise(d, 5, 5 + c) +
+                                   (1 - shape.creepFraction) * Rise(d, 5 + c, 65 + c) - Rise(d, 65 + c, 155 + c);
+            const double repolarisation = Rise(d, 230 + c, 330 + c) - Rise(d, 340 + c, 420 + c);
+            lead[k] = qrs[k] * complex - shape.tHeight * qrs[k] * repolarisation - qrs[k] * ectopic + noise(random);
             if (d == 0 || d == 1) lead[k] += spike[k];
             if (d == 2) lead[k] -= spike[k] / 2;
         }
@@ -787,4 +809,65 @@ TEST(RestEcgPacing, PacedComplexBeginsWithItsStimulus)
         }
         EXPECT_GE(dominant, 7) << c.name;
     }
+}
+
+TEST(RestEcgPacing, SlowlyStartingPacedComplexKeepsItsBeatsAndQt)
+{
+    // Paced from the right-ventricular apex, the complex starts slowly: the wavefront creeps through
+    // the muscle before it reaches the conduction system. Its largest slope is then lower, its
+    // large discordant T wave reached more than two thirds of it, and the T waves were taken for
+    // beats: the halved RR cut the T window short of the T wave's end and the T-width check
+    // stopped the analysis. Each case creeps to a part of the complex's height, the complex and its T wave
+    // ending that much later (drawn T end: 420 ms + the creep after the spike, the QRS onset).
+    struct Case {
+        double fraction;
+        int ms;
+    };
+    const Case cases[] = {{0.06, 10}, {0.10, 20}, {0.15, 15}, {0.20, 10}, {0.20, 30}};
+    const PacedCase spikes[] = {
+        {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}},
+        {"spike across lead II", {800, 0, 800, 600, 300, 0, 0, 0}},
+    };
+    for (const PacedCase& spike : spikes) {
+        for (const Case& c : cases) {
+            RestRecord rec(1000, 10000);
+            PacedShape shape;
+            shape.creepFraction = c.fraction;
+            shape.creepMs = c.ms;
+            DrawPacedRhythm(rec, spike.spike, shape);
+            const std::string name = std::string(spike.name) + ", creep " + std::to_string(c.fraction) + " over " +
+                                     std::to_string(c.ms) + " ms";
+            ASSERT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgAnalysed) << name;
+            const GLOBALPAR& g = rec.record()->Global;
+            EXPECT_NEAR(g.HeartRate, 60, 3) << name;
+            EXPECT_LE(State().qrsCount, 11) << name;
+            EXPECT_NEAR(g.QtInterval, 420 + c.ms, 10) << name;
+        }
+    }
+}
+
+TEST(RestEcgPacing, PrematureBeatsAfterPacedComplexesAreKept)
+{
+    // Premature ventricular beats within 400 ms of a paced complex, less steep than it but steeper
+    // than two thirds of it, at couplings 40 ms apart: they are beats. A paced complex's T wave
+    // taken for a beat follows every paced complex at one delay; these do not. (The detection's
+    // onset may lie up to 60 ms early, where the paced T wave's start runs into the beat.)
+    const PacedCase spike = {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}};
+    PacedShape shape;
+    shape.tHeight = 0.4;
+    shape.ectopicAfter = {2, 5, 7};
+    shape.ectopicCoupling = {320, 360, 400};
+    RestRecord rec(1000, 10000);
+    DrawPacedRhythm(rec, spike.spike, shape);
+    ASSERT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgAnalysed);
+    const RestState& s = State();
+    for (std::size_t e = 0; e < shape.ectopicAfter.size(); ++e) {
+        const int onset = 300 + 1000 * shape.ectopicAfter[e] + shape.ectopicCoupling[e];
+        bool found = false;
+        for (int k = 1; k <= s.qrsCount; ++k) {
+            found = found || (s.qrsList[k] >= onset - 60 && s.qrsList[k] <= onset + 40);
+        }
+        EXPECT_TRUE(found) << "premature beat at " << onset;
+    }
+    EXPECT_LE(s.qrsCount, 13);
 }
