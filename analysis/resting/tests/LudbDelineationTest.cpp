@@ -86,12 +86,14 @@ bool Overlaps(const Wave& a, const Wave& b)
 }
 
 // The global reference waves of a record: every wave marked on lead II or V2 (a V2 wave only where
-// lead II marks none of its kind overlapping it), widened over the same wave's marks on all twelve
-// leads. Reference::kOuter takes the earliest onset and the latest offset (the usual definition);
-// kGuarded the second earliest and the second latest, so that one lead whose cardiologist marked
-// wide does not set the boundary; kOwnLead keeps the anchor lead's own marks. kVoted combines the
-// twelve leads' marks the way the analysis combines its own per-lead boundaries into the global
-// ones: the earliest onset (latest offset) on which three leads agree within the vote's tolerance.
+// lead II marks none of its kind overlapping it with both its onset and its offset: record 95's
+// lead II marks the paced complexes without their onsets), widened over the same wave's marks on
+// all twelve leads. Reference::kOuter takes the earliest onset and the latest offset (the usual
+// definition); kGuarded the second earliest and the second latest, so that one lead whose
+// cardiologist marked wide does not set the boundary; kOwnLead keeps the anchor lead's own marks.
+// kVoted combines the twelve leads' marks the way the analysis combines its own per-lead
+// boundaries into the global ones: the earliest onset (latest offset) on which three leads agree
+// within the vote's tolerance.
 enum class Reference { kOuter, kGuarded, kOwnLead, kVoted };
 const char* const kReferenceNames[] = {"earliest onset / latest offset over 12 leads",
                                        "second earliest onset / second latest offset over 12 leads",
@@ -132,7 +134,7 @@ std::vector<Wave> ReferenceWaves(const std::vector<std::vector<Wave>>& leads, Re
         for (const Wave& w : leads[anchor]) {
             if (w.onset < 0 || w.offset < 0) continue;
             if (anchor == kLeadV2 && std::any_of(leads[kLeadII].begin(), leads[kLeadII].end(), [&](const Wave& o) {
-                    return o.kind == w.kind && Overlaps(o, w);
+                    return o.kind == w.kind && o.onset >= 0 && o.offset >= 0 && Overlaps(o, w);
                 })) {
                 continue;
             }
