@@ -871,3 +871,86 @@ TEST(RestEcgPacing, PrematureBeatsAfterPacedComplexesAreKept)
     }
     EXPECT_LE(s.qrsCount, 13);
 }
+
+TEST(RestEcgPacing, RecordingThatChangesFromPacedToOwnRhythmIsAnalysed)
+{
+    // Five paced beats at 60/min, the third a fusion of the paced and the own activation, then
+    // five own narrow beats 880-900 ms apart. On the lead facing the part of the ventricles that
+    // the own activation reached first, the fusion beat looks like the own beats: its template
+    // gathers them and that lead's commonest shape is the fusion-and-own one, while the other two
+    // analysis leads, where the fusion beat is a shape of its own or passes for a paced one, choose
+    // the paced beats (their longer RR). The three leads named different beats as dominant, no median beat could be
+    // formed and the recording was refused as too disturbed. The dominant beats are the paced
+    // ones, which two leads agree on, and they make the median beat.
+    using synthetic_beats::Rise;
+    struct Case {
+        const char* name;
+        double ownShare[8];  // of the fusion beat, on I, II, V1 .. V6
+    };
+    const Case cases[] = {
+        {"fusion beat like the own beats on V2", {0.5, 0.5, 0.7, 1.0, 0.7, 0.5, 0.5, 0.5}},
+        {"fusion beat like the own beats on V6", {0.5, 0.5, 0.5, 0.5, 0.5, 0.7, 0.8, 1.0}},
+        {"fusion beat like the own beats on II", {0.8, 1.0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}},
+    };
+    const double paced[8] = {-400, -1200, -900, -1200, -1100, -900, 900, 1000};  // µV
+    const double own[8] = {500, 900, -600, -900, 400, 800, 1000, 900};
+    const int spikes[] = {300, 1300, 2300, 3300, 4300};
+    const int fusionSpike = 2300;
+    const int ownOnsets[] = {5200, 6080, 6980, 7860, 8760};
+    auto pacedComplex = [](int d) {
+        return Rise(d, 5, 65) - Rise(d, 65, 155) - 0.8 * (Rise(d, 230, 330) - Rise(d, 340, 420));
+    };
+    auto ownComplex = [](int d) {
+        return Rise(d, 0, 40) - Rise(d, 40, 90) + 0.25 * (Rise(d, 240, 330) - Rise(d, 330, 420));
+    };
+    for (const Case& c : cases) {
+        RestRecord rec(1000, 10000);
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> noise(-3, 3);
+        double lead[8];
+        for (int i = 0; i < 10000; ++i) {
+            for (int k = 0; k < 8; ++k) lead[k] = noise(random);
+            for (int at : spikes) {
+                const int d = i - at;
+                if (d < 0 || d >= 600) continue;
+                for (int k = 0; k < 8; ++k) {
+                    const double w = at == fusionSpike ? c.ownShare[k] : 0.0;
+                    lead[k] += (1 - w) * paced[k] * pacedComplex(d) + w * own[k] * ownComplex(d - 5);
+                    if (d == 0 || d == 1) lead[k] += 800;
+                    if (d == 2) lead[k] -= 400;
+                }
+            }
+            for (int at : ownOnsets) {
+                const int d = i - at;
+                if (d < 0 || d >= 600) continue;
+                for (int k = 0; k < 8; ++k) lead[k] += own[k] * ownComplex(d);
+            }
+            const double I = lead[0], II = lead[1];
+            const double limb[6] = {I, II, II - I, -(I + II) / 2, I - II / 2, II - I / 2};
+            for (int k = 0; k < 6; ++k) rec.lead(k)[i] = static_cast<int16_t>(std::lround(limb[k]));
+            for (int k = 2; k < 8; ++k) rec.lead(k + 4)[i] = static_cast<int16_t>(std::lround(lead[k]));
+        }
+        rec.record()->AgeDays = static_cast<uint16_t>(70 * 365);
+        rec.record()->Sex = 1;
+        rec.record()->PaceMode = 0;
+        if (RestEcgAnalysis(rec.record(), nullptr) != kRestEcgAnalysed) {
+            ADD_FAILURE() << c.name << ": not analysed";
+            continue;
+        }
+        const RestState& s = State();
+        // The median beat is the paced one: its RR is the pacing interval and its QRS the wide
+        // paced complex.
+        EXPECT_NEAR(rec.record()->Global.RrMedian, 1000, 10) << c.name;
+        EXPECT_NEAR(rec.record()->Global.QrsDuration, 150, 10) << c.name;
+        // The dominant beats are the whole paced beats after the first complex, and only they.
+        std::vector<int> dominant;
+        for (int k = 0; k < s.qrsCount - 1; ++k) {
+            if (s.beatSeq[0][k].type == 1) dominant.push_back(s.qrsList[k + 2]);
+        }
+        const int expected[] = {1300, 3300, 4300};
+        EXPECT_EQ(dominant.size(), 3u) << c.name;
+        for (std::size_t j = 0; j < 3 && j < dominant.size(); ++j) {
+            EXPECT_NEAR(dominant[j], expected[j], 30) << c.name << ", beat " << j;
+        }
+    }
+}

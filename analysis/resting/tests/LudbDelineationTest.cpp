@@ -725,7 +725,11 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // -23.1 +- 22.2, against the voted marks -1.4 +- 15.7 -> -0.8 +- 15.3.
     EXPECT_LE(outer.qt.Sd(), 23.0);
     EXPECT_LE(scores[3].qt.Sd(), 16.0);
-    EXPECT_LE(outer.unmatched[kTOff], 18);
+    // Record 95 (paced, then its own rhythm) is analysed since the three analysis leads agree on
+    // its dominant beats: the paced ones. Its fusion beat and its five own beats are no dominant
+    // beats, so their waves have no boundary to be paired with: the T ends of the fusion beat and
+    // of four own beats (the last one's T wave is not marked) are unmatched, 16 -> 21.
+    EXPECT_LE(outer.unmatched[kTOff], 22);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
     // the outer reference's PR is 210 ms or more in about as many records as are labelled with a
     // first-degree block, unlike its QRS duration, so the PR is held to it (and to the voted marks').
@@ -743,5 +747,5 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // reference of 136) crossed when the quiet leads' QRS ends moved onto their return to baseline.
     EXPECT_LE(wideMeasured, 2 * static_cast<int>(wideLabelled.size()) + 1);
     EXPECT_GE(2 * wideLabelledMeasuredWide, static_cast<int>(wideLabelled.size()));
-    EXPECT_LE(refused, 1);
+    EXPECT_EQ(refused, 0);
 }
