@@ -328,6 +328,57 @@ void DominantTemplates()
     for (int lead = 0; lead < kAnalysisLeads; ++lead) {
         s.dominantTemplate[lead] = DominantTemplate(s.beatLabels[lead], n, lead);
     }
+
+    // A beat's type is one activation of the ventricles, which the three leads see together: the
+    // dominant templates of the leads must name one population of beats. Each lead chooses its
+    // own, and one lead can merge two shapes into one template (a fusion beat's template that the
+    // own beats also match where the two look alike), so that its choice names other beats than
+    // the two other leads agree on. When fewer than three beats then carry the dominant template
+    // on all three leads, the median beat could not be formed: the lead whose choice disagrees
+    // takes the template that the beats dominant on the other two leads carry on it.
+    int common = 0;
+    for (int k = 1; k < n; ++k) {
+        common += MatchingLeads(k) == 3 ? 1 : 0;
+    }
+    if (common >= 3) {
+        return;
+    }
+    int bestLead = -1, bestCount = common;
+    int32_t bestLabel = 0;
+    for (int lead = 0; lead < kAnalysisLeads; ++lead) {
+        // The labels on `lead` of the beats the two other leads call dominant, with their counts.
+        int32_t labels[kBeatSlots];
+        int counts[kBeatSlots];
+        int m = 0;
+        for (int k = 1; k < n; ++k) {
+            bool others = true;
+            for (int other = 0; other < kAnalysisLeads; ++other) {
+                others = others && (other == lead || MatchesDominant(k, other));
+            }
+            if (!others) {
+                continue;
+            }
+            int j = 0;
+            while (j < m && labels[j] != s.beatLabels[lead][k]) {
+                ++j;
+            }
+            if (j == m) {
+                labels[m] = s.beatLabels[lead][k];
+                counts[m++] = 0;
+            }
+            ++counts[j];
+        }
+        for (int j = 0; j < m; ++j) {
+            if (counts[j] > bestCount) {
+                bestCount = counts[j];
+                bestLead = lead;
+                bestLabel = labels[j];
+            }
+        }
+    }
+    if (bestLead >= 0 && bestCount >= 3) {
+        s.dominantTemplate[bestLead] = bestLabel;
+    }
 }
 
 void ReviseBeatLabels()

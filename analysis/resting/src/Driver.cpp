@@ -297,6 +297,15 @@ int AnalyseMainFlow()
         RUN_STAGE(end = VoteGlobalFiducial(3));
         s.fiducials[2] = std::max(s.composite[2] + dc.D10 / 2, onset);
         s.fiducials[3] = std::min(s.composite[3] - dc.D10 / 2, end);
+        // A ventricular-paced complex begins with its stimulus: the slow first part of the
+        // depolarisation spreading from the electrode stays under the onset thresholds, and a
+        // recorder's pulse artefact ahead of the spike is no part of the QRS. An onset found more
+        // than 20 ms before the pulse (the ventricles already activated: a fusion beat) is kept.
+        int pulse = kNotMeasured;
+        RUN_STAGE(pulse = VentricularPulseInMedian());
+        if (pulse != kNotMeasured && s.fiducials[2] >= pulse - dc.D20 && pulse < s.fiducials[3]) {
+            s.fiducials[2] = pulse;
+        }
     }
     for (int lead = 0; lead < kMaxLeads; ++lead) {
         s.leadQrs[lead].qrsDurationMs = s.leadQrs[lead].qrsEnd - s.leadQrs[lead].qrsOnset;

@@ -366,4 +366,39 @@ int FormMedianBeats()
     return 0;
 }
 
+int VentricularPulseInMedian()
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    if (!s.pacingIndicator || s.pulseCount <= 0) return kNotMeasured;
+    const int F = 4 * dc.d500;
+    const int n = std::min(s.qrsCount, kBeatSlots);
+    const int pulses = std::min(s.pulseCount, kMaxPulses);
+    int at[kBeatSlots];
+    int count = 0;
+    // The beats that form the median beat, as the median takes them; of each, the last pulse within
+    // 80 ms before to 20 ms after its detected onset (the window in which a pulse leads a complex),
+    // moved into the median beat by the beat's alignment on lead II.
+    for (int b = 1; b <= n - 2; ++b) {
+        if (!IsDominant(b) || (s.medianMode == 0 && !IsDominant(b + 1))) continue;
+        const int onset = s.qrsList[b + 1];
+        int pulse = -1;
+        for (int p = 0; p < pulses; ++p) {
+            if (s.pulses[p] >= onset - dc.D80 && s.pulses[p] <= onset + dc.D20) pulse = s.pulses[p];
+        }
+        if (pulse < 0) continue;
+        at[count++] = pulse - (onset + s.alignShift[1][MedianCollectedIndexOf(b)] - F);
+    }
+    if (count < 2) return kNotMeasured;
+    std::sort(at, at + count);
+    const int median = at[count / 2];
+    int agreeing = 0;
+    for (int k = 0; k < count; ++k) agreeing += MedianAbs(at[k] - median) <= dc.D10 ? 1 : 0;
+    // A pulse that captures the ventricles stands at one interval before every complex it starts;
+    // pulses scattered about the complexes (sensing failures, spikes on a spontaneous beat) do not.
+    if (agreeing < 2 || 2 * agreeing <= count) return kNotMeasured;
+    if (median < 0 || median >= kMedianSamples) return kNotMeasured;
+    return median;
+}
+
 }  // namespace ecginterp

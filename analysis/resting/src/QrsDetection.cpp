@@ -556,7 +556,14 @@ void DropSingleElectrodeDeflections()
 //   led by no pulse, lies within 400 ms of a pulse-led complex, where that complex repolarises,
 //   and its largest slope is under two thirds of that complex's: repolarisation is slower than
 //   depolarisation, while a premature ventricular beat on the T wave is a depolarisation as steep
-//   as the paced complex.
+//   as the paced complex. A paced complex that starts slowly (the wavefront creeping from the
+//   electrode through the muscle before it reaches the conduction system) has a lower largest
+//   slope, and its T wave can exceed two thirds of it. Its T wave is still told by where it
+//   stands: at a fixed paced rate every complex repolarises at one interval after its onset, so
+//   the T waves taken for beats follow the pulse-led complexes at one delay (within 20 ms, the
+//   beat-to-beat variation of the QT and the detector's onset jitter). Such a detection, one of
+//   at least three at that delay that are most of the unled detections after pulse-led
+//   complexes, is dropped when its largest slope is under that of the complex it follows.
 // - A detection that no pulse leads and that a pulse-led complex follows within 300 ms (the
 //   longest paced AV delay): a pacemaker that senses a ventricular complex restarts its interval
 //   and sends no ventricular pulse for hundreds of milliseconds, so this was no ventricular
@@ -584,6 +591,30 @@ void DropPacedNonVentricularDetections()
         const int from = onset / 4;
         return g.s(PeakOf(g, from, std::min(from + g.L(200), g.n)));
     };
+    // The unled detections that follow a pulse-led complex within 400 ms with a smaller largest
+    // slope, their delays after it, and whether that delay is the one they share.
+    bool slower[kQrsDetectionSlots] = {};
+    int delay[kQrsDetectionSlots] = {};
+    int delays[kQrsDetectionSlots];
+    int following = 0;
+    for (int k = 2; k <= n; ++k) {
+        const int d = s.qrsList[k] - s.qrsList[k - 1];
+        if (led[k] || !led[k - 1] || d >= 8 * dc.D50) continue;
+        delay[k] = d;
+        delays[following++] = d;
+        slower[k] = peakSlope(s.qrsList[k]) < peakSlope(s.qrsList[k - 1]);
+    }
+    bool recurring[kQrsDetectionSlots] = {};
+    if (following >= 3) {
+        std::nth_element(delays, delays + following / 2, delays + following);
+        const int median = delays[following / 2];
+        int agreeing = 0;
+        for (int k = 2; k <= n; ++k) {
+            recurring[k] = delay[k] > 0 && QrsDetectionAbs(delay[k] - median) <= dc.D20;
+            agreeing += recurring[k] ? 1 : 0;
+        }
+        if (agreeing < 3 || 2 * agreeing <= following) std::fill(recurring, recurring + kQrsDetectionSlots, false);
+    }
     int ledOnset = -1, ledSlope = 0;
     KeepComplexes(s, n, [&](int k) {
         const int onset = s.qrsList[k];
@@ -593,6 +624,8 @@ void DropPacedNonVentricularDetections()
         } else if (k < n && led[k + 1] && s.qrsList[k + 1] - onset < dc.D300) {
             return false;
         } else if (ledOnset >= 0 && onset - ledOnset < 8 * dc.D50 && 3 * peakSlope(onset) < 2 * ledSlope) {
+            return false;
+        } else if (recurring[k] && slower[k]) {
             return false;
         } else {
             ledOnset = -1;

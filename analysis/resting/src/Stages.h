@@ -68,6 +68,10 @@ int ClassifyPacing();                        // 0 none, 1..5
 // --- Dominant beats and median beats (MedianBeats.cpp) ----------------------------------------
 // Returns 0 when the median beats were formed, else the marker to set (3 or 133).
 int FormMedianBeats();
+// The median-beat position of the ventricular pulse that leads the beats of the median beat, or
+// kNotMeasured when they are not led by one pulse at one interval (at least two beats, most of
+// the pulse-led ones within 10 ms of each other).
+int VentricularPulseInMedian();
 
 // --- Delineation (Delineation.cpp, CompositeFiducials.cpp) -----------------------------------
 void WaveletTransform(const int16_t* x, int scales, int32_t* detail);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "BeatAnalysis.h"
@@ -705,10 +706,23 @@ struct PacedCase {
     int spike[8];
 };
 
-void DrawPacedRhythm(RestRecord& rec, const int (&spike)[8])
+// How the drawn paced beats differ from the plain ones: a slow first part of the complex (the
+// wavefront creeping from the electrode through the muscle) rising to `creepFraction` of its
+// height over `creepMs`, the rest of the complex and its T wave following that much later; and
+// premature ventricular beats from another site (opposite polarity, 70 ms first limb, no pulse)
+// starting `ectopicCoupling` ms after the spikes of the beats listed in `ectopicAfter`.
+struct PacedShape {
+    double creepFraction = 0;
+    int creepMs = 0;
+    double tHeight = 0.8;  // of the QRS's, opposite
+    std::vector<int> ectopicAfter;
+    std::vector<int> ectopicCoupling;
+};
+
+void DrawPacedRhythm(RestRecord& rec, const int (&spike)[8], const PacedShape& shape = {})
 {
     using synthetic_beats::Rise;
-    // QRS height per independent lead (I, II, V1..V6), µV; the T wave is 0.8 of it, opposite.
+    // QRS height per independent lead (I, II, V1..V6), µV; the T wave is tHeight of it, opposite.
     const double qrs[8] = {-400, -1200, -900, -1200, -1100, -900, 900, 1000};
     std::mt19937 random(5);
     std::uniform_int_distribution<int> noise(-3, 3);
@@ -716,10 +730,18 @@ void DrawPacedRhythm(RestRecord& rec, const int (&spike)[8])
     const int n = rec.record()->SampleCount;
     for (int i = 0; i < n; ++i) {
         const int d = (i + 700) % 1000;  // spikes at 300, 1300, ...
+        const int c = shape.creepMs;
+        double ectopic = 0;
+        for (std::size_t e = 0; e < shape.ectopicAfter.size(); ++e) {
+            const int from = 300 + 1000 * shape.ectopicAfter[e] + shape.ectopicCoupling[e];
+            ectopic += Rise(i, from, from + 70) - Rise(i, from + 70, from + 160) -
+                       0.3 * (Rise(i, from + 260, from + 360) - Rise(i, from + 360, from + 440));
+        }
         for (int k = 0; k < 8; ++k) {
-            const double complex = Rise(d, 5, 65) - Rise(d, 65, 155);
-            const double repolarisation = Rise(d, 230, 330) - Rise(d, 340, 420);
-            lead[k] = qrs[k] * complex - 0.8 * qrs[k] * repolarisation + noise(random);
+            const double complex = shape.creepFraction * Rise(d, 5, 5 + c) +
+                                   (1 - shape.creepFraction) * Rise(d, 5 + c, 65 + c) - Rise(d, 65 + c, 155 + c);
+            const double repolarisation = Rise(d, 230 + c, 330 + c) - Rise(d, 340 + c, 420 + c);
+            lead[k] = qrs[k] * complex - shape.tHeight * qrs[k] * repolarisation - qrs[k] * ectopic + noise(random);
             if (d == 0 || d == 1) lead[k] += spike[k];
             if (d == 2) lead[k] -= spike[k] / 2;
         }
@@ -758,5 +780,177 @@ TEST(RestEcgPacing, PacedBeatsKeepTheirOwnBeatsAndQt)
             ventricularPacing = ventricularPacing || st.Code == 8707;
         }
         EXPECT_TRUE(ventricularPacing) << c.name;
+    }
+}
+
+TEST(RestEcgPacing, PacedComplexBeginsWithItsStimulus)
+{
+    // A ventricular-paced complex begins with its stimulus. The blanking bridge that replaces the
+    // spike starts 6 ms before it, and the onset sought on the blanked median beat lay on the
+    // bridge's start, before the stimulus; a slow first part of the complex would put it tens of
+    // milliseconds after. The onset is the pulse.
+    const PacedCase cases[] = {
+        {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}},
+        {"spike across lead II", {800, 0, 800, 600, 300, 0, 0, 0}},
+    };
+    for (const PacedCase& c : cases) {
+        RestRecord rec(1000, 10000);
+        DrawPacedRhythm(rec, c.spike);
+        ASSERT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgAnalysed) << c.name;
+        const RestState& s = State();
+        EXPECT_NEAR(rec.record()->Global.QrsDuration, 150, 5) << c.name;
+        int dominant = 0;
+        for (int k = 0; k < std::min(s.qrsCount - 1, kRestEcgEveryBeatCount); ++k) {
+            if (s.beatSeq[0][k].type != 1) continue;
+            ++dominant;
+            const int onset = s.everyBeat[k].QrsOnset;
+            const int spike = 300 + 1000 * static_cast<int>(std::lround((onset - 300) / 1000.0));  // the beat's own
+            EXPECT_NEAR(onset, spike, 2) << c.name << ", beat " << k;
+        }
+        EXPECT_GE(dominant, 7) << c.name;
+    }
+}
+
+TEST(RestEcgPacing, SlowlyStartingPacedComplexKeepsItsBeatsAndQt)
+{
+    // Paced from the right-ventricular apex, the complex starts slowly: the wavefront creeps through
+    // the muscle before it reaches the conduction system. Its largest slope is then lower, its
+    // large discordant T wave reached more than two thirds of it, and the T waves were taken for
+    // beats: the halved RR cut the T window short of the T wave's end and the T-width check
+    // stopped the analysis. Each case creeps to a part of the complex's height, the complex and its T wave
+    // ending that much later (drawn T end: 420 ms + the creep after the spike, the QRS onset).
+    struct Case {
+        double fraction;
+        int ms;
+    };
+    const Case cases[] = {{0.06, 10}, {0.10, 20}, {0.15, 15}, {0.20, 10}, {0.20, 30}};
+    const PacedCase spikes[] = {
+        {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}},
+        {"spike across lead II", {800, 0, 800, 600, 300, 0, 0, 0}},
+    };
+    for (const PacedCase& spike : spikes) {
+        for (const Case& c : cases) {
+            RestRecord rec(1000, 10000);
+            PacedShape shape;
+            shape.creepFraction = c.fraction;
+            shape.creepMs = c.ms;
+            DrawPacedRhythm(rec, spike.spike, shape);
+            const std::string name = std::string(spike.name) + ", creep " + std::to_string(c.fraction) + " over " +
+                                     std::to_string(c.ms) + " ms";
+            ASSERT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgAnalysed) << name;
+            const GLOBALPAR& g = rec.record()->Global;
+            EXPECT_NEAR(g.HeartRate, 60, 3) << name;
+            EXPECT_LE(State().qrsCount, 11) << name;
+            EXPECT_NEAR(g.QtInterval, 420 + c.ms, 10) << name;
+        }
+    }
+}
+
+TEST(RestEcgPacing, PrematureBeatsAfterPacedComplexesAreKept)
+{
+    // Premature ventricular beats within 400 ms of a paced complex, less steep than it but steeper
+    // than two thirds of it, at couplings 40 ms apart: they are beats. A paced complex's T wave
+    // taken for a beat follows every paced complex at one delay; these do not. (The detection's
+    // onset may lie up to 60 ms early, where the paced T wave's start runs into the beat.)
+    const PacedCase spike = {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}};
+    PacedShape shape;
+    shape.tHeight = 0.4;
+    shape.ectopicAfter = {2, 5, 7};
+    shape.ectopicCoupling = {320, 360, 400};
+    RestRecord rec(1000, 10000);
+    DrawPacedRhythm(rec, spike.spike, shape);
+    ASSERT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgAnalysed);
+    const RestState& s = State();
+    for (std::size_t e = 0; e < shape.ectopicAfter.size(); ++e) {
+        const int onset = 300 + 1000 * shape.ectopicAfter[e] + shape.ectopicCoupling[e];
+        bool found = false;
+        for (int k = 1; k <= s.qrsCount; ++k) {
+            found = found || (s.qrsList[k] >= onset - 60 && s.qrsList[k] <= onset + 40);
+        }
+        EXPECT_TRUE(found) << "premature beat at " << onset;
+    }
+    EXPECT_LE(s.qrsCount, 13);
+}
+
+TEST(RestEcgPacing, RecordingThatChangesFromPacedToOwnRhythmIsAnalysed)
+{
+    // Five paced beats at 60/min, the third a fusion of the paced and the own activation, then
+    // five own narrow beats 880-900 ms apart. On the lead facing the part of the ventricles that
+    // the own activation reached first, the fusion beat looks like the own beats: its template
+    // gathers them and that lead's commonest shape is the fusion-and-own one, while the other two
+    // analysis leads, where the fusion beat is a shape of its own or passes for a paced one, choose
+    // the paced beats (their longer RR). The three leads named different beats as dominant, no median beat could be
+    // formed and the recording was refused as too disturbed. The dominant beats are the paced
+    // ones, which two leads agree on, and they make the median beat.
+    using synthetic_beats::Rise;
+    struct Case {
+        const char* name;
+        double ownShare[8];  // of the fusion beat, on I, II, V1 .. V6
+    };
+    const Case cases[] = {
+        {"fusion beat like the own beats on V2", {0.5, 0.5, 0.7, 1.0, 0.7, 0.5, 0.5, 0.5}},
+        {"fusion beat like the own beats on V6", {0.5, 0.5, 0.5, 0.5, 0.5, 0.7, 0.8, 1.0}},
+        {"fusion beat like the own beats on II", {0.8, 1.0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}},
+    };
+    const double paced[8] = {-400, -1200, -900, -1200, -1100, -900, 900, 1000};  // µV
+    const double own[8] = {500, 900, -600, -900, 400, 800, 1000, 900};
+    const int spikes[] = {300, 1300, 2300, 3300, 4300};
+    const int fusionSpike = 2300;
+    const int ownOnsets[] = {5200, 6080, 6980, 7860, 8760};
+    auto pacedComplex = [](int d) {
+        return Rise(d, 5, 65) - Rise(d, 65, 155) - 0.8 * (Rise(d, 230, 330) - Rise(d, 340, 420));
+    };
+    auto ownComplex = [](int d) {
+        return Rise(d, 0, 40) - Rise(d, 40, 90) + 0.25 * (Rise(d, 240, 330) - Rise(d, 330, 420));
+    };
+    for (const Case& c : cases) {
+        RestRecord rec(1000, 10000);
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> noise(-3, 3);
+        double lead[8];
+        for (int i = 0; i < 10000; ++i) {
+            for (int k = 0; k < 8; ++k) lead[k] = noise(random);
+            for (int at : spikes) {
+                const int d = i - at;
+                if (d < 0 || d >= 600) continue;
+                for (int k = 0; k < 8; ++k) {
+                    const double w = at == fusionSpike ? c.ownShare[k] : 0.0;
+                    lead[k] += (1 - w) * paced[k] * pacedComplex(d) + w * own[k] * ownComplex(d - 5);
+                    if (d == 0 || d == 1) lead[k] += 800;
+                    if (d == 2) lead[k] -= 400;
+                }
+            }
+            for (int at : ownOnsets) {
+                const int d = i - at;
+                if (d < 0 || d >= 600) continue;
+                for (int k = 0; k < 8; ++k) lead[k] += own[k] * ownComplex(d);
+            }
+            const double I = lead[0], II = lead[1];
+            const double limb[6] = {I, II, II - I, -(I + II) / 2, I - II / 2, II - I / 2};
+            for (int k = 0; k < 6; ++k) rec.lead(k)[i] = static_cast<int16_t>(std::lround(limb[k]));
+            for (int k = 2; k < 8; ++k) rec.lead(k + 4)[i] = static_cast<int16_t>(std::lround(lead[k]));
+        }
+        rec.record()->AgeDays = static_cast<uint16_t>(70 * 365);
+        rec.record()->Sex = 1;
+        rec.record()->PaceMode = 0;
+        if (RestEcgAnalysis(rec.record(), nullptr) != kRestEcgAnalysed) {
+            ADD_FAILURE() << c.name << ": not analysed";
+            continue;
+        }
+        const RestState& s = State();
+        // The median beat is the paced one: its RR is the pacing interval and its QRS the wide
+        // paced complex.
+        EXPECT_NEAR(rec.record()->Global.RrMedian, 1000, 10) << c.name;
+        EXPECT_NEAR(rec.record()->Global.QrsDuration, 150, 10) << c.name;
+        // The dominant beats are the whole paced beats after the first complex, and only they.
+        std::vector<int> dominant;
+        for (int k = 0; k < s.qrsCount - 1; ++k) {
+            if (s.beatSeq[0][k].type == 1) dominant.push_back(s.qrsList[k + 2]);
+        }
+        const int expected[] = {1300, 3300, 4300};
+        EXPECT_EQ(dominant.size(), 3u) << c.name;
+        for (std::size_t j = 0; j < 3 && j < dominant.size(); ++j) {
+            EXPECT_NEAR(dominant[j], expected[j], 30) << c.name << ", beat " << j;
+        }
     }
 }

@@ -86,12 +86,14 @@ bool Overlaps(const Wave& a, const Wave& b)
 }
 
 // The global reference waves of a record: every wave marked on lead II or V2 (a V2 wave only where
-// lead II marks none of its kind overlapping it), widened over the same wave's marks on all twelve
-// leads. Reference::kOuter takes the earliest onset and the latest offset (the usual definition);
-// kGuarded the second earliest and the second latest, so that one lead whose cardiologist marked
-// wide does not set the boundary; kOwnLead keeps the anchor lead's own marks. kVoted combines the
-// twelve leads' marks the way the analysis combines its own per-lead boundaries into the global
-// ones: the earliest onset (latest offset) on which three leads agree within the vote's tolerance.
+// lead II marks none of its kind overlapping it with both its onset and its offset: record 95's
+// lead II marks the paced complexes without their onsets), widened over the same wave's marks on
+// all twelve leads. Reference::kOuter takes the earliest onset and the latest offset (the usual
+// definition); kGuarded the second earliest and the second latest, so that one lead whose
+// cardiologist marked wide does not set the boundary; kOwnLead keeps the anchor lead's own marks.
+// kVoted combines the twelve leads' marks the way the analysis combines its own per-lead
+// boundaries into the global ones: the earliest onset (latest offset) on which three leads agree
+// within the vote's tolerance.
 enum class Reference { kOuter, kGuarded, kOwnLead, kVoted };
 const char* const kReferenceNames[] = {"earliest onset / latest offset over 12 leads",
                                        "second earliest onset / second latest offset over 12 leads",
@@ -132,7 +134,7 @@ std::vector<Wave> ReferenceWaves(const std::vector<std::vector<Wave>>& leads, Re
         for (const Wave& w : leads[anchor]) {
             if (w.onset < 0 || w.offset < 0) continue;
             if (anchor == kLeadV2 && std::any_of(leads[kLeadII].begin(), leads[kLeadII].end(), [&](const Wave& o) {
-                    return o.kind == w.kind && Overlaps(o, w);
+                    return o.kind == w.kind && o.onset >= 0 && o.offset >= 0 && Overlaps(o, w);
                 })) {
                 continue;
             }
@@ -709,9 +711,20 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // sits on the T wave: PR 222 -> 209 ms); an area (trapezium) end on every lead's last slope, or
     // a walk down the limb to the isoelectric line, put the ends 10-20 ms after the leads' own marks
     // and widened the spread (voted SD 14 -> 16-31).
+    // The QRS onset of ventricular-paced beats is their pulse (moved into the median beat), where
+    // the onset found by the slope thresholds lay after it or at most 20 ms before it. In record 93
+    // (biventricular pacing, most spikes found on no lead and left in the median) the slow first
+    // 40 ms of the complex stayed under the composite's thresholds: onset +37.6 -> -11.4 ms, QRS
+    // 167 -> 216 ms (marks 220), QT 490 -> 539 (568). In 90 the recorder's flat hold ahead of each
+    // spike moved the onset 18 ms before the pulse: -13.5 -> +4.5. 74 +15.8 -> -5.2, 45 +15.5 ->
+    // +7.5, 34 -7.8 -> -2.8; in record 8 the cardiologists mark 8-10 ms after the spike, where the
+    // onset already lay: -2.1 -> -9.1. The marks of the paced beats lie from 6 ms before to 19 ms
+    // after the spike (the evoked complex's latency). Outer QRS onset +8.3 +- 9.4 -> +7.7 +- 8.9
+    // (odd records +9.2 +- 9.7 -> +8.2 +- 9.2, even +7.4 +- 9.0 -> +7.3 +- 8.7), voted +2.7 +- 7.6
+    // -> +2.1 +- 7.5; no unpaced record moved and Chapman did not move.
     const Score& outer = scores[0];
     const double outerLimits[kBoundaries] = {12.5, 7.5, 9, 10, 20};
-    const double outerSpreads[kBoundaries] = {17, 14, 10, 12.5, 27.5};
+    const double outerSpreads[kBoundaries] = {17, 14, 9.5, 12.5, 27.5};
     floors(outer, "outer", outerLimits, outerSpreads);
     const double votedLimits[kBoundaries] = {2, 3, 3.5, 2.5, 2};
     const double votedSpreads[kBoundaries] = {10.5, 11, 8, 9.5, 17.5};
@@ -733,9 +746,15 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // more T ends matched. Its QRS onset is +15.5 ms (was +5.9) over 6 matched beats instead of 8:
     // the atrial spikes, 10 ms wide at the recording's 500 Hz, stay under the pulse detector's
     // floor and are not blanked. No unpaced record of LUDB or Chapman moved.
-    EXPECT_LE(outer.qt.Sd(), 24.0);
-    EXPECT_LE(scores[3].qt.Sd(), 17.0);
-    EXPECT_LE(outer.unmatched[kTOff], 18);
+    // The paced QRS onset at the pulse: per-record QT against the outer marks -23.7 +- 22.8 ->
+    // -23.1 +- 22.2, against the voted marks -1.4 +- 15.7 -> -0.8 +- 15.3.
+    EXPECT_LE(outer.qt.Sd(), 23.0);
+    EXPECT_LE(scores[3].qt.Sd(), 16.0);
+    // Record 95 (paced, then its own rhythm) is analysed since the three analysis leads agree on
+    // its dominant beats: the paced ones. Its fusion beat and its five own beats are no dominant
+    // beats, so their waves have no boundary to be paired with: the T ends of the fusion beat and
+    // of four own beats (the last one's T wave is not marked) are unmatched, 16 -> 21.
+    EXPECT_LE(outer.unmatched[kTOff], 22);
     // The PR interval of each record against the marks' (earliest P onset to earliest QRS onset):
     // the outer reference's PR is 210 ms or more in about as many records as are labelled with a
     // first-degree block, unlike its QRS duration, so the PR is held to it (and to the voted marks').
@@ -753,5 +772,5 @@ TEST(RestEcgLudb, WaveBoundariesAgainstCardiologistsMarks)
     // reference of 136) crossed when the quiet leads' QRS ends moved onto their return to baseline.
     EXPECT_LE(wideMeasured, 2 * static_cast<int>(wideLabelled.size()) + 1);
     EXPECT_GE(2 * wideLabelledMeasuredWide, static_cast<int>(wideLabelled.size()));
-    EXPECT_LE(refused, 1);
+    EXPECT_EQ(refused, 0);
 }
