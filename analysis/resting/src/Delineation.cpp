@@ -400,6 +400,23 @@ int EndAfterAscent(const int16_t* w, const int16_t* x, int baseline, int band, i
     return cut ? end : r;
 }
 
+// A wave's end after its last turn at `rx`: the first sample before `limit` where the detail has
+// fallen under the threshold or turns, the threshold growing until one is found; `rx` if none.
+int EndAfterTurn(const int16_t* w, int rx, int threshold, int limit)
+{
+    int end = rx;
+    for (int pass = 0; pass < 15 && end == rx; ++pass) {
+        for (int r = rx + 2; r < limit; ++r) {
+            if (AbsAt(w, r) < threshold || StrictLocalMax(w, r)) {
+                end = r;
+                break;
+            }
+        }
+        threshold = Grow(threshold);
+    }
+    return end;
+}
+
 }  // namespace
 
 void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
@@ -549,16 +566,7 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
         }
         onT = Grow(onT);
     }
-    int end = rx;
-    for (int pass = 0; pass < 15 && end == rx; ++pass) {
-        for (int r = rx + 2; r < y; ++r) {
-            if (AbsAt(w, r) < endT || StrictLocalMax(w, r)) {
-                end = r;
-                break;
-            }
-        }
-        endT = Grow(endT);
-    }
+    const int end = EndAfterTurn(w, rx, endT, y);
     t.tOnset = onset;
     t.tEnd = end;
     if (t.shapeCode == 0) {
@@ -673,23 +681,6 @@ int EndThreshold(const int16_t* w, int rx)
 {
     const int m = AbsAt(w, rx);
     return m * (m > A(2500) ? 70 : m >= A(1000) ? 80 : 93) / 100;
-}
-
-// The P end after the last turn at `rx`: the first sample before `limit` where the detail has
-// fallen under the threshold or turns, the threshold growing until one is found; `rx` if none.
-int EndAfterTurn(const int16_t* w, int rx, int threshold, int limit)
-{
-    int end = rx;
-    for (int pass = 0; pass < 15 && end == rx; ++pass) {
-        for (int r = rx + 2; r < limit; ++r) {
-            if (AbsAt(w, r) < threshold || StrictLocalMax(w, r)) {
-                end = r;
-                break;
-            }
-        }
-        threshold = Grow(threshold);
-    }
-    return end;
 }
 
 // The lead's P search closes at the composite P end, where the summed detail has fallen: the

@@ -705,6 +705,12 @@ struct PacedCase {
     const char* name;
     int spike[8];
 };
+// The two spike layouts: on every lead, and across lead II (its frontal vector perpendicular to II:
+// I and III show it with opposite signs), which only V1 and lead I can confirm.
+const PacedCase kSpikeLayouts[] = {
+    {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}},
+    {"spike across lead II", {800, 0, 800, 600, 300, 0, 0, 0}},
+};
 
 // How the drawn paced beats differ from the plain ones: a slow first part of the complex (the
 // wavefront creeping from the electrode through the muscle) rising to `creepFraction` of its
@@ -763,11 +769,7 @@ TEST(RestEcgPacing, PacedBeatsKeepTheirOwnBeatsAndQt)
     // the T window, counted from the halved RR, would end the T wave on its upstroke), and a
     // spike that lead II cannot see (its frontal vector across II: I and III show it with opposite
     // signs) must still be found on V1 and lead I, or the paced rhythm is read without pacing.
-    const PacedCase cases[] = {
-        {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}},
-        {"spike across lead II", {800, 0, 800, 600, 300, 0, 0, 0}},
-    };
-    for (const PacedCase& c : cases) {
+    for (const PacedCase& c : kSpikeLayouts) {
         RestRecord rec(1000, 10000);
         DrawPacedRhythm(rec, c.spike);
         ASSERT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgAnalysed) << c.name;
@@ -789,11 +791,7 @@ TEST(RestEcgPacing, PacedComplexBeginsWithItsStimulus)
     // spike starts 6 ms before it, and the onset sought on the blanked median beat lay on the
     // bridge's start, before the stimulus; a slow first part of the complex would put it tens of
     // milliseconds after. The onset is the pulse.
-    const PacedCase cases[] = {
-        {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}},
-        {"spike across lead II", {800, 0, 800, 600, 300, 0, 0, 0}},
-    };
-    for (const PacedCase& c : cases) {
+    for (const PacedCase& c : kSpikeLayouts) {
         RestRecord rec(1000, 10000);
         DrawPacedRhythm(rec, c.spike);
         ASSERT_EQ(RestEcgAnalysis(rec.record(), nullptr), kRestEcgAnalysed) << c.name;
@@ -824,11 +822,7 @@ TEST(RestEcgPacing, SlowlyStartingPacedComplexKeepsItsBeatsAndQt)
         int ms;
     };
     const Case cases[] = {{0.06, 10}, {0.10, 20}, {0.15, 15}, {0.20, 10}, {0.20, 30}};
-    const PacedCase spikes[] = {
-        {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}},
-        {"spike across lead II", {800, 0, 800, 600, 300, 0, 0, 0}},
-    };
-    for (const PacedCase& spike : spikes) {
+    for (const PacedCase& spike : kSpikeLayouts) {
         for (const Case& c : cases) {
             RestRecord rec(1000, 10000);
             PacedShape shape;
@@ -852,7 +846,7 @@ TEST(RestEcgPacing, PrematureBeatsAfterPacedComplexesAreKept)
     // than two thirds of it, at couplings 40 ms apart: they are beats. A paced complex's T wave
     // taken for a beat follows every paced complex at one delay; these do not. (The detection's
     // onset may lie up to 60 ms early, where the paced T wave's start runs into the beat.)
-    const PacedCase spike = {"spike on every lead", {800, 800, 800, 800, 800, 800, 800, 800}};
+    const PacedCase& spike = kSpikeLayouts[0];
     PacedShape shape;
     shape.tHeight = 0.4;
     shape.ectopicAfter = {2, 5, 7};
