@@ -697,6 +697,16 @@ TEST(RestEcgPacing, PacedRecordingThroughTheSignalStages)
 
 namespace {
 
+// Stores sample i of the eight independent leads (I, II, V1 .. V6) with the four limb leads that
+// follow from I and II.
+void StoreSample(RestRecord& rec, int i, const double (&lead)[8])
+{
+    const double I = lead[0], II = lead[1];
+    const double limb[6] = {I, II, II - I, -(I + II) / 2, I - II / 2, II - I / 2};
+    for (int k = 0; k < 6; ++k) rec.lead(k)[i] = static_cast<int16_t>(std::lround(limb[k]));
+    for (int k = 2; k < 8; ++k) rec.lead(k + 4)[i] = static_cast<int16_t>(std::lround(lead[k]));
+}
+
 // A ventricular-paced rhythm at 60/min: a spike, then a wide QRS (150 ms: a 60 ms first limb and a
 // slower return) and a large discordant T wave ending about 418 ms after the QRS onset, whose
 // steeper (falling) limb reaches 0.6 of the QRS's slope, as the T waves of paced beats do.
@@ -751,10 +761,7 @@ void DrawPacedRhythm(RestRecord& rec, const int (&spike)[8], const PacedShape& s
             if (d == 0 || d == 1) lead[k] += spike[k];
             if (d == 2) lead[k] -= spike[k] / 2;
         }
-        const double I = lead[0], II = lead[1];
-        const double limb[6] = {I, II, II - I, -(I + II) / 2, I - II / 2, II - I / 2};
-        for (int k = 0; k < 6; ++k) rec.lead(k)[i] = static_cast<int16_t>(std::lround(limb[k]));
-        for (int k = 2; k < 8; ++k) rec.lead(k + 4)[i] = static_cast<int16_t>(std::lround(lead[k]));
+        StoreSample(rec, i, lead);
     }
     rec.record()->AgeDays = static_cast<uint16_t>(70 * 365);
     rec.record()->Sex = 1;
@@ -919,10 +926,7 @@ TEST(RestEcgPacing, RecordingThatChangesFromPacedToOwnRhythmIsAnalysed)
                 if (d < 0 || d >= 600) continue;
                 for (int k = 0; k < 8; ++k) lead[k] += own[k] * ownComplex(d);
             }
-            const double I = lead[0], II = lead[1];
-            const double limb[6] = {I, II, II - I, -(I + II) / 2, I - II / 2, II - I / 2};
-            for (int k = 0; k < 6; ++k) rec.lead(k)[i] = static_cast<int16_t>(std::lround(limb[k]));
-            for (int k = 2; k < 8; ++k) rec.lead(k + 4)[i] = static_cast<int16_t>(std::lround(lead[k]));
+            StoreSample(rec, i, lead);
         }
         rec.record()->AgeDays = static_cast<uint16_t>(70 * 365);
         rec.record()->Sex = 1;
