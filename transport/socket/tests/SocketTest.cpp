@@ -276,13 +276,21 @@ TEST_F(SocketTransport, SixtyFifthSocketOpensSecondGroupWhichIsFreedAgain) {
         ASSERT_GE(fd, 0);
         peers.push_back(fd);
     }
-    auto waitGroups = [&](int n) {
-        for (int i = 0; i < 100; ++i) {
-            if (groupCount(server) == n) return true;
+    // The server waits on one group at a time, up to 500 ms when it is idle, and takes one
+    // connection per wait on the listener's group: once the second group exists the last
+    // connections are accepted about one every second, and a peer's end is noticed in the waits on
+    // its group. The waits below allow for that on a loaded machine.
+    auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 400; ++i) {
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     };
+    auto waitGroups = [&](int n) { return waitFor([&] { return groupCount(server) == n; }); };
+    // Every connection is in the table (each accepted one is announced writable) before the
+    // second group's are closed: one still waiting to be accepted would join that group later.
+    ASSERT_TRUE(waitFor([&] { return receiver.writeEvents.load() == 70; })) << receiver.writeEvents.load();
     EXPECT_TRUE(waitGroups(2));
     for (size_t i = 63; i < peers.size(); ++i) close(peers[i]);  // the sockets of the second group
     EXPECT_TRUE(waitGroups(1));
