@@ -373,19 +373,14 @@ int VentricularPulseInMedian()
     if (!s.pacingIndicator || s.pulseCount <= 0) return kNotMeasured;
     const int F = 4 * dc.d500;
     const int n = std::min(s.qrsCount, kBeatSlots);
-    const int pulses = std::min(s.pulseCount, kMaxPulses);
     int at[kBeatSlots];
     int count = 0;
-    // The beats that form the median beat, as the median takes them; of each, the last pulse within
-    // 80 ms before to 20 ms after its detected onset (the window in which a pulse leads a complex),
-    // moved into the median beat by the beat's alignment on lead II.
+    // The beats that form the median beat, as the median takes them; of each, the pulse that leads
+    // it, moved into the median beat by the beat's alignment on lead II.
     for (int b = 1; b <= n - 2; ++b) {
         if (!IsDominant(b) || (s.medianMode == 0 && !IsDominant(b + 1))) continue;
         const int onset = s.qrsList[b + 1];
-        int pulse = -1;
-        for (int p = 0; p < pulses; ++p) {
-            if (s.pulses[p] >= onset - dc.D80 && s.pulses[p] <= onset + dc.D20) pulse = s.pulses[p];
-        }
+        const int pulse = PulseLeading(onset);
         if (pulse < 0) continue;
         at[count++] = pulse - (onset + s.alignShift[1][MedianCollectedIndexOf(b)] - F);
     }

@@ -240,4 +240,15 @@ void BlankPulses()
     }
 }
 
+int PulseLeading(int onset)
+{
+    const RestState& s = State();
+    const int pulses = std::min(s.pulseCount, kMaxPulses);
+    int found = -1;
+    for (int p = 0; p < pulses; ++p) {
+        if (s.pulses[p] >= onset - s.dc.D80 && s.pulses[p] <= onset + s.dc.D20) found = s.pulses[p];
+    }
+    return found;
+}
+
 }  // namespace ecginterp

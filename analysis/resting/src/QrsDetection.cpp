@@ -576,15 +576,11 @@ void DropPacedNonVentricularDetections()
     if (s.pulseCount <= 0 || g.q <= 0) {
         return;
     }
-    const int pulses = std::min(s.pulseCount, kMaxPulses);
     int n = 0;
     bool led[kQrsDetectionSlots] = {};
     for (int k = 1; k < kQrsDetectionSlots && s.qrsList[k] != 0; ++k) {
         n = k;
-        const int onset = s.qrsList[k];
-        for (int p = 0; p < pulses && !led[k]; ++p) {
-            led[k] = s.pulses[p] >= onset - dc.D80 && s.pulses[p] <= onset + dc.D20;
-        }
+        led[k] = PulseLeading(s.qrsList[k]) >= 0;
     }
     // The largest smoothed slope within 200 ms of a complex's onset (full-rate position).
     const auto peakSlope = [&](int onset) {

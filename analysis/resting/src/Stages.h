@@ -49,6 +49,9 @@ void BuildDetectionSignal();
 int DetectPulsesOnChannel(const int32_t* channel, int mode);  // number of pulses
 int DetectPulsesOnLeads(int mode);                             // number of pulses
 void BlankPulses();
+// The last pacemaker pulse from 80 ms before to 20 ms after a complex's onset (full-rate
+// positions), the window in which a pulse leads the complex it starts; -1 when none.
+int PulseLeading(int onset);
 
 // --- QRS detection and beat typing (QrsDetection.cpp, BeatTemplates.cpp) --------------------
 int DetectQrs();
