@@ -45,6 +45,11 @@ const QString kViewText = QStringLiteral(
     "2、某一工作站正在打开时，另一工作站只可以以只读方式打开，此时需弹出提示信息其打开为只读方式；\t\t"
     "3、当前有病历正在被打开时，自动将原病历保存并关闭，再执行本次打开操作。");
 
+// The answers of the blood-pressure transfers, which the long-term module of this program does
+// not carry out; the names of what was left follow.
+const QString kAbpNotExported = QStringLiteral("动态血压模块不可用，未导出：\r\n");
+const QString kAbpNotImported = QStringLiteral("动态血压模块不可用，未导入：\r\n");
+
 QString FavouriteCaseLangText(int number)
 {
     return QString::fromUtf8(CLangText::GetInstance().GetText(number));
@@ -270,11 +275,16 @@ void CFavouriteCaseHandler::ExportChecked()
             break;
         }
     }
-    // Blood-pressure examinations the module did not write are not reported as exported.
+    // The program's long-term module exports no blood-pressure examination: the answer says so
+    // and names the ones that were not exported, instead of a bare failure.
+    QString notExported;
     if (!abpRows.empty() && (!transfers_.exportAbpCases || transfers_.exportAbpCases(abpRows, abpPatients, abpDeviceSets, folder) != 0))
         for (const tagECGPatient& patient : abpPatients)
-            failures += QString::fromStdU16String(GetPatientFullName(&patient)) + QStringLiteral("\r\n");
-    Box(failures.isEmpty() ? QStringLiteral("操作成功") : QStringLiteral("操作失败"), kFavouriteCaseTitle);
+            notExported += QString::fromStdU16String(GetPatientFullName(&patient)) + QStringLiteral("\r\n");
+    if (!notExported.isEmpty())
+        Box(kAbpNotExported + notExported + QStringLiteral("操作失败"), kFavouriteCaseTitle);
+    else
+        Box(failures.isEmpty() ? QStringLiteral("操作成功") : QStringLiteral("操作失败"), kFavouriteCaseTitle);
 }
 
 void CFavouriteCaseHandler::ImportFiles()
@@ -312,8 +322,14 @@ void CFavouriteCaseHandler::ImportFiles()
         noteFailure(dicom, transfers_.importDicomFiles ? transfers_.importDicomFiles(dicom) : 0);
     if (!records.empty())
         noteFailure(records, transfers_.importRecordFiles ? transfers_.importRecordFiles(records) : 0);
-    if (!abp.empty() && transfers_.importAbpBackups)
-        transfers_.importAbpBackups(abp);
+    // Blood-pressure packages are read by a module this program does not have: a package whose
+    // cases did not come in is named, never counted as imported.
+    const int abpImported = abp.empty() || !transfers_.importAbpBackups ? 0 : transfers_.importAbpBackups(abp);
+    if (!abp.empty() && abpImported < static_cast<int>(abp.size())) {
+        failures += kAbpNotImported;
+        for (std::size_t i = static_cast<std::size_t>(std::max(abpImported, 0)); i < abp.size(); ++i)
+            failures += QString::fromStdU16String(abp[i]) + QStringLiteral("\r\n");
+    }
     QApplication::restoreOverrideCursor();
     QueryCases();
     if (!failures.isEmpty())

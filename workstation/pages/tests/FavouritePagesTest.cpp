@@ -194,7 +194,7 @@ TEST_P(FavouritesPage, ABloodPressureExportTheModuleDidNotWriteIsNotReportedAsDo
     page.Select(0);
     Click(page.Page(), "btn_export");  // the program's bridge, without the module
     ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_EQ(boxes.shown.back().text, QStringLiteral("操作失败"));
+    EXPECT_EQ(boxes.shown.back().text, QStringLiteral("动态血压模块不可用，未导出：\r\n血压\r\n操作失败"));
 }
 
 // Each chosen file goes to the import of its kind, by its extension as written; a list import
@@ -213,7 +213,8 @@ TEST_P(FavouritesPage, ImportsEachFileByItsExtensionAndNamesTheOneThatFailed)
     int dicomImported = 0;
     SCaseTransfers t;
     t.importHolterBackups = [&](const std::vector<std::u16string>& p) { holter.insert(holter.end(), p.begin(), p.end()); return 0; };
-    t.importAbpBackups = [&](const std::vector<std::u16string>& p) { abp.insert(abp.end(), p.begin(), p.end()); return 0; };
+    int abpImported = 1;
+    t.importAbpBackups = [&](const std::vector<std::u16string>& p) { abp.insert(abp.end(), p.begin(), p.end()); return abpImported; };
     t.importDicomFiles = [&](const std::vector<fs::path>& p) { dicom.insert(dicom.end(), p.begin(), p.end()); return std::min<int>(dicomImported, int(p.size())); };
     t.importRecordFiles = [&](const std::vector<fs::path>& p) { records.insert(records.end(), p.begin(), p.end()); return int(p.size()); };
     page.handler.SetTransfers(t);
@@ -238,6 +239,23 @@ TEST_P(FavouritesPage, ImportsEachFileByItsExtensionAndNamesTheOneThatFailed)
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().text, QStringLiteral("/in/b.DICOM\r\n") + FavouriteLangText(141));
     EXPECT_EQ(boxes.shown.back().type & 0xF0, unsigned(ui::MB_ICONERROR));
+
+    // Blood-pressure packages whose cases did not come in are named after the module's notice,
+    // from the first one not imported on.
+    for (int imported : {0, 1}) {
+        SCOPED_TRACE(imported);
+        boxes.shown.clear();
+        abp.clear();
+        abpImported = imported;
+        chosen = {QStringLiteral("/in/a.abpback"), QStringLiteral("/in/b.abpback")};
+        Click(page.Page(), "btn_import");
+        EXPECT_EQ(abp.size(), 2u);
+        ASSERT_FALSE(boxes.shown.empty());
+        const QString named = imported == 0 ? QStringLiteral("/in/a.abpback\r\n/in/b.abpback\r\n")
+                                            : QStringLiteral("/in/b.abpback\r\n");
+        EXPECT_EQ(boxes.shown.back().text, QStringLiteral("动态血压模块不可用，未导入：\r\n") + named + FavouriteLangText(141));
+        EXPECT_EQ(boxes.shown.back().type & 0xF0, unsigned(ui::MB_ICONERROR));
+    }
 
     // A cancelled dialog imports nothing.
     boxes.shown.clear();

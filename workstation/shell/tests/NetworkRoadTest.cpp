@@ -54,6 +54,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,13 +207,13 @@ protected:
 
     // Examinations registered at the server by an acquisition station: the patient names
     // 病人01.. and the check numbers P01.., collected today.
-    void RegisterExaminations(int count, int checkItem = 0)
+    void RegisterExaminations(int count, int checkItem = 0, int state = 1)
     {
         const QDate today = QDate::currentDate();
         for (int n = 1; n <= count; ++n) {
             tagECGCheckList check{};
             check.CheckItem = uint8_t(checkItem);
-            check.State = 1;
+            check.State = uint8_t(state);
             check.CollectTime = (PackedDateTime(uint32_t(today.year() << 16 | today.month() << 8 | today.day())) << 32) |
                                 uint32_t(9 << 16 | n << 8);
             const std::u16string number = platform::Utf8ToUtf16("P" + std::string(n < 10 ? "0" : "") + std::to_string(n));
@@ -1118,6 +1119,53 @@ TEST_F(NetworkRoad, AnAbpCaseFromTheNetworkListSaysItsModuleIsNotAvailable)
         ASSERT_EQ(boxes.size(), before + 1);
         EXPECT_EQ(boxes.back(), "动态血压模块不可用 | 网络病历");
         EXPECT_EQ(Main()->CaseTabCount(), 0);
+    });
+    script.Do("end", [] { Main()->ExitMainWindow(); });
+    EXPECT_TRUE(script.Run());
+}
+
+// The favourites page hands blood-pressure packages and examinations to the long-term bridge,
+// whose blood-pressure module this program does not have: the page says so and names what was
+// neither imported nor exported, and reports no success.
+TEST_F(NetworkRoad, TheFavouritesPageSaysItsAbpTransfersAreNotAvailable)
+{
+    constexpr int kAbp = 10;
+    constexpr int kReported = 4;
+    RegisterExaminations(1, kAbp, kReported);
+    const QString package = folder.filePath(QStringLiteral("血压病历.abpback"));
+    {
+        std::ofstream out(package.toStdString(), std::ios::binary);
+        const char mark[4] = {29, 0, 0, 0};
+        out.write(mark, sizeof mark);
+    }
+    Script script;
+    LogIn(script, "doc", "secret");
+    std::size_t before = 0;
+    script.Do("病历收藏 exports the checked ABP examination", [&] {
+        QWidget* page = PageOf(4);
+        Click(page, "btn_query");
+        QTableWidget* list = ListOf(page);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->rowCount(), 1);
+        list->item(0, 0)->setCheckState(Qt::Checked);
+        list->setCurrentCell(0, 1);
+        before = boxes.size();
+        Click(page, "btn_export");
+        ASSERT_EQ(boxes.size(), before + 2);
+        EXPECT_EQ(boxes[before], "导出 | 病历收藏");
+        EXPECT_EQ(boxes.back(), "动态血压模块不可用，未导出：\r\n病人01\r\n操作失败 | 病历收藏");
+        before = boxes.size();
+        // The file dialog is modal: the click returns to the script, which chooses the package in it.
+        QTimer::singleShot(0, page, [page] { Click(page, "btn_import"); });
+    });
+    script.Then("the file dialog of 导入", [] { return VisibleTopLevel<QFileDialog>() != nullptr; }, [&] {
+        QFileDialog* chooser = VisibleTopLevel<QFileDialog>();
+        chooser->selectFile(package);
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    script.Then("the answer of 导入", [&] { return boxes.size() >= before + 2; }, [&] {
+        EXPECT_EQ(boxes[before], "导入 | 病历收藏");
+        EXPECT_EQ(boxes.back(), "动态血压模块不可用，未导入：\r\n" + package.toStdString() + "\r\n操作失败！ | 病历收藏");
     });
     script.Do("end", [] { Main()->ExitMainWindow(); });
     EXPECT_TRUE(script.Run());

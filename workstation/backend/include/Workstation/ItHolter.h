@@ -189,7 +189,7 @@ public:
     int ExportHolterCase(const tagECGCheckList& checkList, const tagECGPatient& patient, const tagDeviceSet& deviceSet,
                          const std::u16string& targetFolder);
     // Makes sure <work>/Abp Files exists and asks the blood-pressure module object, which is never
-    // bound, to read the packages: nothing is imported. Returns 0.
+    // bound, to read the packages: nothing is imported. Returns the number of cases imported (0).
     int ImportAbpBackups(const std::vector<std::u16string>& packagePaths);
     // Downloads every file of the given blood-pressure examinations and their results and hands
     // them to the module's blood-pressure export for `targetFolder`. 0 when the module wrote into

@@ -24,7 +24,7 @@ struct SCaseTransfers {
     std::function<int(const std::vector<std::u16string>&)> importHolterBackups;
     std::function<int(const std::vector<std::filesystem::path>&)> importDicomFiles;   // files imported
     std::function<int(const std::vector<std::filesystem::path>&)> importRecordFiles;  // files imported
-    std::function<int(const std::vector<std::u16string>&)> importAbpBackups;
+    std::function<int(const std::vector<std::u16string>&)> importAbpBackups;  // cases imported
     std::function<int(const tagECGCheckList&, const tagECGPatient&, const tagDeviceSet&, const std::u16string&)>
         exportHolterCase;
     // 0 when the module wrote the examinations into the folder.
