@@ -64,4 +64,28 @@ inline int MinutesBetween(const SAbpBpInfo& a, const SAbpBpInfo& b)
 // A path with its file name's extension replaced (appended when it has none).
 std::string WithExtension(const std::string& path, const std::string& extension);
 
+// Where the recorder file keeps the patient's sex: one character.
+constexpr std::size_t kRecorderSexAt = 551;
+
+// The case's sex code (0 female, 1 male, 2 unspecified) of the recorder's sex character: the
+// digits 0 and 1 and the letters F and M (either case); any other character is unspecified.
+inline int16_t RecorderSexCode(unsigned char character)
+{
+    switch (character) {
+    case '0': case 'F': case 'f': return 0;
+    case '1': case 'M': case 'm': return 1;
+    default: return 2;
+    }
+}
+
+// The sex character a backup package carries for a case: the recorder's own character
+// (`recorderCharacter`, negative when the recorder file has none) while it still says the case's
+// code, else F, M or a zero byte for the code.
+inline unsigned char PackageSexCharacter(int16_t code, int recorderCharacter)
+{
+    if (recorderCharacter >= 0 && RecorderSexCode(static_cast<unsigned char>(recorderCharacter)) == (code == 0 || code == 1 ? code : 2))
+        return static_cast<unsigned char>(recorderCharacter);
+    return code == 0 ? 'F' : code == 1 ? 'M' : 0;
+}
+
 }  // namespace abpdata

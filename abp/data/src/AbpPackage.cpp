@@ -103,6 +103,17 @@ int64_t PackageLength(std::FILE* f)
     return n;
 }
 
+// The sex character of an open recorder file of `length` bytes, read from the file and the file
+// put back at its start; -1 when the file is too short or cannot be read.
+int PackageRecorderSex(std::FILE* recorder, int64_t length)
+{
+    if (length <= static_cast<int64_t>(abpdata::kRecorderSexAt) ||
+        std::fseek(recorder, static_cast<long>(abpdata::kRecorderSexAt), SEEK_SET) != 0)
+        return -1;
+    const int character = std::fgetc(recorder);
+    return std::fseek(recorder, 0, SEEK_SET) == 0 && character != EOF ? character : -1;
+}
+
 // Copies exactly `length` bytes from `from` (at its current position) to `to`.
 bool PackageCopy(std::FILE* from, std::FILE* to, int64_t length)
 {
@@ -118,7 +129,7 @@ bool PackageCopy(std::FILE* from, std::FILE* to, int64_t length)
 
 // The header of a case: the three lengths and the fields of its record.
 PackageHeader PackageHeaderOf(const SDiagnosisInfo& c, int64_t resultLength, int64_t dataLength,
-                              int64_t recorderLength, const std::string& recorderPath)
+                              int64_t recorderLength, const std::string& recorderPath, int recorderSex)
 {
     PackageHeader h(CAbpDataMgr::kAbpPackageHeaderBytes, 0);
     PackagePut<int32_t>(h, 0, CAbpDataMgr::kAbpPackageMark);
@@ -130,7 +141,7 @@ PackageHeader PackageHeaderOf(const SDiagnosisInfo& c, int64_t resultLength, int
     PackagePutText(h, kPackagePatientNo, c.PatientNo);
     PackagePutText(h, kPackageName, c.Patient.Name);
     PackagePut<uint8_t>(h, 232, static_cast<uint8_t>(c.Patient.Spare1));
-    PackagePut<uint8_t>(h, 233, static_cast<uint8_t>(c.Patient.Sex));
+    PackagePut<uint8_t>(h, 233, abpdata::PackageSexCharacter(c.Patient.Sex, recorderSex));
     PackagePut<int32_t>(h, 236, c.Patient.Age);
     PackagePut<int64_t>(h, 240, c.Patient.Birthdate);
     PackagePut<uint8_t>(h, 248, static_cast<uint8_t>(c.Patient.Height));
@@ -165,7 +176,7 @@ SDiagnosisInfo PackageCaseOf(const PackageHeader& h)
     c.PatientNo = PackageGetText(h, kPackagePatientNo.at, kPackagePatientNo.units);
     c.Patient.Name = PackageGetText(h, kPackageName.at, kPackageName.units);
     c.Patient.Spare1 = PackageGet<uint8_t>(h, 232);
-    c.Patient.Sex = PackageGet<uint8_t>(h, 233);
+    c.Patient.Sex = abpdata::RecorderSexCode(PackageGet<uint8_t>(h, 233));
     c.Patient.Age = static_cast<int16_t>(PackageGet<int32_t>(h, 236));
     c.Patient.Birthdate = PackageGet<int64_t>(h, 240);
     c.Patient.Height = PackageGet<uint8_t>(h, 248);
@@ -222,7 +233,8 @@ bool PackageExportCase(const SDiagnosisInfo& c, const fs::path& package)
     PackageFile out = PackageOpen(package, "wb");
     if (!out)
         return false;
-    const PackageHeader h = PackageHeaderOf(c, resultLength, dataLength, recorderLength, recorderPath);
+    const PackageHeader h =
+        PackageHeaderOf(c, resultLength, dataLength, recorderLength, recorderPath, PackageRecorderSex(recorder.get(), recorderLength));
     bool ok = std::fwrite(h.data(), 1, h.size(), out.get()) == h.size();
     ok = ok && (!result || PackageCopy(result.get(), out.get(), resultLength));
     ok = ok && PackageCopy(data.get(), out.get(), dataLength);

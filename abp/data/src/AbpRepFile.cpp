@@ -18,7 +18,6 @@ constexpr std::size_t kRepCountAt = 260;
 constexpr std::size_t kRepDurationAt = 265;
 constexpr std::size_t kRepNameAt = 528;
 constexpr std::size_t kRepAgeAt = 548;
-constexpr std::size_t kRepSexAt = 551;
 constexpr std::size_t kRepHeightAt = 552;
 constexpr std::size_t kRepWeightAt = 555;
 constexpr std::size_t kRepNumberAt = 560;
@@ -106,7 +105,7 @@ int CAbpDataMgr::ReadPatientFromRepFile()
     info.Patient.Name = platform::LegacyToUtf8(RepTrimmedField(bytes, kRepNameAt, 20));
     const int age = RepDecimal(bytes, kRepAgeAt, 3);
     info.Patient.Age = static_cast<int16_t>(age);
-    info.Patient.Sex = static_cast<int16_t>(bytes[kRepSexAt]);
+    info.Patient.Sex = abpdata::RecorderSexCode(bytes[abpdata::kRecorderSexAt]);
     info.Patient.Height = static_cast<int16_t>(RepDecimal(bytes, kRepHeightAt, 3));
     info.Patient.Weight = static_cast<int16_t>(RepDecimal(bytes, kRepWeightAt, 5));
     info.Record.DayTimeInterval = RepIntervalIndex(bytes[kRepDayIntervalAt]);

@@ -176,6 +176,38 @@ TEST_F(AbpPackage, NamesHeaderFieldsAndACaseWithoutResult)
     EXPECT_EQ(FilesIn(work / "Temp"), (std::vector<std::string>{"201608180649010.abp", "201608180649010.rep"}));
 }
 
+// The package carries the recorder's own sex character while it says the case's sex; a case
+// whose sex was changed since carries F or M; the import reads the character back as the code.
+TEST_F(AbpPackage, SexTravelsAsTheRecordersCharacterTable)
+{
+    const struct {
+        unsigned char recorder;  // byte 551 of the recorder file
+        int16_t caseCode;        // the case's code when it is exported
+        unsigned char carried;   // byte 233 of the package
+    } rows[] = {{'M', 1, 'M'}, {'1', 1, '1'}, {'f', 0, 'f'}, {'M', 0, 'F'},
+                {'X', 2, 'X'}, {0, 1, 'M'},   {'F', 2, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.recorder));
+        SDiagnosisInfo c = ConvertedCase();
+        std::string rep = ReadBytes(repPath);
+        rep[551] = static_cast<char>(row.recorder);
+        WriteBytes(repPath, rep);
+        c.Patient.Sex = row.caseCode;
+        fs::remove_all(outFolder);
+        fs::create_directories(outFolder);
+        Export({c}, outFolder);
+        const fs::path package = outFolder / "2016081806490100.abpback";
+        const std::string bytes = ReadBytes(package);
+        ASSERT_GT(bytes.size(), 233u);
+        EXPECT_EQ(static_cast<unsigned char>(bytes[233]), row.carried);
+        std::vector<SDiagnosisInfo> imported;
+        Import({package.string()}, imported);
+        ASSERT_EQ(imported.size(), 1u);
+        EXPECT_EQ(imported[0].Patient.Sex, row.caseCode);
+        fs::remove_all(work / "Temp");
+    }
+}
+
 TEST_F(AbpPackage, BadPackagesFailAndTheRunGoesOn)
 {
     const SDiagnosisInfo c = ConvertedCase();

@@ -45,7 +45,7 @@ TEST_F(AbpRepFile, PatientFieldsAreTrimmedConvertedAndStored)
         const SDiagnosisInfo info = Case();
         EXPECT_EQ(info.Patient.Name, row.expected);
         EXPECT_EQ(info.Patient.Age, 45);
-        EXPECT_EQ(info.Patient.Sex, '1');
+        EXPECT_EQ(info.Patient.Sex, 1);
         EXPECT_EQ(info.Patient.Height, 172);
         EXPECT_EQ(info.Patient.Weight, 68);
         EXPECT_EQ(info.PatientNo, "NO-42");
@@ -58,6 +58,25 @@ TEST_F(AbpRepFile, PatientFieldsAreTrimmedConvertedAndStored)
         EXPECT_EQ(info.Record.RstFilePath, "");
         // The clock is 2026-12-19 09:30:00: the birth date is 45 years earlier.
         EXPECT_EQ(DateText(info.Patient.Birthdate), "1981-12-19 09:30:00");
+    }
+}
+
+// The recorder's sex character becomes the case's code (0 female, 1 male, 2 unspecified), which
+// the patient page and the printed report show.
+TEST_F(AbpRepFile, SexCharacterBecomesTheCasesCodeTable)
+{
+    const struct {
+        unsigned char character;
+        int16_t code;
+    } rows[] = {{'0', 0}, {'1', 1}, {'F', 0}, {'M', 1}, {'f', 0}, {'m', 1},
+                {'2', 2}, {' ', 2}, {0, 2},   {'X', 2}, {0xC4, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.character));
+        RepFile rep;
+        rep.Text(528, "Patient").Byte(551, row.character).Start(2026, 3, 2, 8, 0, 0);
+        rep.Write(repPath);
+        ASSERT_EQ(Mgr().ReadPatientFromRepFile(), 1);
+        EXPECT_EQ(Case().Patient.Sex, row.code);
     }
 }
 

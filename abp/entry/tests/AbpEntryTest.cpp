@@ -3,6 +3,7 @@
 // temporary folders, with the review module's real dialogs offscreen, closed by the test as a
 // user closes them.
 #include "AbpReviewSupport.h"
+#include "AbpTestCase.h"
 
 #include <ItAbp.h>
 
@@ -10,12 +11,15 @@
 #include <VelmoraAbpMajor/AbpMainDlg.h>
 #include <VelmoraAbpMajor/AbpProgressDlgs.h>
 #include <VelmoraAbpMajor/AbpReviewText.h>
+#include <VelmoraAbpMajor/AbpPrintMgr.h>
 #include <VelmoraAbpMajor/AbpSettingDlgs.h>
+#include <VelmoraAbpMajor/AbpTablePages.h>
 
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <AbpDayCase.h>
 #include <PdfPages.h>
+#include <RecordingPaintDevice.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/LanguageLocale.h>
@@ -380,6 +384,51 @@ TEST_F(AbpEntryTest, ReviewReportsWhatChangedTable)
         EXPECT_EQ(platform::FieldToUtf8(host.patient.FirstName, std::size(host.patient.FirstName)), "张三");
         EXPECT_EQ(host.deviceSet.DayTimeInterval, 2);  // the recorder's 15-minute day interval
         EXPECT_EQ(patients->GetDiagnoseStatus(), 4);
+    }
+}
+
+// The recorder's sex character, read through the entry, is the one value the patient page and
+// the printed patient block show: female, male, or (a character the recorder does not define)
+// unknown on the page and the label alone on paper. The host gets the code in its own coding.
+TEST_F(AbpEntryTest, TheRecordersSexShowsOnThePageAndOnPaperTable)
+{
+    const struct {
+        char character;
+        const char* page;
+        const char* printed;
+        uint8_t hostSex;  // the workstation's coding: 2 female, 1 male, 0 unspecified
+    } rows[] = {{'M', "男", "性别：男", 1}, {'0', "女", "性别：女", 2}, {'?', "未知", "性别：", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.character);
+        std::string rep = abpday::AbpFileBytes(day.repPath);
+        rep[551] = row.character;
+        abpday::WriteAbpFileBytes(day.repPath, rep);
+        std::error_code ignored;
+        fs::remove(day.resultPath, ignored);
+        AbpHost host;
+        ReadDay(host, day);
+        EXPECT_EQ(host.patient.Sex, row.hostSex);
+        AbpCaseFiles files{Item(kAbpFileRecording, day.dataPath)};
+        QString shown;
+        QStringList printed;
+        auto closer = WhenShown<CVelmoraAbpMainDlg>([&](CVelmoraAbpMainDlg& review) {
+            review.SwitchPage(CVelmoraAbpMainDlg::eWndPatientInfo);
+            if (auto* page = dynamic_cast<CAbpPatientInfoDlg*>(review.Page(CVelmoraAbpMainDlg::eWndPatientInfo)))
+                shown = page->ControlText(IDC_ABP_PI_SEX);
+            RecordingPaintDevice device(4961, 7016, 600);
+            ui::DeviceContext dc(&device);
+            CPrintInfo info;
+            info.m_rectDraw = RECT{0, 0, device.width(), device.height()};
+            info.m_nCurPage = 1;
+            info.SetMaxPage(1);
+            CAbpPrintMgr::GetInstance()->PrintSummaryReport(&dc, &info);
+            printed = RecordedTexts(device);
+            CloseReview(review);
+        });
+        EXPECT_EQ(Review(host, files), 0);
+        EXPECT_EQ(shown.toStdString(), row.page);
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(row.printed))) << printed.join(u'|').toStdString();
+        EXPECT_EQ(host.patient.Sex, row.hostSex);
     }
 }
 
