@@ -25,6 +25,8 @@ constexpr int kAbpDayRecorderNight = 22 * 60;    // night from 22:00
 constexpr int kAbpDayBase = 20;                  // pressure base of every reading
 constexpr int kAbpDaySamples = 960;              // a 30-second deflation at 32 samples per second
 constexpr int kAbpDayPeak = 480;                 // the largest oscillation, mid-deflation
+constexpr int kAbpDayBaseline = 1000;            // of the oscillation signal, mid-band
+constexpr double kAbpDayTopOscillation = 300;    // the largest oscillation above the baseline
 constexpr int kAbpDayRepHeader = 24592;
 
 // The designed values of one reading before its deflation is built.
@@ -34,29 +36,15 @@ struct AbpDayPlan {
 
 int AbpDayRound(double v) { return static_cast<int>(std::lround(v)); }
 
-// A cuff deflation for the designed pressures: the cuff pressure falls piecewise linearly through
-// SYS, MAP and DIA at the 4th beat before, at, and the 4th beat after the largest oscillation;
-// the oscillations' envelope is 40 % of its top at the SYS beat and 62 % at the DIA beat, so
-// that the search with the shares 45 % and 68 % ends there. Returns the wave (file order) and
-// the pressure bytes above the base; positions receive the designed beat positions.
-void AbpDayDeflation(const AbpDayPlan& p, int map, std::vector<short>& wave, std::vector<int>& bytes, int& sysAt,
-                     int& mapAt, int& diaAt)
+// The cuff oscillation signal of one deflation, as the recorder stores it: one pulse a beat about
+// a constant baseline (a positive lobe and the smaller, wider undershoot that follows it, together
+// zero on average), inside the recorder's band of 500 to 1500. The envelope has its top at the
+// largest oscillation, mid-deflation, and is 40 % of it at the 4th beat before and 62 % at the 4th
+// beat after, so that the search with the shares 45 % and 68 % ends about there. The cuff
+// pressure is not in the signal; it is in the pressure bytes.
+std::vector<short> AbpDayOscillations(int rate)
 {
-    const double beat = 32.0 * 60.0 / p.rate;
-    sysAt = AbpDayRound(kAbpDayPeak - 4 * beat);
-    mapAt = kAbpDayPeak;
-    diaAt = AbpDayRound(kAbpDayPeak + 4 * beat);
-    const double knotsT[5] = {0, double(sysAt), double(mapAt), double(diaAt), kAbpDaySamples - 1.0};
-    const double knotsP[5] = {p.sys + 25.0, double(p.sys), double(map), double(p.dia), p.dia - 20.0};
-    std::vector<double> pressure(kAbpDaySamples);
-    for (int t = 0; t < kAbpDaySamples; ++t) {
-        int k = 0;
-        while (k < 3 && t > knotsT[k + 1])
-            ++k;
-        const double f = (t - knotsT[k]) / (knotsT[k + 1] - knotsT[k]);
-        pressure[t] = knotsP[k] + f * (knotsP[k + 1] - knotsP[k]);
-    }
-    // Widths of the envelope's two sides from the shares at the 4th beat.
+    const double beat = 32.0 * 60.0 / rate;
     const double left = 4 * beat / std::sqrt(2 * std::log(1 / 0.40));
     const double right = 4 * beat / std::sqrt(2 * std::log(1 / 0.62));
     std::vector<double> beats;
@@ -64,18 +52,35 @@ void AbpDayDeflation(const AbpDayPlan& p, int map, std::vector<short>& wave, std
         beats.push_back(b);
     for (double b = kAbpDayPeak + beat; b < kAbpDaySamples - 4; b += beat)
         beats.push_back(b);
-    wave.assign(kAbpDaySamples, 0);
-    bytes.assign(kAbpDaySamples, 0);
+    std::vector<short> wave(kAbpDaySamples);
     for (int t = 0; t < kAbpDaySamples; ++t) {
-        double v = 20.0 * pressure[t];
+        double v = kAbpDayBaseline;
         for (double b : beats) {
             const double w = b < kAbpDayPeak ? left : right;
-            const double envelope = 600.0 * std::exp(-0.5 * std::pow((b - kAbpDayPeak) / w, 2));
-            v += envelope * std::exp(-0.5 * std::pow((t - b) / 2.0, 2));
+            const double envelope = kAbpDayTopOscillation * std::exp(-0.5 * std::pow((b - kAbpDayPeak) / w, 2));
+            const double after = t - b - beat / 2;
+            v += envelope * (std::exp(-0.5 * std::pow((t - b) / 2.0, 2)) - 2.0 / 3.0 * std::exp(-0.5 * std::pow(after / 3.0, 2)));
         }
         wave[t] = static_cast<short>(AbpDayRound(v));
-        bytes[t] = AbpDayRound(pressure[t]) - kAbpDayBase;
     }
+    return wave;
+}
+
+// The cuff pressure of a deflation in bytes above the base, falling piecewise linearly through
+// SYS, MAP and DIA at the positions given (file order), from SYS + 25 to DIA - 20 mmHg.
+std::vector<int> AbpDayDeflation(const AbpDayPlan& p, int map, int sysAt, int mapAt, int diaAt)
+{
+    const double knotsT[5] = {0, double(sysAt), double(mapAt), double(diaAt), kAbpDaySamples - 1.0};
+    const double knotsP[5] = {p.sys + 25.0, double(p.sys), double(map), double(p.dia), p.dia - 20.0};
+    std::vector<int> bytes(kAbpDaySamples);
+    for (int t = 0; t < kAbpDaySamples; ++t) {
+        int k = 0;
+        while (k < 3 && t > knotsT[k + 1])
+            ++k;
+        const double f = (t - knotsT[k]) / (knotsT[k + 1] - knotsT[k]);
+        bytes[t] = AbpDayRound(knotsP[k] + f * (knotsP[k + 1] - knotsP[k])) - kAbpDayBase;
+    }
+    return bytes;
 }
 
 // The search as the data manager runs it on the stored wave (last sample first), with the
@@ -231,31 +236,24 @@ AbpDayCase WriteAbpDay(const fs::path& folder, const std::string& stem)
         std::vector<short> wave;
         std::vector<int> bytes;
         if (p.sys > 0) {
-            // The deflation is built, searched, and its knots moved by what the search's points
-            // miss, until the stored values are the designed ones (the positions barely move:
-            // the search follows the oscillations, not the cuff pressure).
+            // The positions are the ones the search finds on the signal (the designed beats
+            // where it refuses the rate); the pressure passes the designed values there.
             const int map = p.dia + (p.sys - p.dia) / 3;
-            int knots[3] = {p.sys, map, p.dia};
-            for (int round = 0; round < 4; ++round) {
-                AbpDayPlan q = p;
-                q.sys = knots[0];
-                q.dia = knots[2];
-                AbpDayDeflation(q, knots[1], wave, bytes, m.sysAt, m.mapAt, m.diaAt);
-                int s = 0, a = 0, d = 0;
-                if (AbpDaySearch(wave, p.rate, m.mapAt, s, a, d)) {
-                    m.sysAt = s;
-                    m.mapAt = a;
-                    m.diaAt = d;
-                }
-                m.sys = bytes[m.sysAt] + kAbpDayBase;
-                m.map = bytes[m.mapAt] + kAbpDayBase;
-                m.dia = bytes[m.diaAt] + kAbpDayBase;
-                if (m.sys == p.sys && m.map == map && m.dia == p.dia)
-                    break;
-                knots[0] += p.sys - m.sys;
-                knots[1] += map - m.map;
-                knots[2] += p.dia - m.dia;
+            wave = AbpDayOscillations(p.rate);
+            const double beat = 32.0 * 60.0 / p.rate;
+            m.sysAt = AbpDayRound(kAbpDayPeak - 4 * beat);
+            m.mapAt = kAbpDayPeak;
+            m.diaAt = AbpDayRound(kAbpDayPeak + 4 * beat);
+            int s = 0, a = 0, d = 0;
+            if (AbpDaySearch(wave, p.rate, m.mapAt, s, a, d) && 0 < s && s < a && a < d && d < kAbpDaySamples - 1) {
+                m.sysAt = s;
+                m.mapAt = a;
+                m.diaAt = d;
             }
+            bytes = AbpDayDeflation(p, map, m.sysAt, m.mapAt, m.diaAt);
+            m.sys = bytes[m.sysAt] + kAbpDayBase;
+            m.map = bytes[m.mapAt] + kAbpDayBase;
+            m.dia = bytes[m.diaAt] + kAbpDayBase;
         }
         data += AbpDayBlock(wave, bytes);
         day.measures.push_back(m);

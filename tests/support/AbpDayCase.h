@@ -8,9 +8,11 @@
 // dipper profile; readings past the day, night and differential limits and at both ends of the
 // histograms, and exactly at limits; failure codes 2, 5, 18 and 9; a manual reading; exclusions 112, 128 and 240; one
 // deleted reading; seven print marks. Every successful reading has a cuff deflation in the data
-// file whose pressure bytes give its stored SYS, MAP and DIA at its stored positions, and whose
-// positions are the ones the oscillometric search finds with the default shares (45 %, 68 %);
-// the stored values are the designed ones (a reading's MAP is DIA + (SYS - DIA) / 3).
+// file: its wave is the cuff oscillation signal (pulses about a baseline of 1000, inside the
+// recorder's band of 500 to 1500) and its pressure bytes the falling cuff pressure above the base,
+// which give its stored SYS, MAP and DIA at its stored positions; the positions are the ones the
+// oscillometric search finds with the default shares (45 %, 68 %), and the stored values are the
+// designed ones (a reading's MAP is DIA + (SYS - DIA) / 3).
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 // figures against the reference computation. Every page is kept as a picture and also drawn at
 // 96 dpi, as the preview and the PDF export draw it, with the same layout.
 #include "AbpTestCase.h"
+#include "AbpWavePixels.h"
 
 #include <VelmoraAbpMajor/AbpPrintMgr.h>
 
@@ -120,6 +121,21 @@ QRect InkBox(const QImage& picture)
             }
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Every wave chart of a printed wave page, read from its pixels: the wave fills the middle half of
+// the area between the chart's top and its time axis, and the SYS, MAP and DIA marks run across
+// it, DIA (the lowest pressure, last in the recording) on the left.
+void ExpectWavesFillTheirChartsWithTheMarksAcross(const QImage& page, int& charts)
+{
+    const AbpWavePicture picture(page);
+    for (const QRect& band : AbpWaveBands(picture, 20)) {
+        SCOPED_TRACE(band.top());
+        ++charts;
+        const AbpWaveChartPixels chart =
+            AbpReadWaveChart(picture, band.adjusted(0, -band.height(), 0, band.height()), true);
+        ExpectAWaveFillingTheMiddleHalf(chart);
+    }
 }
 
 class AbpReportPdfTest : public AbpOpenCase {
@@ -285,6 +301,7 @@ TEST_F(AbpReportPdfTest, EveryKindPrintsInOrderThenTheNotice)
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), pdf, artefacts + "/page"});
     ASSERT_TRUE(render.waitForFinished(300000));
     ASSERT_EQ(render.exitCode(), 0);
+    int waveCharts = 0;
     CPrintInfo preview;
     preview.m_bPreview = true;
     preview.SetMaxPage(static_cast<unsigned>(total));
@@ -300,6 +317,8 @@ TEST_F(AbpReportPdfTest, EveryKindPrintsInOrderThenTheNotice)
         ASSERT_NEAR(drawn.width(), printed.width(), 1);  // the PDF's page is 595.28 points wide
         ASSERT_NEAR(drawn.height(), printed.height(), 1);
         EXPECT_TRUE(artefact::SavePng(drawn, artefacts + QStringLiteral("/image96-%1.png").arg(p, 2, 10, QLatin1Char('0'))));
+        if (owner.pages[static_cast<std::size_t>(p - 1)].kind == 8)
+            ExpectWavesFillTheirChartsWithTheMarksAcross(printed, waveCharts);
         const QRect a = InkBox(printed), b = InkBox(drawn);
         ASSERT_FALSE(a.isNull());
         ASSERT_FALSE(b.isNull());
@@ -308,6 +327,7 @@ TEST_F(AbpReportPdfTest, EveryKindPrintsInOrderThenTheNotice)
         EXPECT_NEAR(a.right(), b.right(), 3);
         EXPECT_NEAR(a.bottom(), b.bottom(), 3);
     }
+    EXPECT_EQ(waveCharts, 7) << "one chart for each print-marked reading";
     frame->DestroyWindow();
 }
 

@@ -114,12 +114,12 @@ TEST_F(AbpSettingsTest, SaveRecomputesFromTheWavesAndReloadsThePages)
         expected = mgr->GetAbpBpInfo();
         for (std::size_t i = 0; i < expected.size(); ++i)
             if (expected[i].status == 0 || expected[i].status == 16)
-                mgr->AbpOscilloItemBp(expected, static_cast<int>(i), 50, 68);
+                mgr->AbpOscilloItemBp(expected, static_cast<int>(i), 65, 68);
         QTimer::singleShot(0, [&] {
             CAbpAnalysisSetDlg* settings = ShownDialog<CAbpAnalysisSetDlg>();
             ASSERT_NE(settings, nullptr);
             SaveArtefact(*settings, QStringLiteral("analysis-settings"));
-            settings->Edit(IDC_ABP_SYS_RATIO)->setText(QStringLiteral("50"));
+            settings->Edit(IDC_ABP_SYS_RATIO)->setText(QStringLiteral("65"));
             PageLog().clear();
             MessageRecorder boxes;
             ClickId(*settings, IDC_ABP_SET_SAVE);
@@ -154,11 +154,11 @@ TEST_F(AbpSettingsTest, SaveRecomputesFromTheWavesAndReloadsThePages)
         EXPECT_EQ(got[i].pulsePressure, expected[i].pulsePressure) << i;
         moved += got[i].sysIndex != static_cast<int16_t>(day.measures[i].sysAt);
     }
-    EXPECT_GT(moved, 0) << "a share of 50 % moves some systolic points";
+    EXPECT_GT(moved, 0) << "a share of 65 % moves some systolic points";
     // The result file holds the new settings and the statistics of the new readings.
     const std::string result = FileBytes(day.resultPath);
     EXPECT_NE(result, resultBefore);
-    EXPECT_EQ(ResultInt(result, 0), 50);
+    EXPECT_EQ(ResultInt(result, 0), 65);
     EXPECT_TRUE(statisticsAgree) << "the statistics of the new readings are the reference's";
 }
 

@@ -3,6 +3,7 @@
 // recomputation, the save question on leaving, the workbook export and dragging the marks.
 #include "AbpReviewSupport.h"
 #include "AbpTestCase.h"
+#include "AbpWavePixels.h"
 
 #include <AbpReference.h>
 
@@ -890,6 +891,33 @@ TEST_F(AbpWaveListTest, WaveViewGainsMarksAndDrags)
             ProcessEvents();
             EXPECT_EQ(no.Texts(), QStringList{T(51553)});
         }
+        dlg.EndDialog(platform::ui::IDOK);
+    });
+}
+
+// At the view's own gain every reading's wave fills the middle half of the view above its time
+// axis, and the SYS, MAP and DIA marks run across it, as the picture on the screen shows them.
+TEST_F(AbpWaveListTest, WaveViewFillsTheMiddleHalfWithTheMarksAcross)
+{
+    Main dlg;
+    RunModal(dlg, [&] {
+        CAbpWaveDlg* page = OpenList(dlg);
+        CAbpWaveDrawDlg* view = ShowWaveView(page);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->m_gain, 8);
+        int shown = 0;
+        for (std::size_t i = 0; i < page->m_readings.size(); ++i) {
+            const SAbpBpInfo& r = page->m_readings[i];
+            if (!AbpReadingSuccessful(r) || r.exclusion != 0)
+                continue;
+            SCOPED_TRACE(i);
+            SelectReading(*page, static_cast<int>(i));
+            const QImage picture = ViewPicture(*view);
+            const AbpWavePicture pixels(picture);
+            ExpectAWaveFillingTheMiddleHalf(AbpReadWaveChart(pixels, pixels.Rect(), false));
+            ++shown;
+        }
+        EXPECT_EQ(shown, 70) << "the successful readings without exclusions";
         dlg.EndDialog(platform::ui::IDOK);
     });
 }
