@@ -6,6 +6,7 @@
 #include "AbpTestCase.h"
 
 #include <ItAbp.h>
+#include <VelmoraAbpInterface/AbpShucks.h>
 
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
 #include <VelmoraAbpMajor/AbpMainDlg.h>
@@ -215,6 +216,60 @@ GetAbpDlgFn AbpEntryTest::getAbpDlg = nullptr;
 void CloseReview(CVelmoraAbpMainDlg& review) { ClickId(review, IDC_ABP_BTN_RETURN); }
 
 }  // namespace
+
+// The two shells are exported classes of the library: a caller that opens it by name finds their
+// members under their C++ names and gets what they promise (a copy of the work path, IDOK at once).
+TEST_F(AbpEntryTest, TheShellClassesAreExportedByTheLibrary)
+{
+    using Construct = void (*)(void*);
+    using CopyConstruct = void (*)(void*, const void*);
+    using Assign = void* (*)(void*, const void*);
+    using Destroy = void (*)(void*);
+    using SetPath = void (*)(void*, const std::string&);
+    using GetPath = std::string (*)(const void*);
+    using Modal = int (*)(void*);
+    using Nothing = void (*)(void*);
+    const auto find = [](const char* name) {
+        void* symbol = library->Function<void*>(name);
+        EXPECT_NE(symbol, nullptr) << name << ": " << library->LastError();
+        return symbol;
+    };
+    const auto construct = reinterpret_cast<Construct>(find("_ZN17CAbpRecvProcShuckC1Ev"));
+    const auto copy = reinterpret_cast<CopyConstruct>(find("_ZN17CAbpRecvProcShuckC1ERKS_"));
+    const auto assign = reinterpret_cast<Assign>(find("_ZN17CAbpRecvProcShuckaSERKS_"));
+    const auto destroy = reinterpret_cast<Destroy>(find("_ZN17CAbpRecvProcShuckD1Ev"));
+    const auto setPath = reinterpret_cast<SetPath>(
+        find("_ZN17CAbpRecvProcShuck11SetWorkPathERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"));
+    const auto getPath = reinterpret_cast<GetPath>(find("_ZNK17CAbpRecvProcShuck14GetAbpFilePathB5cxx11Ev"));
+    const auto modal = reinterpret_cast<Modal>(find("_ZN17CAbpRecvProcShuck7DoModalEv"));
+    const auto setConstruct = reinterpret_cast<Construct>(find("_ZN20CAbpRecorderSetShuckC1Ev"));
+    const auto setAssign = reinterpret_cast<Assign>(find("_ZN20CAbpRecorderSetShuckaSERKS_"));
+    const auto setModal = reinterpret_cast<Nothing>(find("_ZN20CAbpRecorderSetShuck7DoModalEv"));
+    ASSERT_FALSE(HasFailure());
+
+    alignas(CAbpRecvProcShuck) unsigned char first[sizeof(CAbpRecvProcShuck)];
+    alignas(CAbpRecvProcShuck) unsigned char second[sizeof(CAbpRecvProcShuck)];
+    alignas(CAbpRecvProcShuck) unsigned char third[sizeof(CAbpRecvProcShuck)];
+    construct(first);
+    setPath(first, "/work/abp");
+    EXPECT_EQ(getPath(first), "/work/abp");
+    EXPECT_EQ(modal(first), ui::IDOK);
+    copy(second, first);
+    EXPECT_EQ(getPath(second), "/work/abp");
+    construct(third);
+    EXPECT_EQ(getPath(third), "");
+    EXPECT_EQ(assign(third, first), static_cast<void*>(third));
+    EXPECT_EQ(getPath(third), "/work/abp");
+    for (unsigned char* shell : {first, second, third})
+        destroy(shell);
+
+    alignas(CAbpRecorderSetShuck) unsigned char setter[sizeof(CAbpRecorderSetShuck)];
+    alignas(CAbpRecorderSetShuck) unsigned char other[sizeof(CAbpRecorderSetShuck)];
+    setConstruct(setter);
+    setConstruct(other);
+    setModal(setter);
+    EXPECT_EQ(setAssign(setter, other), static_cast<void*>(setter));
+}
 
 TEST_F(AbpEntryTest, ReadRecorderFileFillsTheHostRecordsOrLeavesThemAlone)
 {

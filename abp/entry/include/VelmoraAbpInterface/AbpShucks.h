@@ -1,5 +1,6 @@
 // Two inert stand-ins the library exports where a recorder receive dialog and a recorder
-// settings dialog would be. Nothing in the program calls them; they show nothing.
+// settings dialog would be. Nothing in the program calls them; they show nothing. Their members
+// are defined in the library, so that a caller finds them there.
 #pragma once
 
 #include <VelmoraAbpInterface/VelmoraAbpInterfaceExport.h>
@@ -8,14 +9,15 @@
 
 class VELMORAABPINTERFACE_EXPORT CAbpRecvProcShuck {
 public:
-    CAbpRecvProcShuck() = default;
-    CAbpRecvProcShuck(const CAbpRecvProcShuck&) = default;
-    CAbpRecvProcShuck& operator=(const CAbpRecvProcShuck&) = default;
+    CAbpRecvProcShuck();
+    CAbpRecvProcShuck(const CAbpRecvProcShuck& other);
+    CAbpRecvProcShuck& operator=(const CAbpRecvProcShuck& other);
+    ~CAbpRecvProcShuck();
 
-    void SetWorkPath(const std::string& path) { m_workPath = path; }
+    void SetWorkPath(const std::string& path);
     // 1 (IDOK) at once.
-    int DoModal() { return 1; }
-    std::string GetAbpFilePath() const { return m_workPath; }
+    int DoModal();
+    std::string GetAbpFilePath() const;
 
 private:
     std::string m_workPath;
@@ -23,5 +25,7 @@ private:
 
 class VELMORAABPINTERFACE_EXPORT CAbpRecorderSetShuck {
 public:
-    void DoModal() {}
+    CAbpRecorderSetShuck();
+    CAbpRecorderSetShuck& operator=(const CAbpRecorderSetShuck& other);
+    void DoModal();
 };
