@@ -625,12 +625,24 @@ TEST_F(AbpEntryTest, ExportedCasesImportWithTheirFilesAndConclusion)
     EXPECT_EQ(ResultText(results[1]), u"");
 }
 
-// An import that ends without completing (the transfer window ended before the job finished)
-// returns 0 and appends nothing.
-TEST_F(AbpEntryTest, ImportNotCompletedLeavesTheHostVectors)
+// The transfer window's answer decides: a window that holds an imported case but ends without
+// OK (closed before its run reported its end) adds nothing to the host's records.
+TEST_F(AbpEntryTest, AnImportWindowEndedWithoutOkAddsNothing)
 {
+    AbpHost host;
+    ReadDay(host, day);
+    ASSERT_EQ(abpday::OpenAbpDay(day), 0);
+    const fs::path exportFolder = folder / "export";
     const fs::path workFolder = folder / "work";
+    fs::create_directories(exportFolder);
     fs::create_directories(workFolder);
+    EXPECT_EQ(entry->ExportAbpCases(exportFolder.string(),
+                                    {{Item(kAbpFileRecording, day.dataPath), Item(kAbpFileResult, day.resultPath)}},
+                                    {host.checkList}, {host.patient}, {host.deviceSet}, {host.result}),
+              0);
+    const std::vector<fs::path> packages = FilesEndingIn(exportFolder, ".abpback");
+    ASSERT_EQ(packages.size(), 1u);
+
     AbpHost resultHost;
     std::vector<tagECGResult> results{resultHost.result};
     std::vector<tagECGCheckList> checkLists;
@@ -638,16 +650,22 @@ TEST_F(AbpEntryTest, ImportNotCompletedLeavesTheHostVectors)
     std::vector<tagDeviceSet> deviceSets;
     std::vector<uint32_t> flags;
     std::vector<AbpCaseFiles> files;
+    std::size_t held = 0;
     {
-        PoolGate gate;  // the import job cannot start before the window is ended
-        auto ender = WhenShown<CAbpImExport>([](CAbpImExport& d) {
+        PoolGate gate;  // the window's own run cannot start before the window is ended
+        auto ender = WhenShown<CAbpImExport>([&](CAbpImExport& d) {
             EXPECT_TRUE(d.IsRunning());
+            d.ImportData();  // the window's import, on its own thread: the package's case is in it
+            std::vector<SDiagnosisInfo> cases;
+            d.GetDiaInfo(cases);
+            held = cases.size();
             d.EndDialog(ui::IDCANCEL);
         });
-        EXPECT_EQ(entry->ImportAbpCases(workFolder.string(), {(folder / "none.abpback").string()}, checkLists,
-                                        patients, deviceSets, results, flags, files),
+        EXPECT_EQ(entry->ImportAbpCases(workFolder.string(), {packages[0].string()}, checkLists, patients,
+                                        deviceSets, results, flags, files),
                   0);
     }
+    EXPECT_EQ(held, 1u) << "the window held the imported case when it ended";
     EXPECT_TRUE(checkLists.empty() && patients.empty() && deviceSets.empty() && flags.empty() && files.empty());
     EXPECT_EQ(ResultText(results[0]), u"");
 }
