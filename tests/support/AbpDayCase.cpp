@@ -299,12 +299,9 @@ int OpenAbpDay(const AbpDayCase& day, int clientType)
 {
     SDiagnosisInfo info;
     info.Record.DataFilePath = day.dataPath.string();
-    CPatientManager* patients = CPatientManager::GetPatientInInstance();
-    patients->SetDiagnosisInfo(info);
-    patients->SetClientType(clientType);
+    CPatientManager::GetPatientInInstance()->SetClientType(clientType);
     CAbpDataMgr* mgr = CAbpDataMgr::GetInstance();
-    mgr->ReleaseData();
-    if (mgr->ReadPatientFromRepFile() != 1)
+    if (mgr->OpenCase(info, CAbpDataMgr::kAbpCaseFromRecorder) != 1)
         return 1;
     return mgr->ReadResult();
 }

@@ -55,10 +55,10 @@ std::filesystem::path NewAbpCaseFolder(const std::string& name);
 // missing). Nothing else is touched.
 AbpDayCase WriteAbpDay(const std::filesystem::path& folder, const std::string& stem = "abpday");
 
-// Opens a written case as the review finds it: a case record with the data path (and the given
-// client type) made current in CPatientManager, CAbpDataMgr::ReadPatientFromRepFile, then
-// CAbpDataMgr::ReadResult, which converts the recorder file and writes the result file. Returns
-// ReadResult's result (0 loaded), or 1 when the recorder file cannot be read.
+// Opens a written case as the module entry and the review open it: the case record with the data
+// path opened with its recorder's fields (CAbpDataMgr::OpenCase, under the given client type),
+// then CAbpDataMgr::ReadResult, which converts the recorder file and writes the result file.
+// Returns ReadResult's result (0 loaded), or 1 when the recorder file cannot be read.
 int OpenAbpDay(const AbpDayCase& day, int clientType = 1);
 
 // The bytes of a file (empty when it cannot be read), and a file's bytes replaced.

@@ -64,6 +64,14 @@ const SAbpStatistics* CAbpDataMgr::GetAbpStatistics(int& count) const
     return m_statistics;
 }
 
+int CAbpDataMgr::OpenCase(const SDiagnosisInfo& info, EAbpCaseFields fields)
+{
+    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    if (fields == kAbpCaseFromRecorder)
+        return ReadPatientFromRepFile();
+    return 1;
+}
+
 void CAbpDataMgr::ReleaseData()
 {
     m_readings.clear();

@@ -116,7 +116,7 @@ void AbpCase::SetUp()
     env->SetCfgABPSys(SAbpSystemSetting{});
     SDiagnosisInfo info;
     info.Record.DataFilePath = dataPath.string();
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+    Mgr().OpenCase(info, CAbpDataMgr::kAbpCaseAsGiven);
     Mgr().ReleaseData();
     Mgr().SetClock([] { return COleDateTime(2026, 12, 19, 9, 30, 0); });
 }

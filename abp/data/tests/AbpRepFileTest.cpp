@@ -124,6 +124,31 @@ TEST_F(AbpRepFile, MissingRecorderFileLeavesTheCaseAsItWas)
     EXPECT_EQ(after.Record.DeviceType, before.Record.DeviceType);
 }
 
+// Opening a case: as given, the record becomes the open case as it stands; with its recorder's
+// fields they are read into it, and a recorder file that cannot be read leaves the record as given.
+TEST_F(AbpRepFile, OpeningACaseTakesTheRecordAndWhenAskedItsRecordersFields)
+{
+    RepFile rep;
+    rep.Text(528, "Wang Fang").Byte(551, 'F').Start(2026, 3, 2, 8, 0, 0);
+    rep.Write(repPath);
+    SDiagnosisInfo given;
+    given.Record.DataFilePath = dataPath.string();
+    given.Patient.Name = "from the host";
+    given.Patient.Sex = 1;
+    EXPECT_EQ(Mgr().OpenCase(given, CAbpDataMgr::kAbpCaseAsGiven), 1);
+    EXPECT_EQ(Case().Patient.Name, "from the host");
+    EXPECT_EQ(Case().Patient.Sex, 1);
+    EXPECT_EQ(Mgr().OpenCase(given, CAbpDataMgr::kAbpCaseFromRecorder), 1);
+    EXPECT_EQ(Case().Patient.Name, "Wang Fang");
+    EXPECT_EQ(Case().Patient.Sex, 0);
+    EXPECT_EQ(Case().Record.RstOrgFilePath, repPath.string());
+
+    given.Record.DataFilePath = (folder / "elsewhere.abp").string();
+    EXPECT_EQ(Mgr().OpenCase(given, CAbpDataMgr::kAbpCaseFromRecorder), 0);
+    EXPECT_EQ(Case().Patient.Name, "from the host");
+    EXPECT_EQ(Case().Record.DataFilePath, given.Record.DataFilePath);
+}
+
 TEST_F(AbpRepFile, ConversionBuildsReadingsAndTheRecorderWindows)
 {
     const std::vector<RepMeasure> measures = {

@@ -100,13 +100,11 @@ CExportAbp::~CExportAbp()
 int CExportAbp::ReadRecorderFile(tagECGCheckList& checkList, tagECGPatient& patient, tagDeviceSet& deviceSet,
                                  uint32_t& flags, const std::string& dataPath)
 {
-    CPatientManager* patients = CPatientManager::GetPatientInInstance();
     SDiagnosisInfo info;
     info.Record.DataFilePath = dataPath;
-    patients->SetDiagnosisInfo(info);
-    if (CAbpDataMgr::GetInstance()->ReadPatientFromRepFile() == 0)
+    if (CAbpDataMgr::GetInstance()->OpenCase(info, CAbpDataMgr::kAbpCaseFromRecorder) == 0)
         return 0;
-    patients->GetDiagnosisInfo(info);
+    CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
     CVelmoraDataBaseEx::TransStructA(info, checkList, patient, deviceSet, flags);
     return 1;
 }
@@ -121,8 +119,8 @@ int CExportAbp::ShowAbpReview(AbpCaseFiles& files, tagECGCheckList& checkList, t
     if (before.Record.DataFilePath.empty())
         return -1;
 
+    CAbpDataMgr::GetInstance()->OpenCase(before, CAbpDataMgr::kAbpCaseAsGiven);
     CPatientManager* patients = CPatientManager::GetPatientInInstance();
-    patients->SetDiagnosisInfo(before);
     patients->SetDiagnoseStatus(static_cast<int>(checkList.State));
     {
         CVelmoraAbpMainDlg review;

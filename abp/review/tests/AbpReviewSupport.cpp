@@ -130,10 +130,12 @@ void AbpReviewCase::MakeOpenCase(int clientType)
     info.Record.DataFilePath = day.dataPath.string();
     if (fs::exists(day.resultPath))
         info.Record.RstFilePath = day.resultPath.string();
-    CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
     CPatientManager::GetPatientInInstance()->SetClientType(clientType);
-    if (info.Record.RstFilePath.empty())
-        ASSERT_EQ(CAbpDataMgr::GetInstance()->ReadPatientFromRepFile(), 1);
+    // A reviewed case as the host describes it; a new recording with its recorder's fields.
+    ASSERT_EQ(CAbpDataMgr::GetInstance()->OpenCase(info, info.Record.RstFilePath.empty()
+                                                             ? CAbpDataMgr::kAbpCaseFromRecorder
+                                                             : CAbpDataMgr::kAbpCaseAsGiven),
+              1);
 }
 
 void AbpReviewCase::TearDown()

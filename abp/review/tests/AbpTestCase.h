@@ -65,7 +65,7 @@ protected:
             CVelmoraDateTime::OleTimeConvertToVelmoraTime(COleDateTime(2026, 5, 12, hour, minute, 0));
         info.Record.TimeLenth = length;
         info.Record.MeasureCount = static_cast<int16_t>(readings.size());
-        CPatientManager::GetPatientInInstance()->SetDiagnosisInfo(info);
+        CAbpDataMgr::GetInstance()->OpenCase(info, CAbpDataMgr::kAbpCaseAsGiven);
         CAbpDataMgr::GetInstance()->ReleaseData();
         CAbpDataMgr::GetInstance()->SetAbpBpInfo(readings);
     }

@@ -51,6 +51,17 @@ public:
     // An empty function restores the default.
     void SetClock(std::function<COleDateTime()> clock);
 
+    // --- opening a case ---
+    // How OpenCase takes the case record: as given (a case the host describes), or with the
+    // patient and recording fields of its recorder file (a recording just downloaded).
+    enum EAbpCaseFields { kAbpCaseAsGiven = 0, kAbpCaseFromRecorder = 1 };
+    // Makes `info` the open case (CPatientManager): its data path names the case data file, a
+    // result path the result of an earlier review. With kAbpCaseFromRecorder the recorder file's
+    // patient and recording fields are read into it (ReadPatientFromRepFile). The readings are
+    // loaded by ReadResult, which the review runs when it opens. 1 opened; 0 when the recorder file
+    // cannot be read (the open case is then `info` as given).
+    int OpenCase(const SDiagnosisInfo& info, EAbpCaseFields fields);
+
     // --- recorder file, data file and result file of the open case ---
     // The recorder file beside a data file: the file name's extension replaced by "rep"
     // (appended when the name has none).
