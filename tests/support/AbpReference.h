@@ -1,10 +1,11 @@
-// A reference computation of the ABP statistics for the review tests: the per-reading changes,
+// The independent reference of the ABP statistics for the review tests: the per-reading changes,
 // the twelve period records, the standard-deviation records, the summary and the rate-pressure
-// products, computed here from their definitions alone (no code of the data manager), so that a
-// test can compare what a page, a dialog or a printed page shows with what it should show.
+// products, computed by the numpy script abp_reference.py from their definitions (no code of the
+// data manager), so that a test can compare what a page, a dialog or a printed page shows with
+// what it should show.
 //
-// As the data manager decided: the regression runs in double precision, and a ratio whose
-// divisor is 0 (a day range or a day mean of 0, a constant SYS) is "no value" (-32768).
+// As the system decided: the regression runs in double precision, and a ratio of no value or
+// whose divisor is 0 (a day range or a day mean of 0, a constant SYS) is "no value" (-32768).
 #pragma once
 
 #include <VelmoraAbpDataMgr/AbpRecords.h>
