@@ -260,30 +260,58 @@ AbpDayCase WriteAbpDay(const fs::path& folder, const std::string& stem)
     }
     WriteAbpFileBytes(day.dataPath, data);
 
-    std::vector<uint8_t> rep(kAbpDayRepHeader + 16 * day.measures.size(), 0);
-    rep[260] = static_cast<uint8_t>(day.measures.size());
-    rep[265] = 24;  // duration 24:00:00
-    AbpDayPut(rep, 528, std::string("\xD5\xC5\xC8\xFD") + std::string(16, ' '));  // "张三" in GB18030
-    AbpDayPut(rep, 548, "056");
-    AbpDayPut(rep, 551, "M");
-    AbpDayPut(rep, 552, "172");
-    AbpDayPut(rep, 555, "68   ");
-    AbpDayPut(rep, 560, "ABP-0001        ");
-    rep[610] = 2026 & 0xFF;
-    rep[611] = 2026 >> 8;
-    rep[612] = 5;
-    rep[613] = 12;
-    rep[614] = kAbpDayStartMinute / 60;
-    rep[615] = kAbpDayStartMinute % 60;
-    rep[616] = 0;
-    rep[621] = kAbpDayRecorderDay / 60;
-    rep[622] = kAbpDayRecorderDay % 60;
-    rep[624] = 15;
-    rep[625] = kAbpDayRecorderNight / 60;
-    rep[626] = kAbpDayRecorderNight % 60;
-    rep[628] = 30;
-    for (std::size_t i = 0; i < day.measures.size(); ++i) {
-        const AbpDayMeasure& m = day.measures[i];
+    AbpRecorderHeader header;
+    header.name = std::string("\xD5\xC5\xC8\xFD");  // "张三" in GB18030
+    header.age = "056";
+    header.sex = 'M';
+    header.height = "172";
+    header.weight = "68";
+    header.number = "ABP-0001";
+    header.year = 2026;
+    header.month = 5;
+    header.day = 12;
+    header.hour = kAbpDayStartMinute / 60;
+    header.minute = kAbpDayStartMinute % 60;
+    header.lengthHours = 24;
+    header.dayStartMinute = kAbpDayRecorderDay;
+    header.dayInterval = 15;
+    header.nightStartMinute = kAbpDayRecorderNight;
+    header.nightInterval = 30;
+    WriteAbpRecorderFile(day.repPath, header, day.measures);
+    return day;
+}
+
+void WriteAbpRecorderFile(const fs::path& path, const AbpRecorderHeader& h, const std::vector<AbpDayMeasure>& measures)
+{
+    std::vector<uint8_t> rep(kAbpDayRepHeader + 16 * measures.size(), 0);
+    rep[260] = static_cast<uint8_t>(measures.size());
+    rep[265] = static_cast<uint8_t>(h.lengthHours);
+    rep[266] = static_cast<uint8_t>(h.lengthMinutes);
+    rep[267] = static_cast<uint8_t>(h.lengthSeconds);
+    const auto field = [&](std::size_t at, std::size_t size, const std::string& text) {
+        AbpDayPut(rep, at, (text + std::string(size, ' ')).substr(0, size));
+    };
+    field(528, 20, h.name);
+    field(548, 3, h.age);
+    rep[551] = static_cast<uint8_t>(h.sex);
+    field(552, 3, h.height);
+    field(555, 5, h.weight);
+    field(560, 16, h.number);
+    rep[610] = static_cast<uint8_t>(h.year & 0xFF);
+    rep[611] = static_cast<uint8_t>(h.year >> 8);
+    rep[612] = static_cast<uint8_t>(h.month);
+    rep[613] = static_cast<uint8_t>(h.day);
+    rep[614] = static_cast<uint8_t>(h.hour);
+    rep[615] = static_cast<uint8_t>(h.minute);
+    rep[616] = static_cast<uint8_t>(h.second);
+    rep[621] = static_cast<uint8_t>(h.dayStartMinute / 60);
+    rep[622] = static_cast<uint8_t>(h.dayStartMinute % 60);
+    rep[624] = static_cast<uint8_t>(h.dayInterval);
+    rep[625] = static_cast<uint8_t>(h.nightStartMinute / 60);
+    rep[626] = static_cast<uint8_t>(h.nightStartMinute % 60);
+    rep[628] = static_cast<uint8_t>(h.nightInterval);
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+        const AbpDayMeasure& m = measures[i];
         const auto above = [&](int v) { return static_cast<uint8_t>(v > 0 ? v - m.base : 0); };
         const uint8_t row[16] = {uint8_t(m.hour), uint8_t(m.minute), above(m.sys), above(m.map), above(m.dia),
                                  uint8_t(m.rate), uint8_t(m.code), uint8_t(m.base),
@@ -291,8 +319,7 @@ AbpDayCase WriteAbpDay(const fs::path& folder, const std::string& stem)
                                  uint8_t(m.diaAt), uint8_t(m.diaAt >> 8), uint8_t(m.printMark), uint8_t(m.exclusion)};
         std::memcpy(rep.data() + kAbpDayRepHeader + 16 * i, row, 16);
     }
-    WriteAbpFileBytes(day.repPath, std::string(rep.begin(), rep.end()));
-    return day;
+    WriteAbpFileBytes(path, std::string(rep.begin(), rep.end()));
 }
 
 int OpenAbpDay(const AbpDayCase& day, int clientType)

@@ -47,6 +47,22 @@ struct AbpDayCase {
     std::vector<int> atLimits;    // readings exactly at limits (140/90 by day, 130/80 at night, 90/60)
 };
 
+// The patient, start and recorder fields of a recorder file.
+struct AbpRecorderHeader {
+    std::string name;    // in the system's ANSI code page
+    std::string age, height, weight;  // decimal digits
+    char sex = 'M';
+    std::string number;  // UTF-8
+    int year = 2026, month = 5, day = 12, hour = 9, minute = 35, second = 0;
+    int lengthHours = 24, lengthMinutes = 0, lengthSeconds = 0;
+    int dayStartMinute = 8 * 60, dayInterval = 15;     // minutes of the day; minutes
+    int nightStartMinute = 20 * 60, nightInterval = 30;
+};
+
+// Writes a recorder file with these fields and measurements (a pressure of 0 is written as 0).
+void WriteAbpRecorderFile(const std::filesystem::path& path, const AbpRecorderHeader& header,
+                          const std::vector<AbpDayMeasure>& measures);
+
 // A fresh, empty folder <XDG_DATA_HOME>/TavrinNET/abp-cases/<name>-<pid>-<n> (the tests run with a
 // private XDG_DATA_HOME); empty when XDG_DATA_HOME is not set.
 std::filesystem::path NewAbpCaseFolder(const std::string& name);

@@ -11,12 +11,14 @@
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 
+#include <AbpDayCase.h>
 #include <LongTermTestLanguage.h>
 #include <RecordingPaintDevice.h>
 
 #include <gtest/gtest.h>
 
 #include <platform/Ini.h>
+#include <platform/Text.h>
 
 #include <QFontMetricsF>
 #include <QString>
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace abpreviewtest {
@@ -44,6 +47,10 @@ inline SAbpBpInfo Reading(int hour, int minute, int sys, int dia = 80, int map =
     return r;
 }
 
+// A case of given readings, opened as the module entry and the review open a recording: its
+// recorder file (and an empty case data file) written into a fresh folder, opened with the
+// recorder's fields and converted into readings and a result file. The test's analysis settings
+// are kept (the recorder's day and night starts are theirs).
 class AbpOpenCase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(holtertest::UseShippedLanguage(0)); }
@@ -53,21 +60,70 @@ protected:
         CEnvSingleton::Instance()->SetCfgABPSys(SAbpSystemSetting{});
         Open(9, 35, 86400, {});
     }
-    void TearDown() override { CAbpDataMgr::GetInstance()->ReleaseData(); }
+    void TearDown() override
+    {
+        CAbpDataMgr::GetInstance()->ReleaseData();
+        for (const std::filesystem::path& folder : Folders()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+        Folders().clear();
+    }
 
     // A case starting at hh:mm on 2026-05-12, `length` seconds long, with these readings.
     static void Open(int hour, int minute, int length, const std::vector<SAbpBpInfo>& readings)
     {
+        const std::filesystem::path folder = abpday::NewAbpCaseFolder("opencase");
+        ASSERT_FALSE(folder.empty()) << "the tests run with a private data folder";
+        Folders().push_back(folder);
+        const SAbpAnalysisArgu settings = Settings();
+        abpday::AbpRecorderHeader header;
+        header.name = platform::Utf8ToLegacy("张三");
+        header.sex = '0';
+        header.number = "A-17";
+        header.hour = hour;
+        header.minute = minute;
+        const bool lengthFits = length >= 0 && length / 3600 <= 127;
+        header.lengthHours = lengthFits ? length / 3600 : 0;
+        header.lengthMinutes = lengthFits ? length % 3600 / 60 : 0;
+        header.lengthSeconds = lengthFits ? length % 60 : 0;
+        header.dayStartMinute = settings.DayTimeStart / 60;
+        header.nightStartMinute = settings.NightTimeStart / 60;
+        std::vector<abpday::AbpDayMeasure> measures;
+        for (const SAbpBpInfo& r : readings) {
+            abpday::AbpDayMeasure m;
+            m.hour = r.hour;
+            m.minute = r.minute;
+            m.sys = r.sys;
+            m.map = r.map;
+            m.dia = r.dia;
+            m.rate = r.heartRate;
+            m.code = r.status;
+            m.base = std::clamp<int>(std::min({r.sys, r.map, r.dia}), 0, 255);
+            m.sysAt = r.sysIndex;
+            m.mapAt = r.mapIndex;
+            m.diaAt = r.diaIndex;
+            m.printMark = r.printMark;
+            m.exclusion = r.exclusion;
+            for (int v : {m.sys, m.map, m.dia})
+                EXPECT_TRUE(v >= 0 && v - m.base <= 255) << "a pressure the recorder file cannot hold: " << v;
+            for (int v : {m.rate, m.hour, m.minute, m.code, m.printMark, m.exclusion})
+                EXPECT_TRUE(v >= 0 && v <= 255) << "a value the recorder file cannot hold: " << v;
+            measures.push_back(m);
+        }
+        abpday::WriteAbpRecorderFile(folder / "case.rep", header, measures);
+        abpday::WriteAbpFileBytes(folder / "case.abp", std::string());
         SDiagnosisInfo info;
-        info.Patient.Name = "张三";
-        info.PatientNo = "A-17";
-        info.Record.BeginRecordTime =
-            CVelmoraDateTime::OleTimeConvertToVelmoraTime(COleDateTime(2026, 5, 12, hour, minute, 0));
-        info.Record.TimeLenth = length;
-        info.Record.MeasureCount = static_cast<int16_t>(readings.size());
-        CAbpDataMgr::GetInstance()->OpenCase(info, CAbpDataMgr::kAbpCaseAsGiven);
-        CAbpDataMgr::GetInstance()->ReleaseData();
-        CAbpDataMgr::GetInstance()->SetAbpBpInfo(readings);
+        info.Record.DataFilePath = (folder / "case.abp").string();
+        CAbpDataMgr* mgr = CAbpDataMgr::GetInstance();
+        ASSERT_EQ(mgr->OpenCase(info, CAbpDataMgr::kAbpCaseFromRecorder), 1);
+        ASSERT_EQ(mgr->ReadResult(), 0);
+        SetSettings(settings);
+        if (!lengthFits) {
+            SDiagnosisInfo opened = CaseRecord();
+            opened.Record.TimeLenth = length;
+            SetCase(opened);
+        }
     }
     static SDiagnosisInfo CaseRecord()
     {
@@ -83,6 +139,13 @@ protected:
         return a;
     }
     static void SetSettings(const SAbpAnalysisArgu& a) { CEnvSingleton::Instance()->SetCfgABPAna(a); }
+
+private:
+    static std::vector<std::filesystem::path>& Folders()
+    {
+        static std::vector<std::filesystem::path> folders;
+        return folders;
+    }
 };
 
 // The text `id` of the module's string table in the shipped language file; a test that asks for
