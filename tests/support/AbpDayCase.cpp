@@ -59,7 +59,9 @@ std::vector<short> AbpDayOscillations(int rate)
             const double w = b < kAbpDayPeak ? left : right;
             const double envelope = kAbpDayTopOscillation * std::exp(-0.5 * std::pow((b - kAbpDayPeak) / w, 2));
             const double after = t - b - beat / 2;
-            v += envelope * (std::exp(-0.5 * std::pow((t - b) / 2.0, 2)) - 2.0 / 3.0 * std::exp(-0.5 * std::pow(after / 3.0, 2)));
+            const double lobe = std::exp(-0.5 * std::pow((t - b) / 2.0, 2));
+            const double undershoot = 2.0 / 3.0 * std::exp(-0.5 * std::pow(after / 3.0, 2));
+            v += envelope * (lobe - undershoot);
         }
         wave[t] = static_cast<short>(AbpDayRound(v));
     }

@@ -74,7 +74,8 @@ bool AbpRefNight(const AbpRefInput& in, const SAbpBpInfo& r)
 
 AbpRefResult AbpReferenceStatistics(const AbpRefInput& in)
 {
-    const AbpReferenceAnswer v(testsupport::RunReferenceScript(AbpReferenceScript(), {"statistics"}, AbpReferenceText(in)));
+    const AbpReferenceAnswer v(
+        testsupport::RunReferenceScript(AbpReferenceScript(), {"statistics"}, AbpReferenceText(in)));
     AbpRefResult out;
     out.readings = in.readings;
     for (std::size_t i = 0; i < out.readings.size(); ++i) {

@@ -83,7 +83,8 @@ inline int16_t RecorderSexCode(unsigned char character)
 // code, else F, M or a zero byte for the code.
 inline unsigned char PackageSexCharacter(int16_t code, int recorderCharacter)
 {
-    if (recorderCharacter >= 0 && RecorderSexCode(static_cast<unsigned char>(recorderCharacter)) == (code == 0 || code == 1 ? code : 2))
+    const int16_t said = code == 0 || code == 1 ? code : 2;
+    if (recorderCharacter >= 0 && RecorderSexCode(static_cast<unsigned char>(recorderCharacter)) == said)
         return static_cast<unsigned char>(recorderCharacter);
     return code == 0 ? 'F' : code == 1 ? 'M' : 0;
 }

@@ -233,8 +233,8 @@ bool PackageExportCase(const SDiagnosisInfo& c, const fs::path& package)
     PackageFile out = PackageOpen(package, "wb");
     if (!out)
         return false;
-    const PackageHeader h =
-        PackageHeaderOf(c, resultLength, dataLength, recorderLength, recorderPath, PackageRecorderSex(recorder.get(), recorderLength));
+    const int recorderSex = PackageRecorderSex(recorder.get(), recorderLength);
+    const PackageHeader h = PackageHeaderOf(c, resultLength, dataLength, recorderLength, recorderPath, recorderSex);
     bool ok = std::fwrite(h.data(), 1, h.size(), out.get()) == h.size();
     ok = ok && (!result || PackageCopy(result.get(), out.get(), resultLength));
     ok = ok && PackageCopy(data.get(), out.get(), dataLength);
