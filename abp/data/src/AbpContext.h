@@ -68,12 +68,12 @@ std::string WithExtension(const std::string& path, const std::string& extension)
 constexpr std::size_t kRecorderSexAt = 551;
 
 // The case's sex code (0 female, 1 male, 2 unspecified) of the recorder's sex character: the
-// digits 0 and 1 and the letters F and M (either case); any other character is unspecified.
+// digits 0 and 1 and the capital letters F and M; any other character is unspecified.
 inline int16_t RecorderSexCode(unsigned char character)
 {
     switch (character) {
-    case '0': case 'F': case 'f': return 0;
-    case '1': case 'M': case 'm': return 1;
+    case '0': case 'F': return 0;
+    case '1': case 'M': return 1;
     default: return 2;
     }
 }

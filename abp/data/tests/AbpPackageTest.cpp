@@ -184,7 +184,7 @@ TEST_F(AbpPackage, SexTravelsAsTheRecordersCharacterTable)
         unsigned char recorder;  // byte 551 of the recorder file
         int16_t caseCode;        // the case's code when it is exported
         unsigned char carried;   // byte 233 of the package
-    } rows[] = {{'M', 1, 'M'}, {'1', 1, '1'}, {'f', 0, 'f'}, {'M', 0, 'F'},
+    } rows[] = {{'M', 1, 'M'}, {'1', 1, '1'}, {'f', 2, 'f'}, {'M', 0, 'F'},
                 {'X', 2, 'X'}, {0, 1, 'M'},   {'F', 2, 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.recorder));

@@ -68,7 +68,7 @@ TEST_F(AbpRepFile, SexCharacterBecomesTheCasesCodeTable)
     const struct {
         unsigned char character;
         int16_t code;
-    } rows[] = {{'0', 0}, {'1', 1}, {'F', 0}, {'M', 1}, {'f', 0}, {'m', 1},
+    } rows[] = {{'0', 0}, {'1', 1}, {'F', 0}, {'M', 1}, {'f', 2}, {'m', 2},
                 {'2', 2}, {' ', 2}, {0, 2},   {'X', 2}, {0xC4, 2}};
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.character));
