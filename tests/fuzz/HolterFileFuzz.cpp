@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const uint32_t count = t.count % (1u << 16);
         buffer.assign(count, 0x5A);
         if (t.write & 1) {
-            recording.Write(buffer.data(), count, t.offset % (1 << 20));
+            if (recording.Write(buffer.data(), count, t.offset % (1 << 20)) > count)
+                __builtin_trap();  // more than it was given
         } else {
             const uint32_t read = recording.Read(buffer.data(), count, t.offset);
             if (read > count)

@@ -477,13 +477,11 @@ void SecondPass(const char* path, const SBeatDetFileInfo& info, int64_t rangeSta
     }
 }
 
-void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
+// The beats of each template slot, and each slot's counts of beats the on-line classifier
+// called normal and ventricular.
+void BuildMemberLists(BeatStore& s)
 {
-    BeatStore& s = g_store;
-    Detection& d = g_det;
-    TemplateStore& ts = Store(0);
     const int count = static_cast<int>(s.beats.size());
-    // Member lists from the beats' own slots.
     for (auto& m : s.members)
         m.clear();
     for (int i = 0; i < count; ++i)
@@ -501,8 +499,23 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
         else
             s.otherCount += 1;
     }
+}
 
-    int rrBefore[kTemplates] = {}, rrAfter[kTemplates] = {}, tWidth[kTemplates] = {}, mWidth[kTemplates] = {};
+// What the classification knows of each template: the median RR before and after its beats
+// (analysis samples), the QRS width of its averaged waveform and the modal QRS width of its
+// beats (both in 128-Hz samples).
+struct TemplateStats {
+    int rrBefore[kTemplates] = {};
+    int rrAfter[kTemplates] = {};
+    int tWidth[kTemplates] = {};
+    int mWidth[kTemplates] = {};
+};
+
+// Median RR before and after each template's beats; the QRS width of each template's waveform,
+// whose QRS is moved to its place when it starts 6 to 12 samples early.
+void MeasureTemplates(const BeatStore& s, const Detection& d, TemplateStore& ts, TemplateStats& stats)
+{
+    const int count = static_cast<int>(s.beats.size());
     std::vector<int> values;
     for (int t = 0; t < kTemplates; ++t) {
         const std::vector<int>& m = s.members[t];
@@ -512,13 +525,13 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
             for (int i : m)
                 values.push_back(s.beats[static_cast<size_t>(i)].rr);
             std::sort(values.begin(), values.end());
-            rrBefore[t] = values[static_cast<size_t>(n / 2)];
+            stats.rrBefore[t] = values[static_cast<size_t>(n / 2)];
             values.clear();
             for (int i : m)
                 values.push_back(i + 1 < count ? s.beats[static_cast<size_t>(i + 1)].rr
                                                : s.beats[static_cast<size_t>(i)].rr);
             std::sort(values.begin(), values.end());
-            rrAfter[t] = values[static_cast<size_t>(n / 2)];
+            stats.rrAfter[t] = values[static_cast<size_t>(n / 2)];
         }
         if (ts.count[t] <= 0)
             continue;
@@ -527,18 +540,25 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
         in.rIndex = kR;
         in.rate = 128;
         in.adGain = d.qp.adGain;
-        in.rrBefore = d.r > 0 ? rrBefore[t] / d.k * 128 / d.r : 0;
-        in.rrAfter = d.r > 0 ? rrAfter[t] / d.k * 128 / d.r : 0;
+        in.rrBefore = d.r > 0 ? stats.rrBefore[t] / d.k * 128 / d.r : 0;
+        in.rrAfter = d.r > 0 ? stats.rrAfter[t] / d.k * 128 / d.r : 0;
         in.init = 1;
         Features f{};
         const int st = ExtractBeatFeatures(&in, &f);
-        tWidth[t] = f.offset - f.onset;
+        stats.tWidth[t] = f.offset - f.onset;
         const int shift = kR - f.onset;
         if (st == 1 && shift >= 6 && shift <= 12) {
             std::memmove(ts.waveform[t] + shift, ts.waveform[t], sizeof(int32_t) * 103);
             std::fill(ts.waveform[t], ts.waveform[t] + shift, ts.waveform[t][shift]);
         }
     }
+}
+
+// The modal QRS width of each template's beats; a second mode more than two widths away wins
+// when it and its neighbours hold more beats than the first and its neighbours.
+void ModalWidths(const BeatStore& s, TemplateStats& stats)
+{
+    const int count = static_cast<int>(s.beats.size());
     int hist[kTemplates][43] = {};
     for (int i = 0; i < count; ++i) {
         const int t = s.beats[static_cast<size_t>(i)].templ;
@@ -562,210 +582,228 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
                 sum += hist[t][b + 1];
             return sum;
         };
-        mWidth[t] = (second >= 0 && around(second) > around(mode)) ? second : mode;
+        stats.mWidth[t] = (second >= 0 && around(second) > around(mode)) ? second : mode;
     }
+}
 
-    // Dominant template.
-    int order[kTemplates];
-    std::iota(order, order + kTemplates, 0);
-    std::stable_sort(order, order + kTemplates,
-                     [&](int a, int b) { return s.members[a].size() > s.members[b].size(); });
-    const int T1 = order[0];
+// The dominant template: the most populous, unless the second or third holds at least half as
+// many beats at a clearly slower rate (with a narrower QRS, a smaller margin suffices).
+int ChooseDominant(const BeatStore& s, const int (&order)[kTemplates], const TemplateStats& stats)
+{
     auto n = [&](int t) { return static_cast<int>(s.members[t].size()); };
-    int D = T1;
-    bool chosen = false;
+    const int T1 = order[0];
     for (int alt : {order[1], order[2]}) {
-        if (chosen || n(alt) == 0)
+        if (n(alt) == 0)
             continue;
         const bool half = n(T1) < 2 * n(alt);
-        if ((half && rrBefore[alt] > rrBefore[T1] + 16.623377) ||
-            (half && mWidth[T1] > mWidth[alt] + 3 && rrBefore[alt] > rrBefore[T1] + 13) ||
-            (half && mWidth[T1] > mWidth[alt] + 4 && rrBefore[alt] > rrBefore[T1])) {
-            D = alt;
-            chosen = true;
-        }
+        if ((half && stats.rrBefore[alt] > stats.rrBefore[T1] + 16.623377) ||
+            (half && stats.mWidth[T1] > stats.mWidth[alt] + 3 && stats.rrBefore[alt] > stats.rrBefore[T1] + 13) ||
+            (half && stats.mWidth[T1] > stats.mWidth[alt] + 4 && stats.rrBefore[alt] > stats.rrBefore[T1]))
+            return alt;
     }
-    s.dominant = n(D) > 0 ? D : -1;
+    return T1;
+}
+
+// A day's recording holds more than one normal shape (posture, electrode contact): each
+// template is judged against the normal template it resembles most, the dominant one or a
+// large template already judged normal whose beats the on-line classifier mostly called
+// normal. Templates are judged from the most populous down. Fills the templates' classes and,
+// for each template, the normal template closest to it.
+void JudgeTemplates(BeatStore& s, const TemplateStore& ts, const int (&order)[kTemplates], int D,
+                    const TemplateStats& stats, int (&closest)[kTemplates])
+{
+    const int count = static_cast<int>(s.beats.size());
+    auto n = [&](int t) { return static_cast<int>(s.members[t].size()); };
     std::fill(std::begin(s.templateClass), std::end(s.templateClass), 8);
-    // A day's recording holds more than one normal shape (posture, electrode contact): each
-    // template is judged against the normal template it resembles most, the dominant one or a
-    // large template already judged normal whose beats the on-line classifier mostly called
-    // normal. Templates are judged from the most populous down.
     bool reference[kTemplates] = {};
-    int closest[kTemplates];
     std::fill(std::begin(closest), std::end(closest), D);
-    if (s.dominant >= 0) {
-        s.templateClass[D] = 0;
-        reference[D] = true;
-        for (int place = 0; place < kTemplates; ++place) {
-            const int t = order[place];
-            if (t == D || n(t) == 0)
+    if (s.dominant < 0)
+        return;
+    s.templateClass[D] = 0;
+    reference[D] = true;
+    for (int place = 0; place < kTemplates; ++place) {
+        const int t = order[place];
+        if (t == D || n(t) == 0)
+            continue;
+        TemplateClassInput in{};
+        in.correlation = -1.f;
+        for (int r = 0; r < kTemplates; ++r) {
+            if (!reference[r] || ts.count[t] <= 0 || ts.count[r] <= 0)
                 continue;
-            TemplateClassInput in{};
-            in.correlation = -1.f;
-            for (int r = 0; r < kTemplates; ++r) {
-                if (!reference[r] || ts.count[t] <= 0 || ts.count[r] <= 0)
-                    continue;
-                const float c = CorrelateWithLag(ts.waveform[r], ts.waveform[t]);
-                if (c > in.correlation) {
-                    in.correlation = c;
-                    closest[t] = r;
-                }
+            const float c = CorrelateWithLag(ts.waveform[r], ts.waveform[t]);
+            if (c > in.correlation) {
+                in.correlation = c;
+                closest[t] = r;
             }
-            in.correlation = std::max(in.correlation, 0.f);
-            const int R = closest[t];
-            const std::vector<int>& m = s.members[t];
-            int a = 0, b = 0, p = 0;
-            for (size_t j = 1; j + 1 < m.size(); ++j) {
-                const int i = m[j];
-                const bool prevR = i > 0 && s.beats[static_cast<size_t>(i - 1)].templ == R;
-                const bool nextR = i + 1 < count && s.beats[static_cast<size_t>(i + 1)].templ == R;
-                if (prevR || nextR)
-                    ++a;
-                if (!(prevR && nextR))
-                    ++b;
-                if (m[j] - m[j - 1] == 1)
-                    ++p;
-            }
-            const int nt = n(t);
-            in.runStat = p > 0.6 * nt ? 2 : ((b > 1 && b > a / 2) ? 1 : 0);
-            in.members = nt;
-            in.normals = s.normals[t];
-            in.ventriculars = s.ventriculars[t];
-            in.width = nt < 21 ? tWidth[t] : mWidth[t];
-            in.dominantWidth = mWidth[R];
-            in.rrBefore = rrBefore[t];
-            in.rrAfter = rrAfter[t];
-            in.dominantMembers = n(D);
-            s.templateClass[t] = TemplateClass(in);
-            reference[t] = s.templateClass[t] == 0 && nt >= kReferenceMembers && s.normals[t] > s.ventriculars[t];
         }
+        in.correlation = std::max(in.correlation, 0.f);
+        const int R = closest[t];
+        const std::vector<int>& m = s.members[t];
+        int a = 0, b = 0, p = 0;
+        for (size_t j = 1; j + 1 < m.size(); ++j) {
+            const int i = m[j];
+            const bool prevR = i > 0 && s.beats[static_cast<size_t>(i - 1)].templ == R;
+            const bool nextR = i + 1 < count && s.beats[static_cast<size_t>(i + 1)].templ == R;
+            if (prevR || nextR)
+                ++a;
+            if (!(prevR && nextR))
+                ++b;
+            if (m[j] - m[j - 1] == 1)
+                ++p;
+        }
+        const int nt = n(t);
+        in.runStat = p > 0.6 * nt ? 2 : ((b > 1 && b > a / 2) ? 1 : 0);
+        in.members = nt;
+        in.normals = s.normals[t];
+        in.ventriculars = s.ventriculars[t];
+        in.width = nt < 21 ? stats.tWidth[t] : stats.mWidth[t];
+        in.dominantWidth = stats.mWidth[R];
+        in.rrBefore = stats.rrBefore[t];
+        in.rrAfter = stats.rrAfter[t];
+        in.dominantMembers = n(D);
+        s.templateClass[t] = TemplateClass(in);
+        reference[t] = s.templateClass[t] == 0 && nt >= kReferenceMembers && s.normals[t] > s.ventriculars[t];
     }
-    std::vector<int8_t> online(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        online[static_cast<size_t>(i)] = static_cast<int8_t>(s.beats[static_cast<size_t>(i)].beatClass);
-    for (SBeatDetItem& b : s.beats)
-        if (b.templ >= 0 && b.templ < kTemplates && s.templateClass[b.templ] != 8)
-            b.beatClass = s.templateClass[b.templ];
-    if (s.dominant >= 0 && reader != nullptr && reader->Open()) {
-        int32_t window[kWin + 2];
-        // A beat the on-line classifier called normal in a template judged ventricular (a
-        // template long in use drifts as it averages in fusion beats): it stays ventricular
-        // when it clearly resembles the template more than the normal shape closest to it (or
-        // at all more, with a wide QRS), when it comes early and a ventricular beat follows it
-        // (the first of a ventricular pair, often fused, is premature; a normal beat on time
-        // before a ventricular one is not, nor is the normal beat of a bigeminy, which follows
-        // a ventricular beat), or when its QRS is wide and unlike the normal shape (a fusion
-        // beat keeps part of the normal shape; a beat like neither is a ventricular beat the
-        // template has drifted from). A drifted template correlates almost as well with a
-        // normal beat as the normal template does: a slight lead is no reason to overturn the
-        // on-line call.
-        int normalRR[8] = {};  // RR of the latest beats called normal on line after a normal beat
-        int normalHeld = 0, normalPos = 0;
-        for (int i = 0; i < count; ++i) {
-            SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
-            // The recent normal cycle, before this beat.
-            int usualRR = 0;
-            if (normalHeld >= 4) {
-                int sorted[8];
-                std::copy(normalRR, normalRR + normalHeld, sorted);
-                std::nth_element(sorted, sorted + normalHeld / 2, sorted + normalHeld);
-                usualRR = sorted[normalHeld / 2];
+}
+
+// A beat the on-line classifier called normal in a template judged ventricular (a template
+// long in use drifts as it averages in fusion beats): it stays ventricular when it clearly
+// resembles the template more than the normal shape closest to it (or at all more, with a wide
+// QRS), when it comes early and a ventricular beat follows it (the first of a ventricular pair,
+// often fused, is premature; a normal beat on time before a ventricular one is not, nor is the
+// normal beat of a bigeminy, which follows a ventricular beat), or when its QRS is wide and
+// unlike the normal shape (a fusion beat keeps part of the normal shape; a beat like neither is
+// a ventricular beat the template has drifted from). A drifted template correlates almost as
+// well with a normal beat as the normal template does: a slight lead is no reason to overturn
+// the on-line call.
+void ReviewVentricularTemplateBeats(BeatStore& s, const TemplateStore& ts, const std::vector<int8_t>& online,
+                                    const int (&closest)[kTemplates], const TemplateStats& stats,
+                                    WindowReader& reader)
+{
+    const int count = static_cast<int>(s.beats.size());
+    int32_t window[kWin + 2];
+    int normalRR[8] = {};  // RR of the latest beats called normal on line after a normal beat
+    int normalHeld = 0, normalPos = 0;
+    for (int i = 0; i < count; ++i) {
+        SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+        // The recent normal cycle, before this beat.
+        int usualRR = 0;
+        if (normalHeld >= 4) {
+            int sorted[8];
+            std::copy(normalRR, normalRR + normalHeld, sorted);
+            std::nth_element(sorted, sorted + normalHeld / 2, sorted + normalHeld);
+            usualRR = sorted[normalHeld / 2];
+        }
+        if (i > 0 && online[static_cast<size_t>(i)] == 0 && online[static_cast<size_t>(i) - 1] == 0) {
+            normalRR[normalPos] = b.rr;
+            normalPos = (normalPos + 1) % 8;
+            normalHeld = std::min(normalHeld + 1, 8);
+        }
+        if (b.templ < 0 || b.templ >= kTemplates || b.beatClass != 1 || online[static_cast<size_t>(i)] != 0 ||
+            !reader.Read(b, window))
+            continue;
+        const float own = CorrelateWithLag(ts.waveform[b.templ], window);
+        const float normal = CorrelateWithLag(ts.waveform[closest[b.templ]], window);
+        const bool afterVentricular = i > 0 && s.beats[static_cast<size_t>(i) - 1].beatClass == 1;
+        const bool early = usualRR > 0 && b.rr < kEarly * usualRR;
+        const bool beforeVentricular = !afterVentricular && early && i + 1 < count &&
+                                       s.beats[static_cast<size_t>(i) + 1].beatClass == 1;
+        const bool wide = WideQrs(s.widths[static_cast<size_t>(i)], stats.mWidth[closest[b.templ]]);
+        const bool likeTemplate = own > normal + kClearlyCloser || (own > normal && wide);
+        const bool wideUnlikeNormal = wide && normal < kUnlikeNormal;
+        if (!likeTemplate && !beforeVentricular && !wideUnlikeNormal)
+            b.beatClass = 0;
+    }
+}
+
+// The beats that fit no template and were seen whole: the dominant shape makes them normal;
+// otherwise a beat not called ventricular on line becomes ventricular with a clearly wider QRS
+// and a pause after it (or, unclassified, with a much wider QRS), else normal.
+void ReviewUnmatchedBeats(BeatStore& s, const TemplateStore& ts, const TemplateStats& stats, WindowReader& reader)
+{
+    const int count = static_cast<int>(s.beats.size());
+    int32_t window[kWin + 2];
+    for (int i = 0; i < count; ++i) {
+        SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+        if (b.templ != 24 || s.unseen[static_cast<size_t>(i)] != 0 || !reader.Read(b, window))
+            continue;
+        const float c = CorrelateWithLag(ts.waveform[s.dominant], window);
+        const int width = s.widths[static_cast<size_t>(i)];
+        const int rrAfter = i + 1 < count ? s.beats[static_cast<size_t>(i) + 1].rr : b.rr;
+        const int Wd = stats.mWidth[s.dominant];
+        if (c >= 0.5f)
+            b.beatClass = 0;  // the dominant shape
+        else if (b.beatClass != 1)
+            b.beatClass = (width > Wd + 3 && 1.2 * b.rr < rrAfter) || (b.beatClass == 8 && width >= Wd + 5) ? 1 : 0;
+    }
+}
+
+// A beat of a rare ventricular shape (a template of few members, or of members scattered
+// thinly over the recording, or none) stays ventricular only when it comes early or a pause
+// follows it: beats distorted by noise make such shapes too, and they keep the rhythm's timing.
+void RevokeRareVentricularOnTime(BeatStore& s, int rate)
+{
+    const int count = static_cast<int>(s.beats.size());
+    bool rare[kSlots];
+    for (int t = 0; t < kSlots; ++t) {
+        const std::vector<int>& m = s.members[static_cast<size_t>(t)];
+        const int64_t span = m.empty() ? 1 : *std::max_element(m.begin(), m.end()) -
+                                                  *std::min_element(m.begin(), m.end()) + 1;
+        rare[t] = t >= kTemplates || static_cast<int>(m.size()) < kReferenceMembers ||
+                  static_cast<int64_t>(m.size()) * 100 < span;
+    }
+    // Recording samples from a beat's QRS onset to its R, and the median of the dominant
+    // template's beats.
+    auto onsetLead = [&](int i) { return static_cast<int>(s.leads[static_cast<size_t>(i)]) * rate / 128; };
+    int normalLead = 0;
+    if (s.dominant >= 0 && !s.members[s.dominant].empty()) {
+        std::vector<int> leads;
+        leads.reserve(s.members[s.dominant].size());
+        for (int i : s.members[s.dominant])
+            leads.push_back(onsetLead(i));
+        std::nth_element(leads.begin(), leads.begin() + static_cast<ptrdiff_t>(leads.size() / 2), leads.end());
+        normalLead = leads[leads.size() / 2];
+    }
+    int recent[8] = {};  // RR of the latest normal beats that followed a normal beat
+    int held = 0, pos = 0;
+    for (int i = 0; i < count; ++i) {
+        SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
+        if (b.beatClass == 1 && held >= 4 && rare[std::clamp(b.templ, 0, kSlots - 1)]) {
+            int sorted[8];
+            for (int j = 0; j < held; ++j) {  // insertion sort of at most 8 values
+                int k = j;
+                for (; k > 0 && sorted[k - 1] > recent[j]; --k)
+                    sorted[k] = sorted[k - 1];
+                sorted[k] = recent[j];
             }
-            if (i > 0 && online[static_cast<size_t>(i)] == 0 && online[static_cast<size_t>(i) - 1] == 0) {
-                normalRR[normalPos] = b.rr;
-                normalPos = (normalPos + 1) % 8;
-                normalHeld = std::min(normalHeld + 1, 8);
-            }
-            if (b.templ < 0 || b.templ >= kTemplates || b.beatClass != 1 || online[static_cast<size_t>(i)] != 0 ||
-                !reader->Read(b, window))
-                continue;
-            const float own = CorrelateWithLag(ts.waveform[b.templ], window);
-            const float normal = CorrelateWithLag(ts.waveform[closest[b.templ]], window);
-            const bool afterVentricular = i > 0 && s.beats[static_cast<size_t>(i) - 1].beatClass == 1;
-            const bool early = usualRR > 0 && b.rr < kEarly * usualRR;
-            const bool beforeVentricular = !afterVentricular && early && i + 1 < count &&
-                                           s.beats[static_cast<size_t>(i) + 1].beatClass == 1;
-            const bool wide = WideQrs(s.widths[static_cast<size_t>(i)], mWidth[closest[b.templ]]);
-            const bool likeTemplate = own > normal + kClearlyCloser || (own > normal && wide);
-            const bool wideUnlikeNormal = wide && normal < kUnlikeNormal;
-            if (!likeTemplate && !beforeVentricular && !wideUnlikeNormal)
+            const int normal = sorted[held / 2];
+            const int next = i + 1 < count ? s.beats[static_cast<size_t>(i) + 1].rr : 0;
+            // Coupling and following cycle from QRS onset to QRS onset, the beats beside
+            // it taken with the normal onset: the R peak of a wide ventricular complex comes
+            // late in it and hides how early the beat is. Such a beat counts as early only
+            // with the pause of a premature ventricular beat after it (the sinus node is not
+            // reset: the next cycle is at least a normal one); a rhythm that merely quickens
+            // has none.
+            const int lead = onsetLead(i);
+            const int nextLead = i + 1 < count ? onsetLead(i + 1) : normalLead;
+            const bool onsetEarly = lead > normalLead && b.rr - (lead - normalLead) < kEarly * normal &&
+                                    next + lead - nextLead >= normal;
+            if (b.rr >= kEarly * normal && next < kPause * normal && !onsetEarly)
                 b.beatClass = 0;
         }
-        for (int i = 0; i < count; ++i) {
-            SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
-            if (b.templ != 24 || s.unseen[static_cast<size_t>(i)] != 0 || !reader->Read(b, window))
-                continue;
-            const float c = CorrelateWithLag(ts.waveform[s.dominant], window);
-            const int width = s.widths[static_cast<size_t>(i)];
-            const int rrAfter = i + 1 < count ? s.beats[static_cast<size_t>(i) + 1].rr : b.rr;
-            const int Wd = mWidth[s.dominant];
-            if (c >= 0.5f)
-                b.beatClass = 0;  // the dominant shape
-            else if (b.beatClass != 1)
-                b.beatClass = (width > Wd + 3 && 1.2 * b.rr < rrAfter) || (b.beatClass == 8 && width >= Wd + 5) ? 1 : 0;
+        if (b.beatClass == 0 && i > 0 && s.beats[static_cast<size_t>(i) - 1].beatClass == 0) {
+            recent[pos] = b.rr;
+            pos = (pos + 1) % 8;
+            held = std::min(held + 1, 8);
         }
     }
+}
 
-    // A beat of a rare ventricular shape (a template of few members, or of members scattered
-    // thinly over the recording, or none) stays ventricular only when it comes early or a pause
-    // follows it: beats distorted by noise make such shapes too, and they keep the rhythm's timing.
-    {
-        bool rare[kSlots];
-        for (int t = 0; t < kSlots; ++t) {
-            const std::vector<int>& m = s.members[static_cast<size_t>(t)];
-            const int64_t span = m.empty() ? 1 : *std::max_element(m.begin(), m.end()) -
-                                                      *std::min_element(m.begin(), m.end()) + 1;
-            rare[t] = t >= kTemplates || static_cast<int>(m.size()) < kReferenceMembers ||
-                      static_cast<int64_t>(m.size()) * 100 < span;
-        }
-        // Recording samples from a beat's QRS onset to its R, and the median of the dominant
-        // template's beats.
-        auto onsetLead = [&](int i) { return static_cast<int>(s.leads[static_cast<size_t>(i)]) * rate / 128; };
-        int normalLead = 0;
-        if (s.dominant >= 0 && !s.members[s.dominant].empty()) {
-            std::vector<int> leads;
-            leads.reserve(s.members[s.dominant].size());
-            for (int i : s.members[s.dominant])
-                leads.push_back(onsetLead(i));
-            std::nth_element(leads.begin(), leads.begin() + static_cast<ptrdiff_t>(leads.size() / 2), leads.end());
-            normalLead = leads[leads.size() / 2];
-        }
-        int recent[8] = {};  // RR of the latest normal beats that followed a normal beat
-        int held = 0, pos = 0;
-        for (int i = 0; i < count; ++i) {
-            SBeatDetItem& b = s.beats[static_cast<size_t>(i)];
-            if (b.beatClass == 1 && held >= 4 && rare[std::clamp(b.templ, 0, kSlots - 1)]) {
-                int sorted[8];
-                for (int j = 0; j < held; ++j) {  // insertion sort of at most 8 values
-                    int k = j;
-                    for (; k > 0 && sorted[k - 1] > recent[j]; --k)
-                        sorted[k] = sorted[k - 1];
-                    sorted[k] = recent[j];
-                }
-                const int normal = sorted[held / 2];
-                const int next = i + 1 < count ? s.beats[static_cast<size_t>(i) + 1].rr : 0;
-                // Coupling and following cycle from QRS onset to QRS onset, the beats beside
-                // it taken with the normal onset: the R peak of a wide ventricular complex comes
-                // late in it and hides how early the beat is. Such a beat counts as early only
-                // with the pause of a premature ventricular beat after it (the sinus node is not
-                // reset: the next cycle is at least a normal one); a rhythm that merely quickens
-                // has none.
-                const int lead = onsetLead(i);
-                const int nextLead = i + 1 < count ? onsetLead(i + 1) : normalLead;
-                const bool onsetEarly = lead > normalLead && b.rr - (lead - normalLead) < kEarly * normal &&
-                                        next + lead - nextLead >= normal;
-                if (b.rr >= kEarly * normal && next < kPause * normal && !onsetEarly)
-                    b.beatClass = 0;
-            }
-            if (b.beatClass == 0 && i > 0 && s.beats[static_cast<size_t>(i) - 1].beatClass == 0) {
-                recent[pos] = b.rr;
-                pos = (pos + 1) % 8;
-                held = std::min(held + 1, 8);
-            }
-        }
-    }
-    // Prematurity, supraventricular premature and escape beats.
+// Each beat's prematurity against the nine RR before it; supraventricular premature beats (and
+// the runs they start) and ventricular escape beats from it.
+void MarkPrematurity(BeatStore& s, int rate, const SBeatDetParam& param)
+{
+    const int count = static_cast<int>(s.beats.size());
     const int L06 = static_cast<int>(0.6 * rate), L12 = static_cast<int>(1.2 * rate);
     const double runFactor = 1.0 + param.RRChange / 100.0;
     int rr[10] = {};
@@ -801,6 +839,12 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
         if (b.beatClass == 1 && prevClass == 0 && rr[0] > L12)
             b.beatClass = 3;
     }
+}
+
+// Template numbers within each class, most populous first (1 up); beats of no template get 0.
+void NumberTemplatesByClass(BeatStore& s)
+{
+    const int count = static_cast<int>(s.beats.size());
     static constexpr int kClasses[5] = {0, 1, 2, 3, 8};
     for (int t = 0; t < kSlots; ++t)
         for (auto& l : s.classMembers[t])
@@ -812,7 +856,6 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
             if (b.beatClass == kClasses[c])
                 s.classMembers[slot][c].push_back(i);
     }
-    // Template numbers within each class, most populous first.
     for (int c = 0; c < 5; ++c) {
         int ord[kTemplates];
         std::iota(ord, ord + kTemplates, 0);
@@ -825,6 +868,42 @@ void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
         for (int i : s.classMembers[24][c])
             s.beats[static_cast<size_t>(i)].templ = 0;
     }
+}
+
+// The off-line classification of the stored beats: templates judged against the dominant
+// normal shape, the on-line calls reviewed against the beats' rebuilt windows, prematurity, and
+// the templates numbered within their classes.
+void Classify(int rate, const SBeatDetParam& param, WindowReader* reader)
+{
+    BeatStore& s = g_store;
+    TemplateStore& ts = Store(0);
+    BuildMemberLists(s);
+    TemplateStats stats;
+    MeasureTemplates(s, g_det, ts, stats);
+    ModalWidths(s, stats);
+
+    int order[kTemplates];
+    std::iota(order, order + kTemplates, 0);
+    std::stable_sort(order, order + kTemplates,
+                     [&](int a, int b) { return s.members[a].size() > s.members[b].size(); });
+    const int D = ChooseDominant(s, order, stats);
+    s.dominant = s.members[D].empty() ? -1 : D;
+    int closest[kTemplates];
+    JudgeTemplates(s, ts, order, D, stats, closest);
+
+    std::vector<int8_t> online(s.beats.size());
+    for (size_t i = 0; i < s.beats.size(); ++i)
+        online[i] = static_cast<int8_t>(s.beats[i].beatClass);
+    for (SBeatDetItem& b : s.beats)
+        if (b.templ >= 0 && b.templ < kTemplates && s.templateClass[b.templ] != 8)
+            b.beatClass = s.templateClass[b.templ];
+    if (s.dominant >= 0 && reader != nullptr && reader->Open()) {
+        ReviewVentricularTemplateBeats(s, ts, online, closest, stats, *reader);
+        ReviewUnmatchedBeats(s, ts, stats, *reader);
+    }
+    RevokeRareVentricularOnTime(s, rate);
+    MarkPrematurity(s, rate, param);
+    NumberTemplatesByClass(s);
 }
 
 void ResetStore()

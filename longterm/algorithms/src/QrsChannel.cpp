@@ -863,26 +863,26 @@ void InitQrsChannel(DetectorState& q, int fs, int ch, const SQrsDetParam& p)
     InitDelineationConsts(c);
 }
 
-int DetectQrsChannel(DetectorState& q, int ch, int32_t x, int first, const SQrsDetParam& p)
-{
-    Channel& c = q.ch[ch];
-    c.param = &p;
-    if (first) {
-        c.sbThresh = c.fiveS;
-        c.count = 0;
-        c.second = 0;
-        c.blankCount = 0;
-        c.blankPeak = 0;
-        c.secondMax = 0;
-        c.sampleInSecond = 0;
-        c.maxNoise = 0;
-        c.sbCount = 0;
-    }
-    const int32_t f = QrsFilterChain(c, x, first);
-    const int32_t pk = PickPeak(c, f, first);
+namespace {
 
-    // Pre-blanking: of peaks closer than PRE_BLANK only the largest is confirmed.
-    int32_t d = 0;
+// The counters of the learning phase, the search-back and the pre-blanking at a channel's start.
+void ResetDetectionCounters(Channel& c)
+{
+    c.sbThresh = c.fiveS;
+    c.count = 0;
+    c.second = 0;
+    c.blankCount = 0;
+    c.blankPeak = 0;
+    c.secondMax = 0;
+    c.sampleInSecond = 0;
+    c.maxNoise = 0;
+    c.sbCount = 0;
+}
+
+// Pre-blanking: of peaks closer than the pre-blanking span only the largest is confirmed. The
+// confirmed peak once its span has passed, else 0.
+inline int32_t ConfirmAfterBlanking(Channel& c, int32_t pk)
+{
     if (pk > 0) {
         if (c.blankCount == 0) {
             c.blankPeak = pk;
@@ -891,54 +891,227 @@ int DetectQrsChannel(DetectorState& q, int ch, int32_t x, int first, const SQrsD
             c.blankPeak = pk;
             c.blankCount = c.preBlank;
         } else if (--c.blankCount == 0) {
-            d = c.blankPeak;
+            return c.blankPeak;
         }
     } else if (c.blankCount > 0 && --c.blankCount == 0) {
-        d = c.blankPeak;
+        return c.blankPeak;
     }
+    return 0;
+}
 
-    // Raw slope over MS10 samples.
-    {
-        int lag = c.rawPos - c.ms10;
-        if (lag < 0)
-            lag += 8;
-        const int32_t s = x - c.rawRing[lag];
-        c.rawRing[c.rawPos] = x;
-        c.rawPos = (c.rawPos + 1) & 7;
-        c.slopeRing[c.slopePos] = s;
-        c.slopePos = c.slopePos + 1 == 388 ? 0 : c.slopePos + 1;
+// The raw slope over 10 ms into the slope ring that the baseline-shift test reads.
+inline void RecordRawSlope(Channel& c, int32_t x)
+{
+    int lag = c.rawPos - c.ms10;
+    if (lag < 0)
+        lag += 8;
+    const int32_t s = x - c.rawRing[lag];
+    c.rawRing[c.rawPos] = x;
+    c.rawPos = (c.rawPos + 1) & 7;
+    c.slopeRing[c.slopePos] = s;
+    c.slopePos = c.slopePos + 1 == 388 ? 0 : c.slopePos + 1;
+}
+
+// Learning: the largest peak of each of the first seconds; from the fifth on, the QRS level
+// learnt from them ends the learning once it is above zero.
+void LearnInitialLevels(Channel& c, int32_t d)
+{
+    ++c.count;
+    if (d > 0)
+        c.count = c.integP;
+    c.secondMax = std::max(c.secondMax, d);
+    if (++c.sampleInSecond < c.fs)
+        return;
+    c.sampleInSecond = 0;
+    c.qrsBuf[7 - c.second] = c.secondMax;
+    c.secondMax = 0;
+    ++c.second;
+    if (c.second < 5)
+        return;
+    c.rrMean = c.fs;
+    c.nmean = 0;
+    c.sbThresh = c.fiveS;
+    c.thr = LearnQrsLevel(c, c.qrsBuf, c.second);
+    c.qmean = static_cast<int32_t>(static_cast<float>(c.thr) / Ratio(c));
+    if (c.thr > 0) {
+        for (int i = 0; i < 8; ++i)
+            c.noiseBuf[i] = c.qmean / 16 + 1;
+        c.second = 8;
+        for (int i = 0; i < 8; ++i)
+            if (c.qrsBuf[i] < c.thr)
+                c.qrsBuf[i] = static_cast<int32_t>(0.8 * c.qmean);
+    } else if (c.second >= 8) {
+        ShiftDown8(c.qrsBuf);
+        c.second = 7;
     }
+}
 
-    if (c.second < 8) {
-        // Learning: collect the largest peak of each second.
-        ++c.count;
-        if (d > 0)
-            c.count = c.integP;
-        c.secondMax = std::max(c.secondMax, d);
-        if (++c.sampleInSecond >= c.fs) {
-            c.sampleInSecond = 0;
-            c.qrsBuf[7 - c.second] = c.secondMax;
-            c.secondMax = 0;
-            ++c.second;
-            if (c.second >= 5) {
-                c.rrMean = c.fs;
-                c.nmean = 0;
-                c.sbThresh = c.fiveS;
-                c.thr = LearnQrsLevel(c, c.qrsBuf, c.second);
-                c.qmean = static_cast<int32_t>(static_cast<float>(c.thr) / Ratio(c));
-                if (c.thr > 0) {
-                    for (int i = 0; i < 8; ++i)
-                        c.noiseBuf[i] = c.qmean / 16 + 1;
-                    c.second = 8;
-                    for (int i = 0; i < 8; ++i)
-                        if (c.qrsBuf[i] < c.thr)
-                            c.qrsBuf[i] = static_cast<int32_t>(0.8 * c.qmean);
-                } else if (c.second >= 8) {
-                    ShiftDown8(c.qrsBuf);
-                    c.second = 7;
-                }
-            }
+// A new beat's RR into the RR histories and the levels that follow them.
+void RecordBeatRR(DetectorState& q, int ch, Channel& c, int32_t rr)
+{
+    ShiftDown8(c.rr8);
+    c.rr8[0] = rr;
+    std::memmove(c.rr12 + 1, c.rr12, sizeof(int32_t) * 11);
+    c.rr12[0] = rr;
+    c.rr12Changed = true;
+    c.rrMean = CleanRRMean(c);
+    UpdateBeatLevels(c, q.beatCount[ch]);
+}
+
+// A peak above the threshold: a T wave (counted as noise) or a QRS. The detection delay of a
+// QRS, else 0. The beat before it is delineated and typed either way; a tall-short or
+// small-early pair resets the levels and the RR history.
+int AcceptPeak(DetectorState& q, int ch, Channel& c, int32_t d, int32_t rr, const SQrsDetParam& p)
+{
+    int result = 0;
+    HistoryDown(c);
+    c.history[0][kDelay] = c.detDelay;
+    c.history[0][kPeak] = d;
+    c.history[0][kRRBefore] = rr;
+    c.history[1][kRRAfter] = rr;
+    if (IsTWaveCandidate(c, p.tWaveRatio)) {
+        c.thr = AddNoisePeak(c, c.nmean);
+        if (d > c.maxNoise && rr >= c.ms250) {
+            c.maxNoise = d;
+            c.sbTime = rr;
         }
+    } else {
+        c.sbCount = 0;
+        c.history[0][kType] = 1;
+        c.thr = AddQrsPeak(c, d);
+        RecordBeatRR(q, ch, c, rr);
+        if (c.rr8[5] > c.ms30 && c.rrMean > c.ms100)
+            c.sbThresh = c.rrMean + c.rrMean / 2 + c.integP;
+        else
+            c.sbThresh = c.fiveS;
+        c.count = c.integP;
+        result = c.detDelay;
+        c.maxNoise = 0;
+        ClearRelearnCounters(c);
+    }
+    DelineateAndTypePrevBeat(c);
+    const int32_t type = c.history[1][kType];
+    if (type == 2 || type == 3) {
+        c.thr = ResetLevelsFromPairs(c);
+        for (int i = 0; i < 12; ++i)
+            c.rr12[i] = c.rr8[0];
+        c.rr12Changed = true;
+        c.rrMean = Mean8(c.rr8);
+        c.sbThresh = static_cast<int32_t>(c.rrMean * 1.5 + c.integP);
+    }
+    return result;
+}
+
+// A peak under the threshold: into the noise levels, and the search-back's candidate when it is
+// the largest since the last beat and at least 250 ms after it.
+void RecordNoisePeak(Channel& c, int32_t d, int32_t rr)
+{
+    ShiftDown8(c.noiseBuf);
+    c.noiseBuf[0] = d;
+    c.nmean = Mean8(c.noiseBuf);
+    c.thr = QrsThreshold(c, c.nmean, c.qmean);
+    if (d > c.maxNoise && rr >= c.ms250) {
+        c.maxNoise = d;
+        c.sbTime = rr;
+    }
+}
+
+// Search-back for a missed beat: the largest noise peak since the last beat becomes a beat and
+// the QRS levels are lowered towards it (the more, the more search-backs in a row). The beat's
+// delay from the current sample.
+int SearchBackBeat(DetectorState& q, int ch, Channel& c)
+{
+    c.sbCount = std::min(c.sbCount + 1, 4);
+    ShiftDown8(c.qrsBuf);
+    const float ratio = Ratio(c);
+    if (c.sbCount == 1) {
+        if (c.count > 1.3 * c.sbThresh && c.maxNoise >= c.minPeak) {
+            const int32_t level = static_cast<int32_t>(0.9 * c.maxNoise / ratio);
+            for (int i = 0; i < 8; ++i) {
+                c.qrsBuf[i] = level;
+                c.noiseBuf[i] = 0;
+            }
+            c.qmean = level;
+        } else {
+            c.qrsBuf[0] = c.maxNoise;
+        }
+    } else {
+        const double h = std::max(0.9 - 0.27 * c.sbCount, 0.3);
+        const int32_t level = static_cast<int32_t>(c.maxNoise * h / ratio);
+        for (int i = 0; i < 8; ++i) {
+            c.qrsBuf[i] = level;
+            c.noiseBuf[i] = 0;
+        }
+        c.qmean = level;
+    }
+    c.qmean = Mean8(c.qrsBuf);
+    c.thr = QrsThreshold(c, c.nmean, c.qmean);
+    HistoryDown(c);
+    c.history[0][kPeak] = c.maxNoise;
+    c.history[0][kRRBefore] = c.sbTime;
+    c.history[0][kType] = 1;
+    c.history[1][kRRAfter] = c.sbTime;
+    RecordBeatRR(q, ch, c, c.sbTime);
+    c.count -= c.sbTime;
+    const int result = c.count + c.delay;
+    c.history[0][kDelay] = result;
+    c.maxNoise = 0;
+    DelineateAndTypePrevBeat(c);
+    ClearRelearnCounters(c);
+    return result;
+}
+
+// Re-learning after eight seconds without a beat: the levels are learnt anew from the largest
+// peak of each of those seconds.
+void RelearnAfterSilence(Channel& c)
+{
+    if (++c.sampleInSecond < c.fs)
+        return;
+    c.sampleInSecond = 0;
+    c.relearn[7 - c.second2] = c.secondMax;
+    c.secondMax = 0;
+    ++c.second2;
+    if (c.second2 < 8)
+        return;
+    std::memcpy(c.qrsBuf, c.relearn, sizeof c.qrsBuf);
+    std::memset(c.noiseBuf, 0, sizeof c.noiseBuf);
+    c.nmean = 0;
+    c.rrMean = c.fs;
+    c.sbThresh = c.fiveS;
+    const int32_t t = LearnQrsLevel(c, c.qrsBuf, 8);
+    if (t < 1) {
+        ShiftDown8(c.qrsBuf);
+        ShiftDown8(c.relearn);
+        c.second2 = 7;
+        return;
+    }
+    c.qmean = static_cast<int32_t>(static_cast<float>(t) / Ratio(c));
+    c.thr = t;
+    for (int i = 0; i < 8; ++i)
+        c.noiseBuf[i] = c.qmean / 16 + 1;
+    c.maxNoise = 0;
+    ClearRelearnCounters(c);
+    for (int i = 0; i < 8; ++i) {
+        if (c.qrsBuf[i] < t)
+            c.qrsBuf[i] = static_cast<int32_t>(0.8 * c.qmean);
+        else if (c.qrsBuf[i] > 2 * c.qmean)
+            c.qrsBuf[i] = 2 * c.qmean;
+    }
+}
+
+}  // namespace
+
+int DetectQrsChannel(DetectorState& q, int ch, int32_t x, int first, const SQrsDetParam& p)
+{
+    Channel& c = q.ch[ch];
+    c.param = &p;
+    if (first)
+        ResetDetectionCounters(c);
+    const int32_t f = QrsFilterChain(c, x, first);
+    const int32_t d = ConfirmAfterBlanking(c, PickPeak(c, f, first));
+    RecordRawSlope(c, x);
+    if (c.second < 8) {
+        LearnInitialLevels(c, d);
         return 0;
     }
 
@@ -947,140 +1120,14 @@ int DetectQrsChannel(DetectorState& q, int ch, int32_t x, int first, const SQrsD
     c.secondMax = std::max(c.secondMax, d);
     if (d > 0 && !IsBaselineShift(c, c.slopePos, p.adGain)) {
         const int32_t rr = c.count - c.integP;
-        if (d > c.thr) {
-            HistoryDown(c);
-            c.history[0][kDelay] = c.detDelay;
-            c.history[0][kPeak] = d;
-            c.history[0][kRRBefore] = rr;
-            c.history[1][kRRAfter] = rr;
-            if (IsTWaveCandidate(c, p.tWaveRatio)) {
-                c.thr = AddNoisePeak(c, c.nmean);
-                if (d > c.maxNoise && rr >= c.ms250) {
-                    c.maxNoise = d;
-                    c.sbTime = rr;
-                }
-            } else {
-                c.sbCount = 0;
-                c.history[0][kType] = 1;
-                c.thr = AddQrsPeak(c, d);
-                ShiftDown8(c.rr8);
-                c.rr8[0] = rr;
-                std::memmove(c.rr12 + 1, c.rr12, sizeof(int32_t) * 11);
-                c.rr12[0] = rr;
-                c.rr12Changed = true;
-                c.rrMean = CleanRRMean(c);
-                UpdateBeatLevels(c, q.beatCount[ch]);
-                if (c.rr8[5] > c.ms30 && c.rrMean > c.ms100)
-                    c.sbThresh = c.rrMean + c.rrMean / 2 + c.integP;
-                else
-                    c.sbThresh = c.fiveS;
-                c.count = c.integP;
-                result = c.detDelay;
-                c.maxNoise = 0;
-                ClearRelearnCounters(c);
-            }
-            DelineateAndTypePrevBeat(c);
-            const int32_t type = c.history[1][kType];
-            if (type == 2 || type == 3) {
-                c.thr = ResetLevelsFromPairs(c);
-                for (int i = 0; i < 12; ++i)
-                    c.rr12[i] = c.rr8[0];
-                c.rr12Changed = true;
-                c.rrMean = Mean8(c.rr8);
-                c.sbThresh = static_cast<int32_t>(c.rrMean * 1.5 + c.integP);
-            }
-        } else {
-            ShiftDown8(c.noiseBuf);
-            c.noiseBuf[0] = d;
-            c.nmean = Mean8(c.noiseBuf);
-            c.thr = QrsThreshold(c, c.nmean, c.qmean);
-            if (d > c.maxNoise && rr >= c.ms250) {
-                c.maxNoise = d;
-                c.sbTime = rr;
-            }
-        }
+        if (d > c.thr)
+            result = AcceptPeak(q, ch, c, d, rr, p);
+        else
+            RecordNoisePeak(c, d, rr);
     }
-
-    // Search-back for a missed beat.
-    if (c.count > c.sbThresh && AcceptSearchBack(c, c.maxNoise, c.thr, c.count, c.sbThresh, c.sbTime)) {
-        c.sbCount = std::min(c.sbCount + 1, 4);
-        ShiftDown8(c.qrsBuf);
-        const float ratio = Ratio(c);
-        if (c.sbCount == 1) {
-            if (c.count > 1.3 * c.sbThresh && c.maxNoise >= c.minPeak) {
-                const int32_t q = static_cast<int32_t>(0.9 * c.maxNoise / ratio);
-                for (int i = 0; i < 8; ++i) {
-                    c.qrsBuf[i] = q;
-                    c.noiseBuf[i] = 0;
-                }
-                c.qmean = q;
-            } else {
-                c.qrsBuf[0] = c.maxNoise;
-            }
-        } else {
-            const double h = std::max(0.9 - 0.27 * c.sbCount, 0.3);
-            const int32_t q = static_cast<int32_t>(c.maxNoise * h / ratio);
-            for (int i = 0; i < 8; ++i) {
-                c.qrsBuf[i] = q;
-                c.noiseBuf[i] = 0;
-            }
-            c.qmean = q;
-        }
-        c.qmean = Mean8(c.qrsBuf);
-        c.thr = QrsThreshold(c, c.nmean, c.qmean);
-        ShiftDown8(c.rr8);
-        c.rr8[0] = c.sbTime;
-        HistoryDown(c);
-        c.history[0][kPeak] = c.maxNoise;
-        c.history[0][kRRBefore] = c.sbTime;
-        c.history[0][kType] = 1;
-        c.history[1][kRRAfter] = c.sbTime;
-        std::memmove(c.rr12 + 1, c.rr12, sizeof(int32_t) * 11);
-        c.rr12[0] = c.sbTime;
-        c.rr12Changed = true;
-        c.rrMean = CleanRRMean(c);
-        UpdateBeatLevels(c, q.beatCount[ch]);
-        c.count -= c.sbTime;
-        result = c.count + c.delay;
-        c.history[0][kDelay] = result;
-        c.maxNoise = 0;
-        DelineateAndTypePrevBeat(c);
-        ClearRelearnCounters(c);
-    }
-
-    // Re-learning after eight seconds without a beat.
-    if (++c.sampleInSecond >= c.fs) {
-        c.sampleInSecond = 0;
-        c.relearn[7 - c.second2] = c.secondMax;
-        c.secondMax = 0;
-        ++c.second2;
-        if (c.second2 >= 8) {
-            std::memcpy(c.qrsBuf, c.relearn, sizeof c.qrsBuf);
-            std::memset(c.noiseBuf, 0, sizeof c.noiseBuf);
-            c.nmean = 0;
-            c.rrMean = c.fs;
-            c.sbThresh = c.fiveS;
-            const int32_t t = LearnQrsLevel(c, c.qrsBuf, 8);
-            if (t < 1) {
-                ShiftDown8(c.qrsBuf);
-                ShiftDown8(c.relearn);
-                c.second2 = 7;
-            } else {
-                c.qmean = static_cast<int32_t>(static_cast<float>(t) / Ratio(c));
-                c.thr = t;
-                for (int i = 0; i < 8; ++i)
-                    c.noiseBuf[i] = c.qmean / 16 + 1;
-                c.maxNoise = 0;
-                ClearRelearnCounters(c);
-                for (int i = 0; i < 8; ++i) {
-                    if (c.qrsBuf[i] < t)
-                        c.qrsBuf[i] = static_cast<int32_t>(0.8 * c.qmean);
-                    else if (c.qrsBuf[i] > 2 * c.qmean)
-                        c.qrsBuf[i] = 2 * c.qmean;
-                }
-            }
-        }
-    }
+    if (c.count > c.sbThresh && AcceptSearchBack(c, c.maxNoise, c.thr, c.count, c.sbThresh, c.sbTime))
+        result = SearchBackBeat(q, ch, c);
+    RelearnAfterSilence(c);
     return result;
 }
 

@@ -248,36 +248,58 @@ int32_t Refuse(const char* check)
     return kAecgRefused;
 }
 
-int32_t WriteAecg(const SEcgExportRecord* record, int32_t selector, const char* path, const char* diagnosis)
+// What every part of the document shares: the record, its lead count, the id source and the
+// texts derived once from the record.
+struct AecgDocument {
+    const SEcgExportRecord& r;
+    int leads = 0;
+    std::mt19937_64 random;
+    bool measured = false;  // the record holds measurements (a heart rate)
+    std::string startTime, endTime;
+    std::string interval;  // seconds between samples
+    std::string scale;     // microvolts per unit of the samples
+    std::string manufacturer;
+
+    AecgDocument(const SEcgExportRecord& record, int leadCount) : r(record), leads(leadCount)
+    {
+        std::random_device entropy;
+        random.seed((uint64_t(entropy()) << 32) ^ entropy());
+        measured = r.HeartRate != 0;
+        RecordingTimes(r, startTime, endTime);
+        interval = r.SampleRate ? Printf("%.3f", 1.0 / r.SampleRate) : std::string("0.000");
+        scale = r.AdcPerMv ? Printf("%.3f", 1000.0 / r.AdcPerMv) : std::string("1.000");
+        manufacturer = Field(r.Manufacturer);
+    }
+
+    std::string Id() { return NewId(random); }
+    // A measurement, or the schema's stated unknown when the record was not measured.
+    std::string Measure(long value) const { return measured ? Integer(value) : std::string("9999"); }
+    std::string Millivolt(double value) const { return measured ? Printf("%.2f", value) : std::string("9999.00"); }
+};
+
+TiXmlElement* AddAnnotation(TiXmlElement* parent)
 {
-    if (!record)
-        return Refuse("no record");
-    if (!path || !*path)
-        return Refuse("no path");
-    const SEcgExportRecord& r = *record;
-    const int leads = LeadCount(r.LeadSet);
+    return Add(Add(parent, "component"), "annotation");
+}
+
+// The check the record must pass before anything is written: the refusal's text, or null.
+const char* RecordRefusal(const SEcgExportRecord& r, int leads)
+{
     if (leads == 0)
-        return Refuse("lead set not 12, 15 or 18 leads");
+        return "lead set not 12, 15 or 18 leads";
     if (uint64_t(leads) * r.RhythmSamples > kExportRhythmSamples)
-        return Refuse("rhythm larger than the record's rhythm area");
+        return "rhythm larger than the record's rhythm area";
     if (r.BeatSamples > kExportBeatSamples)
-        return Refuse("beat longer than the record's beat slot");
+        return "beat longer than the record's beat slot";
     for (int slot = 12; slot < leads; ++slot)
         if (!LeadCode(slot, r))
-            return Refuse("extra lead code outside 12..25");
+            return "extra lead code outside 12..25";
+    return nullptr;
+}
 
-    std::random_device entropy;
-    std::mt19937_64 random((uint64_t(entropy()) << 32) ^ entropy());
-    const bool measured = r.HeartRate != 0;
-    auto measure = [&](long value) { return measured ? Integer(value) : std::string("9999"); };
-    auto millivolt = [&](double value) { return measured ? Printf("%.2f", value) : std::string("9999.00"); };
-    std::string startTime, endTime;
-    RecordingTimes(r, startTime, endTime);
-    const std::string interval = r.SampleRate ? Printf("%.3f", 1.0 / r.SampleRate) : std::string("0.000");
-    const std::string scale = r.AdcPerMv ? Printf("%.3f", 1000.0 / r.AdcPerMv) : std::string("1.000");
-    const std::string manufacturer = Field(r.Manufacturer);
-
-    TiXmlDocument doc;
+// The declaration in the selector's encoding and the two leading comments.
+void AddPrologue(TiXmlDocument& doc, int32_t selector)
+{
     doc.LinkEndChild(new TiXmlDeclaration("1.0", EncodingName(selector), ""));
     doc.LinkEndChild(new TiXmlComment(" HL7/FDA Annotated ECG "));
     const platform::SystemTime now = platform::LocalNow();
@@ -285,27 +307,25 @@ int32_t WriteAecg(const SEcgExportRecord* record, int32_t selector, const char* 
     std::snprintf(created, sizeof(created), " File created on %02d/%02d/%04d %02d:%02d:%02d ", now.month, now.day,
                   now.year, now.hour, now.minute, now.second);
     doc.LinkEndChild(new TiXmlComment(created));
+}
 
+TiXmlElement* AddRoot(TiXmlDocument& doc, AecgDocument& d)
+{
     TiXmlElement* root = Add(&doc, "AnnotatedECG",
                              {{"xmlns", "urn:hl7-org:v3"},
                               {"xmlns:voc", "urn:hl7-org:v3/voc"},
                               {"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"},
                               {"xsi:schemaLocation", "urn:hl7-org:v3/HL7/aECG/2003-12/schema/PORT_MT020001.xsd"}});
-    Add(root, "id", {{"root", NewId(random)}});
+    Add(root, "id", {{"root", d.Id()}});
     Add(root, "code", {{"code", "93000"}, {"codeSystem", "2.16.840.1.113883.6.12"}});
     TiXmlElement* time = Add(root, "effectiveTime");
-    Add(time, "low", {{"value", startTime}});
-    Add(time, "high", {{"value", endTime}});
+    Add(time, "low", {{"value", d.startTime}});
+    Add(time, "high", {{"value", d.endTime}});
+    return root;
+}
 
-    // Subject and trial.
-    TiXmlElement* timepoint = Add(Add(root, "componentOf"), "timepointEvent");
-    Add(timepoint, "code");
-    const std::string technician = Field(r.CollectDoctor);
-    if (!technician.empty())
-        AddText(Add(Add(Add(timepoint, "performer"), "studyEventPerformer"), "assignedPerson"), "name", technician);
-    TiXmlElement* assignment = Add(Add(timepoint, "componentOf"), "subjectAssignment");
-    TiXmlElement* subject = Add(Add(assignment, "subject"), "trialSubject");
-    Add(subject, "id", {{"root", NewId(random)}, {"extension", Field(r.MedicalRecordNo)}});
+void AddDemographics(TiXmlElement* subject, const SEcgExportRecord& r)
+{
     TiXmlElement* person = Add(subject, "subjectDemographicPerson");
     TiXmlElement* name = Add(person, "name");
     AddText(name, "family", Field(r.LastName));
@@ -323,34 +343,46 @@ int32_t WriteAecg(const SEcgExportRecord* record, int32_t selector, const char* 
     } else {
         Add(person, "birthTime", {{"nullFlavor", "UNK"}});
     }
+}
+
+// The clinical trial the schema requires around the subject: ids only, its texts empty.
+void AddClinicalTrial(TiXmlElement* assignment, AecgDocument& d)
+{
     TiXmlElement* trial = Add(Add(assignment, "componentOf"), "clinicalTrial");
-    Add(trial, "id", {{"root", NewId(random)}});
+    Add(trial, "id", {{"root", d.Id()}});
     Add(trial, "title");
     TiXmlElement* protocol = Add(Add(trial, "componentOf"), "clinicalTrialProtocol");
-    Add(protocol, "id", {{"root", NewId(random)}});
+    Add(protocol, "id", {{"root", d.Id()}});
     Add(protocol, "title");
     TiXmlElement* sponsor = Add(Add(Add(trial, "author"), "clinicalTrialSponsor"), "sponsorOrganization");
-    Add(sponsor, "id", {{"root", NewId(random)}});
+    Add(sponsor, "id", {{"root", d.Id()}});
     Add(sponsor, "name");
     TiXmlElement* site = Add(Add(trial, "location"), "trialSite");
-    Add(site, "id", {{"root", NewId(random)}, {"extension", "0"}});
+    Add(site, "id", {{"root", d.Id()}, {"extension", "0"}});
     Add(Add(site, "location"), "name");
     TiXmlElement* investigator = Add(Add(trial, "responsibleParty"), "trialInvestigator");
-    Add(investigator, "id", {{"root", NewId(random)}});
+    Add(investigator, "id", {{"root", d.Id()}});
     Add(Add(investigator, "investigatorPerson"), "name");
+}
 
-    // Rhythm series.
-    TiXmlElement* series = Add(Add(root, "component"), "series");
-    Add(series, "id", {{"root", NewId(random)}});
-    AddCode(series, "RHYTHM", kActCode, "ActCode", "Rhythm Waveforms");
-    TiXmlElement* seriesTime = Add(series, "effectiveTime");
-    Add(seriesTime, "low", {{"value", startTime}});
-    Add(seriesTime, "high", {{"value", endTime}});
-    TiXmlElement* author = Add(Add(series, "author"), "seriesAuthor");
-    TiXmlElement* device = Add(author, "manufacturedSeriesDevice");
-    Add(device, "id", {{"extension", "0"}});
-    AddText(device, "manufacturerModelName", Field(r.DeviceModel));
-    AddText(Add(author, "manufacturerOrganization"), "name", manufacturer);
+// The timepoint: the technician who recorded, the subject and the trial.
+void AddSubjectAndTrial(TiXmlElement* root, AecgDocument& d)
+{
+    TiXmlElement* timepoint = Add(Add(root, "componentOf"), "timepointEvent");
+    Add(timepoint, "code");
+    const std::string technician = Field(d.r.CollectDoctor);
+    if (!technician.empty())
+        AddText(Add(Add(Add(timepoint, "performer"), "studyEventPerformer"), "assignedPerson"), "name", technician);
+    TiXmlElement* assignment = Add(Add(timepoint, "componentOf"), "subjectAssignment");
+    TiXmlElement* subject = Add(Add(assignment, "subject"), "trialSubject");
+    Add(subject, "id", {{"root", d.Id()}, {"extension", Field(d.r.MedicalRecordNo)}});
+    AddDemographics(subject, d.r);
+    AddClinicalTrial(assignment, d);
+}
+
+// The low-pass, high-pass and notch filters as the series' control variables, in hertz.
+void AddFilters(TiXmlElement* series, const SEcgExportRecord& r)
+{
     const struct {
         const char* code;
         const char* display;
@@ -366,15 +398,35 @@ int32_t WriteAecg(const SEcgExportRecord* record, int32_t selector, const char* 
         AddCode(variable, filter.code, kMdc, "MDC", filter.display);
         AddQuantity(variable, "value", filter.value, "Hz");
     }
-    AddSequenceSet(series, r, leads, true, startTime, interval, scale);
+}
 
-    // Measurements and interpretation.
-    TiXmlElement* set = Add(Add(series, "subjectOf"), "annotationSet");
-    auto annotation = [](TiXmlElement* parent) { return Add(Add(parent, "component"), "annotation"); };
+// The rhythm series with its time span, device, filters and the rhythm samples of every lead.
+TiXmlElement* AddRhythmSeries(TiXmlElement* root, AecgDocument& d)
+{
+    TiXmlElement* series = Add(Add(root, "component"), "series");
+    Add(series, "id", {{"root", d.Id()}});
+    AddCode(series, "RHYTHM", kActCode, "ActCode", "Rhythm Waveforms");
+    TiXmlElement* seriesTime = Add(series, "effectiveTime");
+    Add(seriesTime, "low", {{"value", d.startTime}});
+    Add(seriesTime, "high", {{"value", d.endTime}});
+    TiXmlElement* author = Add(Add(series, "author"), "seriesAuthor");
+    TiXmlElement* device = Add(author, "manufacturedSeriesDevice");
+    Add(device, "id", {{"extension", "0"}});
+    AddText(device, "manufacturerModelName", Field(d.r.DeviceModel));
+    AddText(Add(author, "manufacturerOrganization"), "name", d.manufacturer);
+    AddFilters(series, d.r);
+    AddSequenceSet(series, d.r, d.leads, true, d.startTime, d.interval, d.scale);
+    return series;
+}
+
+// Heart rate, intervals and axes of the examination.
+void AddIntervals(TiXmlElement* set, const AecgDocument& d)
+{
+    const SEcgExportRecord& r = d.r;
     {
-        TiXmlElement* a = annotation(set);
+        TiXmlElement* a = AddAnnotation(set);
         AddCode(a, "MDC_ECG_HEART_RATE", kMdc, "MDC");
-        AddQuantity(a, "value", measure(r.HeartRate), "bpm");
+        AddQuantity(a, "value", d.Measure(r.HeartRate), "bpm");
     }
     const struct {
         const char* code;
@@ -388,82 +440,128 @@ int32_t WriteAecg(const SEcgExportRecord* record, int32_t selector, const char* 
         {"MDC_ECG_ANGLE_QRS_FRONT", r.QRSAxis, "deg"}, {"MDC_ECG_ANGLE_T_FRONT", r.TAxis, "deg"},
     };
     for (const auto& m : measurements) {
-        TiXmlElement* a = annotation(set);
+        TiXmlElement* a = AddAnnotation(set);
         AddCode(a, m.code, kMdc, "MDC");
-        AddQuantity(a, "value", measure(m.value), m.unit);
+        AddQuantity(a, "value", d.Measure(m.value), m.unit);
     }
-    {
-        TiXmlElement* a = annotation(set);
-        Add(a, "code", {{"code", "MDC_ECG_INTERPRETATION"}, {"codeSystem", kMdc}});
-        if (diagnosis && *diagnosis) {
-            std::vector<std::string> statements;
-            std::string summary;
-            SplitDiagnosis(diagnosis, statements, summary);
-            for (const std::string& line : statements) {
-                TiXmlElement* s = annotation(a);
-                Add(s, "code", {{"code", "MDC_ECG_INTERPRETATION_STATEMENT"}, {"codeSystem", kMdc}});
-                AddText(s, "value", line, {{"xsi:type", "ST"}});
-            }
-            TiXmlElement* s = annotation(a);
-            Add(s, "code", {{"code", "MDC_ECG_INTERPRETATION_SUMMARY"}, {"codeSystem", kMdc}});
-            AddText(s, "value", summary, {{"xsi:type", "ST"}});
-        }
-    }
-    {
-        TiXmlElement* beat = annotation(set);
-        AddCode(beat, "MDC_ECG_BEAT", kMdc, "MDC");
-        Add(beat, "value", {{"xsi:type", "CE"}, {"code", "MDC_ECG_BEAT_NORMAL"}, {"codeSystem", kMdc}, {"codeSystemName", "MDC"}});
-        const struct {
-            const char* wave;
-            int32_t low;
-            int32_t high;
-            bool hasLow;
-        } waves[3] = {
-            {"MDC_ECG_WAVC_PWAVE", r.POnset, r.POffset, true},
-            {"MDC_ECG_WAVC_QRSWAVE", r.QRSOnset, r.QRSOffset, true},
-            {"MDC_ECG_WAVC_TWAVE", 0, r.TOffset, false},
-        };
-        for (const auto& w : waves) {
-            TiXmlElement* a = annotation(beat);
-            AddCode(a, "MDC_ECG_WAVC", kMdc, "MDC");
-            Add(a, "value", {{"xsi:type", "CE"}, {"code", w.wave}, {"codeSystem", kMdc}, {"codeSystemName", "MDC"}});
-            TiXmlElement* roi = Add(Add(a, "support"), "supportingROI");
-            Add(roi, "code", {{"code", "ROIPS"}, {"codeSystem", kActCode}});
-            TiXmlElement* boundary = Add(Add(roi, "component"), "boundary");
-            AddCode(boundary, "TIME_RELATIVE", kActCode, "ActCode", "Relative Time");
-            TiXmlElement* value = Add(boundary, "value", {{"xsi:type", "IVL_PQ"}});
-            if (w.hasLow)
-                AddQuantity(value, "low", measure(int16_t(w.low)), "ms", false);
-            AddQuantity(value, "high", measure(int16_t(w.high)), "ms", false);
-        }
-        static const char* const kPaperSpeed[6] = {"5", "6.25", "10", "12.5", "25", "50"};
-        static const char* const kGain[8] = {"1.25", "2.5", "5", "10", "20", "10.5", "20.10", "10"};
-        const struct {
-            const char* suffix;
-            std::string value;
-            const char* unit;
-        } methods[5] = {
-            {"_RV5", millivolt(r.RV5), "mV"},
-            {"_SV1", millivolt(r.SV1), "mV"},
-            {"_RV5_PLUS_SV1", millivolt(double(r.RV5) + double(r.SV1)), "mV"},
-            {"_PAPER_SPEED", r.PaperSpeedCode < 6 ? kPaperSpeed[r.PaperSpeedCode] : "", "mm/s"},
-            {"_GAIN", r.GainCode < 8 ? kGain[r.GainCode] : "", "mm/mV"},
-        };
-        for (const auto& m : methods) {
-            TiXmlElement* a = annotation(beat);
-            Add(a, "code", {{"code", manufacturer + m.suffix}, {"codeSystem", kMethodCodeSystem}});
-            AddQuantity(a, "value", m.value, m.unit);
-        }
-    }
+}
 
-    // Representative beats.
+// The interpretation: one statement annotation per line of the diagnosis, then its summary.
+void AddInterpretation(TiXmlElement* set, const char* diagnosis)
+{
+    TiXmlElement* a = AddAnnotation(set);
+    Add(a, "code", {{"code", "MDC_ECG_INTERPRETATION"}, {"codeSystem", kMdc}});
+    if (!diagnosis || !*diagnosis)
+        return;
+    std::vector<std::string> statements;
+    std::string summary;
+    SplitDiagnosis(diagnosis, statements, summary);
+    for (const std::string& line : statements) {
+        TiXmlElement* s = AddAnnotation(a);
+        Add(s, "code", {{"code", "MDC_ECG_INTERPRETATION_STATEMENT"}, {"codeSystem", kMdc}});
+        AddText(s, "value", line, {{"xsi:type", "ST"}});
+    }
+    TiXmlElement* s = AddAnnotation(a);
+    Add(s, "code", {{"code", "MDC_ECG_INTERPRETATION_SUMMARY"}, {"codeSystem", kMdc}});
+    AddText(s, "value", summary, {{"xsi:type", "ST"}});
+}
+
+// The P, QRS and T boundaries of the representative beat, in milliseconds.
+void AddWaveBoundaries(TiXmlElement* beat, const AecgDocument& d)
+{
+    const SEcgExportRecord& r = d.r;
+    const struct {
+        const char* wave;
+        int32_t low;
+        int32_t high;
+        bool hasLow;
+    } waves[3] = {
+        {"MDC_ECG_WAVC_PWAVE", r.POnset, r.POffset, true},
+        {"MDC_ECG_WAVC_QRSWAVE", r.QRSOnset, r.QRSOffset, true},
+        {"MDC_ECG_WAVC_TWAVE", 0, r.TOffset, false},
+    };
+    for (const auto& w : waves) {
+        TiXmlElement* a = AddAnnotation(beat);
+        AddCode(a, "MDC_ECG_WAVC", kMdc, "MDC");
+        Add(a, "value", {{"xsi:type", "CE"}, {"code", w.wave}, {"codeSystem", kMdc}, {"codeSystemName", "MDC"}});
+        TiXmlElement* roi = Add(Add(a, "support"), "supportingROI");
+        Add(roi, "code", {{"code", "ROIPS"}, {"codeSystem", kActCode}});
+        TiXmlElement* boundary = Add(Add(roi, "component"), "boundary");
+        AddCode(boundary, "TIME_RELATIVE", kActCode, "ActCode", "Relative Time");
+        TiXmlElement* value = Add(boundary, "value", {{"xsi:type", "IVL_PQ"}});
+        if (w.hasLow)
+            AddQuantity(value, "low", d.Measure(int16_t(w.low)), "ms", false);
+        AddQuantity(value, "high", d.Measure(int16_t(w.high)), "ms", false);
+    }
+}
+
+// The measurements the schema has no element for, coded in the manufacturer's method system.
+void AddManufacturerMeasurements(TiXmlElement* beat, const AecgDocument& d)
+{
+    const SEcgExportRecord& r = d.r;
+    static const char* const kPaperSpeed[6] = {"5", "6.25", "10", "12.5", "25", "50"};
+    static const char* const kGain[8] = {"1.25", "2.5", "5", "10", "20", "10.5", "20.10", "10"};
+    const struct {
+        const char* suffix;
+        std::string value;
+        const char* unit;
+    } methods[5] = {
+        {"_RV5", d.Millivolt(r.RV5), "mV"},
+        {"_SV1", d.Millivolt(r.SV1), "mV"},
+        {"_RV5_PLUS_SV1", d.Millivolt(double(r.RV5) + double(r.SV1)), "mV"},
+        {"_PAPER_SPEED", r.PaperSpeedCode < 6 ? kPaperSpeed[r.PaperSpeedCode] : "", "mm/s"},
+        {"_GAIN", r.GainCode < 8 ? kGain[r.GainCode] : "", "mm/mV"},
+    };
+    for (const auto& m : methods) {
+        TiXmlElement* a = AddAnnotation(beat);
+        Add(a, "code", {{"code", d.manufacturer + m.suffix}, {"codeSystem", kMethodCodeSystem}});
+        AddQuantity(a, "value", m.value, m.unit);
+    }
+}
+
+// The annotation set of the rhythm series: measurements, interpretation and the normal beat.
+void AddAnnotations(TiXmlElement* series, const AecgDocument& d, const char* diagnosis)
+{
+    TiXmlElement* set = Add(Add(series, "subjectOf"), "annotationSet");
+    AddIntervals(set, d);
+    AddInterpretation(set, diagnosis);
+    TiXmlElement* beat = AddAnnotation(set);
+    AddCode(beat, "MDC_ECG_BEAT", kMdc, "MDC");
+    Add(beat, "value", {{"xsi:type", "CE"}, {"code", "MDC_ECG_BEAT_NORMAL"}, {"codeSystem", kMdc}, {"codeSystemName", "MDC"}});
+    AddWaveBoundaries(beat, d);
+    AddManufacturerMeasurements(beat, d);
+}
+
+// The representative beats as a series derived from the rhythm series.
+void AddRepresentativeBeats(TiXmlElement* series, AecgDocument& d)
+{
     TiXmlElement* derived = Add(Add(series, "derivation"), "derivedSeries");
-    Add(derived, "id", {{"root", NewId(random)}});
+    Add(derived, "id", {{"root", d.Id()}});
     AddCode(derived, "REPRESENTATIVE_BEAT", kActCode, "ActCode", "Representative Beat Waveforms");
     TiXmlElement* derivedTime = Add(derived, "effectiveTime");
-    Add(derivedTime, "low", {{"value", startTime}});
-    Add(derivedTime, "high", {{"value", endTime}});
-    AddSequenceSet(derived, r, leads, false, startTime, interval, scale);
+    Add(derivedTime, "low", {{"value", d.startTime}});
+    Add(derivedTime, "high", {{"value", d.endTime}});
+    AddSequenceSet(derived, d.r, d.leads, false, d.startTime, d.interval, d.scale);
+}
+
+int32_t WriteAecg(const SEcgExportRecord* record, int32_t selector, const char* path, const char* diagnosis)
+{
+    if (!record)
+        return Refuse("no record");
+    if (!path || !*path)
+        return Refuse("no path");
+    const int leads = LeadCount(record->LeadSet);
+    if (const char* refusal = RecordRefusal(*record, leads))
+        return Refuse(refusal);
+
+    AecgDocument d(*record, leads);
+    TiXmlDocument doc;
+    AddPrologue(doc, selector);
+    TiXmlElement* root = AddRoot(doc, d);
+    AddSubjectAndTrial(root, d);
+    TiXmlElement* series = AddRhythmSeries(root, d);
+    AddAnnotations(series, d, diagnosis);
+    AddRepresentativeBeats(series, d);
 
     TiXmlPrinter printer;
     printer.SetIndent("  ");

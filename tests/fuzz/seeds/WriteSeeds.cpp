@@ -334,7 +334,8 @@ void HolterSeeds()
         {
             CHolterRecordingBase recording(scratch.string(), false);
             const std::string frames = Interleaved(channels, 2 * 256, 256, 328);
-            recording.Write(frames.data(), static_cast<uint32_t>(frames.size()), 0);
+            if (recording.Write(frames.data(), static_cast<uint32_t>(frames.size()), 0) != frames.size())
+                Fail("the long-term scratch recording cannot be written");
         }
         std::ifstream in(scratch, std::ios::binary);
         const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

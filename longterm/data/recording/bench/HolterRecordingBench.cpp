@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -22,8 +23,10 @@ const std::filesystem::path& HourFile()
         std::vector<int16_t> second(static_cast<size_t>(kRate * kChannels));
         for (size_t i = 0; i < second.size(); ++i)
             second[i] = static_cast<int16_t>(i * 37);
+        const uint32_t bytes = static_cast<uint32_t>(second.size() * 2);
         for (int64_t s = 0; s < kFrames / kRate; ++s)
-            file.Write(second.data(), static_cast<uint32_t>(second.size() * 2), s == 0 ? 0 : -1);
+            if (file.Write(second.data(), bytes, s == 0 ? 0 : -1) != bytes)
+                throw std::runtime_error("the benchmark's hour file cannot be written: " + p.string());
         return p;
     }();
     return path;

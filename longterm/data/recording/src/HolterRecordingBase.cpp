@@ -135,12 +135,12 @@ uint32_t CHolterRecordingBase::Read(void* buffer, uint32_t count, int64_t offset
     return done;
 }
 
-void CHolterRecordingBase::Write(const void* buffer, uint32_t count, int64_t offset)
+uint32_t CHolterRecordingBase::Write(const void* buffer, uint32_t count, int64_t offset)
 {
     if (buffer == nullptr && count > 0)
-        return;
+        return 0;
     if (!PrepareTransfer(offset))
-        return;
+        return 0;
     const auto* in = static_cast<const unsigned char*>(buffer);
     uint32_t done = 0;
     while (done < count) {
@@ -152,7 +152,8 @@ void CHolterRecordingBase::Write(const void* buffer, uint32_t count, int64_t off
         done += static_cast<uint32_t>(n);
     }
     m_filePos += done;
-    m_position = (offset == -1 ? m_position : static_cast<uint64_t>(offset)) + count;
+    m_position = (offset == -1 ? m_position : static_cast<uint64_t>(offset)) + done;
+    return done;
 }
 
 uint64_t CHolterRecordingBase::GetLength()

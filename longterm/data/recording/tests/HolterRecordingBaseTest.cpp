@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -107,19 +110,54 @@ TEST_F(HolterRecordingBaseTest, WritesInPiecesAndReadsBack)
     {
         CHolterRecordingBase file(path, false);
         const std::vector<int16_t> a = {1, -2, 3}, b = {-32768, 32767};
-        file.Write(a.data(), 6, 0);
-        file.Write(b.data(), 4, -1);
-        file.Write(a.data(), 2, -2);  // refused
+        EXPECT_EQ(file.Write(a.data(), 6, 0), 6u);
+        EXPECT_EQ(file.Write(b.data(), 4, -1), 4u);
+        EXPECT_EQ(file.Write(a.data(), 2, -2), 0u);  // refused
         EXPECT_EQ(file.GetLength(), 10u);
         std::vector<int16_t> back(5);
         ASSERT_EQ(file.Read(back.data(), 10, 0), 10u);
         EXPECT_EQ(back, (std::vector<int16_t>{1, -2, 3, -32768, 32767}));
-        file.Write(b.data(), 4, 2);
-        file.Write(a.data(), 2, -1);
+        EXPECT_EQ(file.Write(b.data(), 4, 2), 4u);
+        EXPECT_EQ(file.Write(a.data(), 2, -1), 2u);
         ASSERT_EQ(file.Read(back.data(), 10, 0), 10u);
         EXPECT_EQ(back, (std::vector<int16_t>{1, -32768, 32767, 1, 32767}));
     }
     EXPECT_EQ(fs::file_size(path), 10u);
+}
+
+// A file that cannot take a whole piece (here a size limit, as a full disk would): the write
+// reports the bytes that reached the file, and once there is room again the next piece
+// continues right after them, so the caller sees the loss and the file has no hole.
+TEST_F(HolterRecordingBaseTest, ShortWriteIsReportedAndThePositionFollowsWhatWasWritten)
+{
+    const auto path = (dir_ / "short.dat").string();
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = 1000;
+    uint32_t first = 0, second = 0, third = 0, after = 0;
+    {
+        CHolterRecordingBase file(path, false);
+        const std::vector<uint8_t> piece(600, 0x11), tail(4, 0x33);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        first = file.Write(piece.data(), 600, 0);
+        second = file.Write(piece.data(), 600, -1);  // only 400 bytes fit
+        third = file.Write(piece.data(), 600, -1);   // nothing fits any more
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        after = file.Write(tail.data(), 4, -1);
+    }
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(first, 600u);
+    EXPECT_EQ(second, 400u);
+    EXPECT_EQ(third, 0u);
+    EXPECT_EQ(after, 4u);
+    ASSERT_EQ(fs::file_size(path), 1004u);  // not 1804: the tail follows the 1000 bytes written
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes(1004);
+    in.read(bytes.data(), 1004);
+    EXPECT_EQ(bytes[999], 0x11);
+    EXPECT_EQ(bytes[1000], 0x33);
 }
 
 TEST_F(HolterRecordingBaseTest, UnsharedHolderExcludesOthersSharedOnesCoexist)

@@ -13,7 +13,7 @@
 class HOLTERRECORDING_EXPORT CHolterRecordingInterface {
 public:
     virtual uint32_t Read(void* buffer, uint32_t count, int64_t offset) = 0;
-    virtual void Write(const void* buffer, uint32_t count, int64_t offset) = 0;
+    [[nodiscard]] virtual uint32_t Write(const void* buffer, uint32_t count, int64_t offset) = 0;
     virtual uint64_t GetLength() = 0;
     virtual void CloseFile() = 0;
     virtual void OpenFile() = 0;
@@ -38,8 +38,11 @@ public:
     // other negative offsets are refused). Returns the bytes read: fewer at the end of the
     // file, 0 on a refused offset or when the file cannot be opened.
     uint32_t Read(void* buffer, uint32_t count, int64_t offset) override;
-    // Writes count bytes at offset with the same offset rules.
-    void Write(const void* buffer, uint32_t count, int64_t offset) override;
+    // Writes count bytes at offset with the same offset rules. Returns the bytes written: fewer
+    // when the file cannot take them all (a full disk, a size limit), 0 on a refused offset or
+    // when the file cannot be opened. The position for the next transfer follows the bytes
+    // written, so a caller that goes on after a short write never leaves a hole.
+    [[nodiscard]] uint32_t Write(const void* buffer, uint32_t count, int64_t offset) override;
     // File length in bytes; 0 when the file cannot be opened.
     uint64_t GetLength() override;
     void CloseFile() override;
