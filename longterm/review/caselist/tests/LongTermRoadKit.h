@@ -197,12 +197,16 @@ protected:
 
     // 新建 → the patient form of the card → store and open; `more` acts on the windows the
     // opening brings up (the analysis data dialog, the case window).
-    std::vector<std::string> CreateCaseFromCard(CVelmoraEcgLabDlg& window, std::map<std::string, ModalDriver::Handler> more)
+    // `readForm` sees the patient form as the card filled it, before it is stored.
+    std::vector<std::string> CreateCaseFromCard(CVelmoraEcgLabDlg& window, std::map<std::string, ModalDriver::Handler> more,
+                                                const std::function<void(CDlgNewPatient*)>& readForm = {})
     {
         more["CDlgNewPatient"] = [&](QWidget* dialog) {
             auto* form = static_cast<CDlgNewPatient*>(dialog);
             EXPECT_TRUE(form->CardFound());
             SavePicture(form, QStringLiteral("NewPatientForm"));
+            if (readForm)
+                readForm(form);
             Click(form, IDC_NEWPAT_STORE_OPEN);
         };
         ModalDriver driver(more);
@@ -298,5 +302,8 @@ inline ModalDriver::Handler ThenReturn(std::function<void(QWidget*)> body)
         body(modules);
     };
 }
+
+// The fixture of the suite that holds one long-term case to one truth: the same card.
+class LongTermTruth : public CardCase {};
 
 }  // namespace longtermroad

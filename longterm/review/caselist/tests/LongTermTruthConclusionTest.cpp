@@ -39,8 +39,6 @@ constexpr const char* kRestartedOut = "QUENTA_TRUTH_OUT";
 const QString kFirstLine = QStringLiteral("窦性心律，偶发室性早搏");
 const QString kSecondLine = QStringLiteral("未见ST段改变");
 
-class LongTermTruth : public CardCase {};
-
 // The report page of the case window, shown.
 CReportMainDlg* ShowReportPage(QWidget* modules)
 {
