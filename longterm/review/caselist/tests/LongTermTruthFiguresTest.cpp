@@ -343,11 +343,19 @@ TEST_F(LongTermTruth, EveryPlaceShowsTheEnginesFigures)
             for (int id : {8500, 8513, 8519, 8520, 8557, 8559, 8561, 8575, 1425, 1433, 1434, 1437, 1438, 1439, 1440})
                 seen.form[std::to_string(id)] = Shown(form, id);
         });
-        ASSERT_EQ(window.PageCases().size(), 1u);
+        // The case just made (the home may hold the cases of other tests of the suite).
+        SDiagnosisInfo made;
+        CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(made);
+        const std::u16string id(made.CaseId);
+        int row = -1;
+        for (size_t i = 0; i < window.PageCases().size(); ++i)
+            if (std::u16string(window.PageCases()[i].CaseId) == id)
+                row = static_cast<int>(i);
+        ASSERT_GE(row, 0);
         ModalDriver driver({{"CModules", ThenReturn([&](QWidget* modules) {
                                  ReadCaseWindow(modules, seen, work / "printed.pdf");
                              })}});
-        window.OnNMDblclkListPatientlist(0);
+        window.OnNMDblclkListPatientlist(row);
     });
     CPrintFrame::SetPrintDialogHook(previousHook);
     CEnvSingleton::Instance()->SaveAutoAnalisis(0);
