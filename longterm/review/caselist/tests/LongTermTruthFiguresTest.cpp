@@ -236,6 +236,13 @@ void ReadCaseWindow(QWidget* modules, Places& seen, const fs::path& printedPdf)
     } else {
         ADD_FAILURE() << "no event page";
     }
+    // 心搏直方图 and 散点图, as pictures.
+    Click(modules, IDC_MODULE_HB_HISTOGRAM);
+    QTest::qWait(200);
+    SavePicture(modules, QStringLiteral("FiguresBeatHistogramPage"));
+    Click(modules, IDC_MODULE_PLOT);
+    QTest::qWait(200);
+    SavePicture(modules, QStringLiteral("FiguresScatterPage"));
     // 报告: the summary, heart-rate, beat and ST pages printed.
     Click(modules, IDC_MODULE_REPORT);
     auto* report = modules->findChild<CReportMainDlg*>();
