@@ -139,6 +139,8 @@ Examination ToExamination(const SDiagnosisInfo& stored)
     // Filed as a long-term examination: the workstation's lists open a case by its item kind,
     // and a case of kind 0 (12-lead) is looked for as a resting record it does not have.
     e.checkList.CheckItem = kCaseCheckItem;
+    // A printed case carries the time of its print, not the time it was last stored.
+    e.checkList.PrintStatus = stored.Record.PrintTime != 0 ? 1 : 0;
     return e;
 }
 
@@ -224,8 +226,6 @@ int CVelmoraDataBaseEx::Impl::StoreResultAndState(const SDiagnosisInfo& stored)
         if (db->LocalUpdateFile(caseId, kind, Wide(name), Wide(*path)) != 0)
             return CASE_DB_FAILED;
     }
-    if (stored.Record.PrintTime != 0 && db->PrintReport(caseId) != 0)
-        return CASE_DB_FAILED;
     if (!WriteLock(db, caseId, stored.LockFlag != 0))
         return CASE_DB_FAILED;
     if (stored.Record.AnalysisTime == 0)

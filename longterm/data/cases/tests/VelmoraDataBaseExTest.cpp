@@ -223,6 +223,15 @@ TEST_F(CaseDatabase, ExistenceChecksFlagsAndDeletion)
     ASSERT_EQ(db.ModifyDiagnosisInfo(record), CASE_OK);
     EXPECT_EQ(Sql("SELECT FilePath FROM EcgFile;"), "/cases/A1/ECG.dat");  // one entry per kind
     EXPECT_EQ(Sql("SELECT PrintStatus || ' ' || (ReportTime <> 0) FROM Application;"), "1 1");
+    // The print date is the case's print time, however much later the case is stored again.
+    uint64_t printed = 0;
+    ASSERT_TRUE(CVelmoraDateTime::HolterTm2ECGTm(printed, record.Record.PrintTime));
+    EXPECT_EQ(Sql("SELECT PrintDate FROM Application;"), std::to_string(printed));
+    ASSERT_EQ(db.ModifyDiagnosisInfo(record), CASE_OK);
+    EXPECT_EQ(Sql("SELECT PrintDate FROM Application;"), std::to_string(printed));
+    SDiagnosisInfo read = record;
+    ASSERT_EQ(db.GetOneDiagnosisInfo(read), CASE_OK);
+    EXPECT_EQ(read.Record.PrintTime, record.Record.PrintTime);
     EXPECT_EQ(Sql("SELECT Diagnosis FROM StaticEcg;"), "8,0,0,Modified");
 
     ASSERT_EQ(db.DeleteDiagnosisInfo(record), CASE_OK);
@@ -251,14 +260,14 @@ TEST_F(CaseDatabase, NamelessCasesAreNotStored)
     EXPECT_EQ(Sql("SELECT count(*) FROM Application;"), "1");
 }
 
-TEST_F(CaseDatabase, RefusedPrintMarkFailsAfterTheExaminationWasWritten)
+TEST_F(CaseDatabase, RefusedStoreStepFailsAfterTheExaminationWasWritten)
 {
     casetest::StorePtr real = NewStore();
     ASSERT_NE(real, nullptr);
     struct Row {
         const char* refused;
         bool written;   // whether the examination stays in the database
-    } rows[] = {{"PrintReport", true}, {"SetAppState", true}, {"UpdateFile", true}, {"AddCheck", false}};
+    } rows[] = {{"SetAppState", true}, {"UpdateFile", true}, {"AddCheck", false}};
     for (const Row& row : rows) {
         RefusingStore store(real.get(), {row.refused});
         CVelmoraDataBaseEx db(&store);

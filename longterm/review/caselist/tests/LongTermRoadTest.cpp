@@ -7,6 +7,7 @@
 // texts; the only stand-in is the file writer of the result-file service that fails as a full
 // disk does. Pictures in build/artefacts/longterm-road/.
 #include "CaseListSupport.h"
+#include "LongTermRoadKit.h"
 
 #include <FileBytes.h>
 #include <HolterBase/AlgorithmLibrary.h>
@@ -76,243 +77,12 @@
 
 namespace fs = std::filesystem;
 
+using namespace longtermroad;
+
 namespace {
 
-void SavePicture(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(QString::fromUtf8(QUENTA_ARTEFACTS_DIR));
-    EXPECT_TRUE(widget->grab().save((QString::fromUtf8(QUENTA_ARTEFACTS_DIR) + QStringLiteral("/%1.png")).arg(name))) << name.toStdString();
-}
-
-std::optional<std::string> Bytes(const std::string& file)
-{
-    if (!std::ifstream(file, std::ios::binary))
-        return std::nullopt;
-    return quentatest::FileBytes(file);
-}
-
-void Click(QWidget* owner, int id)
-{
-    auto* button = platform::ui::FindChildById<CVelmoraBTN>(owner, id);
-    ASSERT_NE(button, nullptr) << id;
-    ASSERT_TRUE(button->isEnabled()) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// The print preview once it is on show (null when none shows within `ms`).
-CPreviewPrint* ShownPreview(int ms)
-{
-    CPreviewPrint* preview = nullptr;
-    QTest::qWaitFor([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<CPreviewPrint*>(widget); shown && shown->isVisible())
-                preview = shown;
-        return preview != nullptr;
-    }, ms);
-    return preview;
-}
-
-// Presses the preview's Print... as a click through the window system; true when the preview
-// has ended within `ms`.
-bool PrintFromPreview(CPreviewPrint* preview, int ms)
-{
-    auto* print = preview->findChild<QPushButton*>(QStringLiteral("preview_print"));
-    EXPECT_NE(print, nullptr);
-    if (print == nullptr)
-        return false;
-    QPointer<CPreviewPrint> alive(preview);
-    QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, {}, print->mapTo(preview, print->rect().center()));
-    QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, ms);
-    return alive.isNull() || !alive->isVisible();
-}
-
-// Every message box of the review: its text and caption kept, answered by `answer` (OK by
-// default, No to the close question of the case window so that nothing is saved by accident).
-struct Boxes {
-    struct Shown {
-        QString text;
-        QString caption;
-    };
-    std::vector<Shown> shown;
-    VelmoraMessageBoxHook previous;
-    // `question`: the answer to a yes/no/cancel question.
-    explicit Boxes(int question = platform::ui::IDNO)
-    {
-        previous = SetVelmoraMessageBoxHook([this, question](const VelmoraMessageBoxRequest& request) {
-            shown.push_back({request.text, request.caption});
-            return request.layout == VELMORA_MB_YESNOCANCEL ? question : platform::ui::IDOK;
-        });
-    }
-    ~Boxes() { SetVelmoraMessageBoxHook(previous); }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const Shown& box : shown)
-            texts << box.text;
-        return texts;
-    }
-};
-
-// Acts on the modal windows as they come up: `handlers` by class name, each run once per window
-// shown. A handler may itself run modal loops (an analysis behind its progress dialogs).
-class ModalDriver : public QObject {
-public:
-    using Handler = std::function<void(QWidget*)>;
-    explicit ModalDriver(std::map<std::string, Handler> handlers) : m_handlers(std::move(handlers))
-    {
-        m_timer.setInterval(50);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
-        m_timer.start();
-    }
-    std::vector<std::string> seen;
-
-private:
-    void Poll()
-    {
-        if (m_busy)
-            return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible() || modal == m_last)
-            return;
-        const auto found = m_handlers.find(modal->metaObject()->className());
-        if (found == m_handlers.end())
-            return;
-        m_last = modal;
-        seen.push_back(found->first);
-        m_busy = true;
-        found->second(modal);
-        m_busy = false;
-    }
-    std::map<std::string, Handler> m_handlers;
-    QTimer m_timer;
-    QWidget* m_last = nullptr;
-    bool m_busy = false;
-};
-
-// Runs the stand-alone case list as its program does (constructed, run modally, destroyed: a
-// start and a close of the program); `step` runs inside its loop once it is on show.
-void RunCaseList(const std::function<void(CVelmoraEcgLabDlg&)>& step)
-{
-    CVelmoraEcgLabDlg window(nullptr);
-    bool ran = false;
-    std::function<void()> poll;
-    poll = [&] {
-        if (!window.isVisible() || QApplication::activeModalWidget() != &window) {
-            QTimer::singleShot(50, &window, poll);
-            return;
-        }
-        ran = true;
-        step(window);
-        window.EndDialog(platform::ui::IDCANCEL);
-    };
-    QTimer::singleShot(50, &window, poll);
-    window.DoModal();
-    EXPECT_TRUE(ran);
-}
-
-// A recorder card of the ini type with 3 leads, the only removable medium.
-class LongTermRoad : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(cards.isValid());
-        card = fs::path(cards.path().toStdString()) / "card";
-        fs::create_directories(card);
-        ASSERT_TRUE(recorder_cards::BuildIniCard3(card));
-        ::setenv("QUENTA_REMOVABLE", card.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        ::unsetenv("QUENTA_REMOVABLE");
-        holter_base::SetAlgorithmLibraryFolder({});
-        CHolterRstFileReadAndWrite::SetFileWriter({});
-    }
-
-    // 新建 → the patient form of the card → store and open; `more` acts on the windows the
-    // opening brings up (the analysis data dialog, the case window).
-    std::vector<std::string> CreateCaseFromCard(CVelmoraEcgLabDlg& window, std::map<std::string, ModalDriver::Handler> more)
-    {
-        more["CDlgNewPatient"] = [&](QWidget* dialog) {
-            auto* form = static_cast<CDlgNewPatient*>(dialog);
-            EXPECT_TRUE(form->CardFound());
-            SavePicture(form, QStringLiteral("NewPatientForm"));
-            Click(form, IDC_NEWPAT_STORE_OPEN);
-        };
-        ModalDriver driver(more);
-        Click(&window, IDC_LAB_CREATE);
-        // The form first; on a Zelo 3 card the choice of its recording comes before it.
-        const size_t form = !driver.seen.empty() && driver.seen.front() == "CZelo3CaseListDlg" ? 1 : 0;
-        EXPECT_GT(driver.seen.size(), form);
-        if (driver.seen.size() > form) {
-            EXPECT_EQ(driver.seen[form], "CDlgNewPatient");
-        }
-        return driver.seen;
-    }
-
-    QTemporaryDir cards;
-    fs::path card;
-};
-
-// Runs `act` on the next modal window of class `className` once it is on show (polled, so
-// that a window opened by a click still inside its handler is reached).
-void WhenModal(const char* className, std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, className, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible() || std::string(modal->metaObject()->className()) != className)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
-
-// Counts the analysis progress dialogs as they show and presses the cancel button of the
-// `cancelAt`-th (0: none), as a user does while that step runs.
-class ProgressWatcher : public QObject {
-public:
-    explicit ProgressWatcher(int cancelAt) : m_cancelAt(cancelAt) { qApp->installEventFilter(this); }
-    ~ProgressWatcher() override { qApp->removeEventFilter(this); }
-    int shown = 0;
-    bool cancelPressed = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = qobject_cast<CProgressDlg*>(watched);
-        if (dialog != nullptr && event->type() == QEvent::Show) {
-            ++shown;
-            if (shown == m_cancelAt) {
-                auto* cancel = platform::ui::FindChildById<CVelmoraBTN>(dialog, IDC_PROGRESS_CANCEL);
-                EXPECT_NE(cancel, nullptr);
-                if (cancel != nullptr) {
-                    SavePicture(dialog, QStringLiteral("AnalysisProgressWithCancel"));
-                    cancel->click();
-                    cancelPressed = true;
-                    EXPECT_FALSE(cancel->isEnabled());  // pressed once
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int m_cancelAt;
-};
-
-// Closes the case window through its return button, after a picture.
-ModalDriver::Handler CloseCaseWindow(const QString& picture, int* beatsShown = nullptr)
-{
-    return [picture, beatsShown](QWidget* window) {
-        SavePicture(window, picture);
-        if (beatsShown != nullptr)
-            *beatsShown = CHolterDataManager::GetInstance()->GetQrsRst()->GetSize();
-        Click(window, IDC_MODULE_RETURN);
-    };
-}
+// The road's own fixture: the card case of the kit.
+class LongTermRoad : public CardCase {};
 
 }  // namespace
 
@@ -1289,16 +1059,8 @@ TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
     std::vector<int> entries;
     int browsed = 0;
     size_t previewPages = 0;
-    const auto caseWindow = [&](QWidget* modules) {
-        // The window closes however the steps end (a failed step returns early).
-        struct Closer {
-            QWidget* modules;
-            ~Closer()
-            {
-                if (modules->isVisible())
-                    Click(modules, IDC_MODULE_RETURN);
-            }
-        } closer{modules};
+    // The window closes however the steps end (a failed step returns early).
+    const ModalDriver::Handler caseWindow = ThenReturn([&](QWidget* modules) {
         Click(modules, IDC_MODULE_REPORT);
         auto* report = modules->findChild<CReportMainDlg*>();
         ASSERT_NE(report, nullptr);
@@ -1358,7 +1120,7 @@ TEST_F(LongTermRoad, ReportSavedWhileBrowsingWavesHasTheStripsOfTheIdleSave)
         ASSERT_NE(print, nullptr);
         EXPECT_EQ(print->text(), QStringLiteral("打印..."));
         EXPECT_TRUE(PrintFromPreview(preview, 120000));
-    };
+    });
     const fs::path printed = work / "printed.pdf";
     ::setenv("QUENTA_PRINTER_PDF", printed.c_str(), 1);
     bool printDialog = false;

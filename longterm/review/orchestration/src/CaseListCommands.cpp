@@ -396,17 +396,33 @@ bool CVelmoraEcgLabDlg::OnCommand(int command)
         }
     }
     // The case keeps its whole-case paths, in the database and in the page.
+    StoreOpenCase(m_currentIndex, saved);
+    return true;
+}
+
+void CVelmoraEcgLabDlg::StoreOpenCase(int index, const SDiagnosisInfo& whole)
+{
+    if (index < 0 || index >= static_cast<int>(m_pageCases.size()))
+        return;
+    CPatientManager* manager = CPatientManager::GetPatientInInstance();
     SDiagnosisInfo back;
     manager->GetDiagnosisInfo(back);
-    back.Record.DataFilePath = saved.Record.DataFilePath;
-    back.Record.RstFilePath = saved.Record.RstFilePath;
-    back.Record.RstOrgFilePath = saved.Record.RstOrgFilePath;
+    SDiagnosisInfo& page = m_pageCases[static_cast<size_t>(index)];
+    const std::string id = caselist::CaseKey(whole);
+    if (id.empty() || caselist::CaseKey(back) != id) {
+        page = whole;
+        return;
+    }
+    back.Record.DataFilePath = whole.Record.DataFilePath;
+    back.Record.RstFilePath = whole.Record.RstFilePath;
+    back.Record.RstOrgFilePath = whole.Record.RstOrgFilePath;
+    // The lock is the list's; the module window never changes it.
+    back.LockFlag = whole.LockFlag;
+    // The conclusion typed on the report page and the print time live only in the open case
+    // until here: this store is what keeps them for the next opening and the next start.
     (void)manager->SaveDiagnosisInfo(back);
-    const SDiagnosisInfo refreshed = m_pageCases[static_cast<size_t>(m_currentIndex)];
-    page = saved;
-    page.Record.AnalysisTime = refreshed.Record.AnalysisTime;
-    page.Record.PrintTime = refreshed.Record.PrintTime;
-    return true;
+    page = back;
+    UpdateListOneItem(index);
 }
 
 void CVelmoraEcgLabDlg::ShowModules(int index)
@@ -427,8 +443,9 @@ void CVelmoraEcgLabDlg::ShowModules(int index)
     const bool analysed = page.Record.AnalysisTime != 0;
     holter_view::OpenCaseForReview(page, analysed ? holter_view::ECaseResults::Read : holter_view::ECaseResults::Leave);
     if (analysed) {
+        const SDiagnosisInfo opened = page;
         holter_view::RunModuleWindow(page, this);
-        UpdateListOneItem(index);
+        StoreOpenCase(index, opened);
         return;
     }
     if (!Opens(page.Record.DataFilePath)) {
@@ -459,7 +476,7 @@ void CVelmoraEcgLabDlg::ShowModules(int index)
         SDiagnosisInfo analysed;
         manager->GetDiagnosisInfo(analysed);
         holter_view::RunModuleWindow(analysed, this);
-        UpdateListOneItem(index);
+        StoreOpenCase(index, analysed);
     }
 }
 

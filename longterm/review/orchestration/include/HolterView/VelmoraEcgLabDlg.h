@@ -297,6 +297,10 @@ private:
     // The page index of the row whose first column shows number n; -1 outside the page.
     int PageIndexOfRow(int row) const;
     void OpenPageCase(int index);
+    // After the module window of page case `index`: the open case (with the conclusion, the print
+    // time and what its pages changed) is stored with the whole-case paths of `whole`, and the
+    // page case becomes the stored record.
+    void StoreOpenCase(int index, const SDiagnosisInfo& whole);
     int PageIndexOfCase(const std::string& caseId) const;
     std::filesystem::path DataFolder() const;
 
