@@ -181,6 +181,10 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // No record of the set is labelled with a short PR or pre-excitation: every "Short PR
     // interval" is a false call, most often from a P onset found late in a wide P wave.
     int shortPr = 0;
+    // Ventricular tachycardia called where the atrial activity is organised (a sinus rhythm, whose
+    // P waves lead each QRS, or atrial flutter, whose flutter waves run on through the complexes):
+    // a wide complex there is aberrant conduction or a bundle-branch block, not a ventricular rhythm.
+    std::string tachycardiaOnOrganisedAtria;
     // CHAPMAN_ONLY=<records> (e.g. "JS00412,JS00425") analyses those records alone; the floors
     // below then do not apply.
     const char* only = std::getenv("CHAPMAN_ONLY");
@@ -196,6 +200,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         (number % 2 == 0 ? even : odd).Add(row.classes, rhythm, o);
         all.Add(row.classes, rhythm, o);
         shortPr += o.HasAny({631}) ? 1 : 0;
+        if (o.Has(8520) && rhythm != "AF" && rhythm != kOtherRhythm) tachycardiaOnOrganisedAtria += " " + row.record;
         // CHAPMAN_BEATS=<record> prints that record's beat sequence (template type, RR before and
         // after, QRS width, P found, PR, likeness of the first 40 ms, T-against-QRS discordance,
         // share of leads with the dominant QRS shape) beside the dominant QRS duration;
@@ -228,6 +233,8 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     odd.Print("odd-numbered records");
     all.Print("all records");
     std::printf("\"Short PR interval\" called on %d records (none labelled)\n", shortPr);
+    std::printf("ventricular tachycardia called on sinus rhythm or flutter:%s\n",
+                tachycardiaOnOrganisedAtria.empty() ? " none" : tachycardiaOnOrganisedAtria.c_str());
 
     if (only != nullptr) return;
     // Floors under today's figures on the whole set: a change that loses ground fails here.
@@ -325,5 +332,6 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // which stopped the statements before the short PR; no longer pre-excited, it is a sinus
     // bradycardia with a short PR interval, the third of the set.
     EXPECT_LE(shortPr, 3);
+    EXPECT_EQ(tachycardiaOnOrganisedAtria, "");
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }
