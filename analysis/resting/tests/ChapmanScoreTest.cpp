@@ -9,10 +9,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,31 +110,7 @@ struct Tally {
     }
 };
 
-struct LabelRow {
-    std::string record;
-    std::set<std::string> classes;
-};
-
-std::vector<LabelRow> ReadLabels()
-{
-    std::vector<LabelRow> rows;
-    std::ifstream in(kChapmanData / "LABELS.tsv");
-    std::string line;
-    std::getline(in, line);  // column names
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string record, rate, codes, classes;
-        std::getline(fields, record, '\t');
-        std::getline(fields, rate, '\t');
-        std::getline(fields, codes, '\t');
-        std::getline(fields, classes, '\t');
-        LabelRow row{record, {}};
-        std::istringstream names(classes);
-        for (std::string name; std::getline(names, name, ',');) row.classes.insert(name);
-        rows.push_back(row);
-    }
-    return rows;
-}
+using labelled::LabelRow;
 
 void PrintAtrialEvidence(const std::string& record, const std::string& rhythm, const labelled::Outcome& o)
 {
@@ -174,7 +148,7 @@ std::string RhythmLabel(const std::set<std::string>& classes)
 
 TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
 {
-    const std::vector<LabelRow> rows = ReadLabels();
+    const std::vector<LabelRow> rows = labelled::ReadLabelRows(kChapmanData / "LABELS.tsv");
     ASSERT_EQ(rows.size(), 500u);
     Tally even, odd, all;
     const bool listMisses = std::getenv("CHAPMAN_LIST") != nullptr;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -67,6 +68,35 @@ inline bool Load(const std::filesystem::path& folder, const std::string& name, R
         r->leads.push_back(std::move(out));
     }
     return true;
+}
+
+// One row of a LABELS.tsv (tab-separated: record, sampling rate, SNOMED-CT codes, the labels'
+// abbreviations separated by commas, ...): the record and its label abbreviations.
+struct LabelRow {
+    std::string record;
+    std::set<std::string> classes;
+};
+
+// The rows of the LABELS.tsv `file`; its first line names the columns.
+inline std::vector<LabelRow> ReadLabelRows(const std::filesystem::path& file)
+{
+    std::vector<LabelRow> rows;
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);  // column names
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string record, rate, codes, classes;
+        std::getline(fields, record, '\t');
+        std::getline(fields, rate, '\t');
+        std::getline(fields, codes, '\t');
+        std::getline(fields, classes, '\t');
+        LabelRow row{record, {}};
+        std::istringstream names(classes);
+        for (std::string name; std::getline(names, name, ',');) row.classes.insert(name);
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 struct Outcome {

@@ -8,10 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,18 +167,9 @@ struct Stat {
 inline std::set<std::string> RecordsLabelled(const std::set<std::string>& abbreviations)
 {
     std::set<std::string> found;
-    std::ifstream in(kLudbData / "LABELS.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string record, rate, codes, abbrev;
-        std::getline(fields, record, '\t');
-        std::getline(fields, rate, '\t');
-        std::getline(fields, codes, '\t');
-        std::getline(fields, abbrev, '\t');
-        std::istringstream names(abbrev);
-        for (std::string name; std::getline(names, name, ',');) {
-            if (abbreviations.count(name) > 0) found.insert(record);
+    for (const labelled::LabelRow& row : labelled::ReadLabelRows(kLudbData / "LABELS.tsv")) {
+        for (const std::string& name : row.classes) {
+            if (abbreviations.count(name) > 0) found.insert(row.record);
         }
     }
     return found;
