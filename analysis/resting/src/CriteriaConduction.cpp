@@ -39,6 +39,14 @@ float AbsS(int l) { return std::fabs(ConductionL(l).s); }
 int Net(int l) { return ConductionL(l).qrsArea; }
 float RDurations(int l) { return static_cast<float>(ConductionL(l).rd + ConductionL(l).r2d); }
 
+// An R wave split by a notch that dips under the baseline: R and R' with an S between them that
+// is brief (at most 20 ms) and shallow (under a quarter of the taller R).
+bool NotchedR(int l)
+{
+    const LeadInterp& x = ConductionL(l);
+    return x.r2d != 0 && x.sd != 0 && x.sd <= 20 && std::fabs(x.s) < ConductionRmax(l) / 4;
+}
+
 // Whole steps of `step` by which x exceeds `limit`, plus one; 0 when it does not exceed it.
 int StepPoints(float x, float limit, float step)
 {
@@ -87,8 +95,11 @@ void EvaluateConductionBlocks()
         nS2 += ConductionL(l).sd >= lim.wideS2 ? 1 : 0;
         nRshort += ConductionL(l).rd < lim.shortR ? 1 : 0;
     }
+    // A broad lateral R of delayed left ventricular activation is often notched; where the notch
+    // dips just under the baseline the wave list holds it as R, a brief shallow S and R', and only
+    // R and R' together span the R wave (as the left bundle branch rule below reads it).
     for (int l : {kConductionI, kConductionAVL, kConductionV5, kConductionV6}) {
-        nR += ConductionL(l).rd >= lim.wideR ? 1 : 0;
+        nR += (NotchedR(l) ? RDurations(l) : static_cast<float>(ConductionL(l).rd)) >= lim.wideR ? 1 : 0;
     }
     const LeadInterp& v1 = ConductionL(kConductionV1);
     const bool v1Pattern = v1.sd != 0 && !(v1.r2d != 0 && v1.s2d == 0);

@@ -199,8 +199,22 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
             // The first P component in II and aVF (mV): the P polarity in the inferior leads tells a
             // sinus from a low atrial rhythm where the frontal P axis lies near its -30 degree limit.
             const auto& lead = ecginterp::State().leadInterp;
-            std::printf("%s  %-22s HR %3d  PR %4d  P axis %4d  P II %6.3f aVF %6.3f  %s\n", row.record.c_str(),
-                        labels.c_str(), o.heartRate, o.prMs, o.pAxis, lead[1].p1, lead[5].p1, o.Codes().c_str());
+            std::printf("%s  %-22s HR %3d  PR %4d  QRSd %3d  P axis %4d  P II %6.3f aVF %6.3f  %s\n", row.record.c_str(),
+                        labels.c_str(), o.heartRate, o.prMs, ecginterp::State().globalPart.qrsDuration, o.pAxis,
+                        lead[1].p1, lead[5].p1, o.Codes().c_str());
+        }
+        // CHAPMAN_QRS=<records> (or ALL) prints each lead's QRS waves as the conduction criteria read
+        // them: amplitude (mV) / duration (ms) of Q, R, R', S, S', the QRS area's sign and the lead's
+        // QRS onset and end.
+        const char* qrsDump = std::getenv("CHAPMAN_QRS");
+        if (qrsDump != nullptr && (std::string(qrsDump) == "ALL" || std::string(qrsDump).find(row.record) != std::string::npos)) {
+            static const char* const kNames[12] = {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"};
+            for (int l = 0; l < 12; ++l) {
+                const auto& x = ecginterp::State().leadInterp[l];
+                std::printf("    %-3s Q %6.2f/%3u R %5.2f/%3u R' %5.2f/%3u S %6.2f/%3u S' %6.2f/%3u net %6d on %4u off %4u (%3u) T1 %5.2f\n",
+                            kNames[l], x.q, x.qd, x.r, x.rd, x.r2, x.r2d, x.s, x.sd, x.s2, x.s2d, x.qrsArea, x.qrsOnset,
+                            x.qrsEnd, x.qrsEnd - x.qrsOnset, x.t1);
+            }
         }
     }
     even.Print("even-numbered records");
@@ -293,9 +307,16 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // JS00445's early first beat proved to be a swing of the V5 and V6 electrodes that no other
     // lead shows; since such a deflection is no longer taken for a beat, its rate of all beats
     // (58/min) names the bradycardia and no ectopic complex is stated.
+    // The left bundle-branch block's sensitivity rose from 66.7 to 77.8 % (+P 85.7 -> 87.5; even
+    // half 3/1/0 -> 4/0/0 true/missed/false, odd unchanged) and the nonspecific block lost a false
+    // call (+P 17.9 -> 18.5) when a broad lateral R split by a brief shallow notch under the
+    // baseline (R, an S of at most 20 ms and under a quarter of the taller R, R') came to count by
+    // both halves for the wide lateral R: JS00306 (fibrillation, 127 ms; V6 r 38 ms, notch 9 ms,
+    // R' 78 ms) was a nonspecific block. Counting R and R' whatever lay between them also took
+    // JS00025 (196 ms) but named JS00160's qRs r' in V6 (a deep 42 ms S) a left bundle-branch block.
     const Floor floors[] = {{"AF", 99.5, 95.5}, {"AFL", 81, 99},    {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
                             {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 61},
-                            {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
+                            {"RBBB", 73, 99},  {"LBBB", 77, 87}, {"NSIVCB", 33, 18.5}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
