@@ -40,11 +40,12 @@ int Net(int l) { return ConductionL(l).qrsArea; }
 float RDurations(int l) { return static_cast<float>(ConductionL(l).rd + ConductionL(l).r2d); }
 
 // An R wave split by a notch that dips under the baseline: R and R' with an S between them that
-// is brief (at most 20 ms) and shallow (under a quarter of the taller R).
+// is briefer than either half and less than half as deep as the taller half is high (a true S
+// followed by a small r' is as long as or longer than the r').
 bool NotchedR(int l)
 {
     const LeadInterp& x = ConductionL(l);
-    return x.r2d != 0 && x.sd != 0 && x.sd <= 20 && std::fabs(x.s) < ConductionRmax(l) / 4;
+    return x.r2d != 0 && x.sd != 0 && x.sd < std::min(x.rd, x.r2d) && std::fabs(x.s) < ConductionRmax(l) / 2;
 }
 
 // Whole steps of `step` by which x exceeds `limit`, plus one; 0 when it does not exceed it.

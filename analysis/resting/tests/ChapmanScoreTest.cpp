@@ -204,17 +204,10 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
                         lead[1].p1, lead[5].p1, o.Codes().c_str());
         }
         // CHAPMAN_QRS=<records> (or ALL) prints each lead's QRS waves as the conduction criteria read
-        // them: amplitude (mV) / duration (ms) of Q, R, R', S, S', the QRS area's sign and the lead's
-        // QRS onset and end.
+        // them (labelled::PrintQrsWaves).
         const char* qrsDump = std::getenv("CHAPMAN_QRS");
         if (qrsDump != nullptr && (std::string(qrsDump) == "ALL" || std::string(qrsDump).find(row.record) != std::string::npos)) {
-            static const char* const kNames[12] = {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"};
-            for (int l = 0; l < 12; ++l) {
-                const auto& x = ecginterp::State().leadInterp[l];
-                std::printf("    %-3s Q %6.2f/%3u R %5.2f/%3u R' %5.2f/%3u S %6.2f/%3u S' %6.2f/%3u net %6d on %4u off %4u (%3u) T1 %5.2f\n",
-                            kNames[l], x.q, x.qd, x.r, x.rd, x.r2, x.r2d, x.s, x.sd, x.s2, x.s2d, x.qrsArea, x.qrsOnset,
-                            x.qrsEnd, x.qrsEnd - x.qrsOnset, x.t1);
-            }
+            labelled::PrintQrsWaves();
         }
     }
     even.Print("even-numbered records");
@@ -310,10 +303,13 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // The left bundle-branch block's sensitivity rose from 66.7 to 77.8 % (+P 85.7 -> 87.5; even
     // half 3/1/0 -> 4/0/0 true/missed/false, odd unchanged) and the nonspecific block lost a false
     // call (+P 17.9 -> 18.5) when a broad lateral R split by a brief shallow notch under the
-    // baseline (R, an S of at most 20 ms and under a quarter of the taller R, R') came to count by
-    // both halves for the wide lateral R: JS00306 (fibrillation, 127 ms; V6 r 38 ms, notch 9 ms,
-    // R' 78 ms) was a nonspecific block. Counting R and R' whatever lay between them also took
-    // JS00025 (196 ms) but named JS00160's qRs r' in V6 (a deep 42 ms S) a left bundle-branch block.
+    // baseline (R, an S briefer than either half and less than half as deep as the taller is high,
+    // R') came to count by both halves for the wide lateral R: JS00306 (fibrillation, 127 ms; V6 r
+    // 38 ms, notch 9 ms, R' 78 ms) was a nonspecific block. On LUDB record 44 (a left bundle-branch
+    // block with fibrillation, 149 ms; notches of 30 ms in I and 14 ms in V6) is now named so, where
+    // it was a nonspecific block; no other LUDB record's statements changed. Counting R and R'
+    // whatever lay between them also took JS00025 (196 ms) but named JS00160's qRs r' in V6 (a deep
+    // 42 ms S after an R of 41 ms) a left bundle-branch block.
     const Floor floors[] = {{"AF", 99.5, 95.5}, {"AFL", 81, 99},    {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
                             {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 61},
                             {"RBBB", 73, 99},  {"LBBB", 77, 87}, {"NSIVCB", 33, 18.5}};

@@ -147,6 +147,13 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
             }
             std::printf("  %s\n", o.Codes().c_str());
         }
+        // LUDB_QRS=<record>[,<record>...] prints those records' QRS waves (labelled::PrintQrsWaves).
+        if (const char* qrs = std::getenv("LUDB_QRS")) {
+            if (("," + std::string(qrs) + ",").find("," + name + ",") != std::string::npos) {
+                std::printf("%s: %s\n", name.c_str(), o.Codes().c_str());
+                labelled::PrintQrsWaves();
+            }
+        }
     }
     whole.Print(
         "all records: analysis - reference (earliest onset / latest offset over 12 leads), one value per record");
