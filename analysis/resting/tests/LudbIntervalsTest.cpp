@@ -6,11 +6,15 @@
 // interval the runner prints the mean difference (analysis - reference), its standard deviation,
 // the tolerances the standard holds them to, and the records whose difference lies outside twice
 // the tolerance of the mean, for the whole set and for the odd- and even-numbered halves.
-// LUDB_LIST=1 lists every record's four intervals against the reference's.
+// LUDB_LIST=1 lists every record's four intervals against the reference's. Beside them it prints
+// the conduction statements that the QRS duration decides against the records' diagnoses.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +118,43 @@ struct IntervalScore {
     }
 };
 
+// The conduction statements that rest on the QRS duration, against the records' diagnoses: per
+// label, the statements that claim it, and the true, missed and false calls over the records
+// without a pacemaker, whole set and halves.
+struct ConductionClass {
+    const char* label;
+    std::set<int> statements;
+};
+const ConductionClass kLudbConduction[] = {
+    {"LBBB", {711}},           {"ILBBB", {712}},         {"CRBBB", {721, 722}},
+    {"IRBBB", {723, 724}},     {"LAFB", {731}},          {"NSIVCB", {741, 742}},
+};
+
+struct ConductionTally {
+    int tp[std::size(kLudbConduction)] = {}, fn[std::size(kLudbConduction)] = {}, fp[std::size(kLudbConduction)] = {};
+    std::string misses[std::size(kLudbConduction)], falses[std::size(kLudbConduction)];
+    void Add(const std::string& name, const std::set<std::string>& labels, const labelled::Outcome& o)
+    {
+        for (size_t c = 0; c < std::size(kLudbConduction); ++c) {
+            const bool labelled = labels.count(kLudbConduction[c].label) > 0;
+            const bool called = o.HasAny(kLudbConduction[c].statements);
+            tp[c] += labelled && called;
+            fn[c] += labelled && !called;
+            fp[c] += !labelled && called;
+            if (labelled && !called) misses[c] += " " + name;
+            if (!labelled && called) falses[c] += " " + name;
+        }
+    }
+    void Print(const char* title) const
+    {
+        std::printf("\n%s: conduction statements against the diagnoses (true / missed / false; records)\n", title);
+        for (size_t c = 0; c < std::size(kLudbConduction); ++c) {
+            std::printf("  %-6s %3d %3d %3d   missed:%s  false:%s\n", kLudbConduction[c].label, tp[c], fn[c], fp[c],
+                        misses[c].empty() ? " -" : misses[c].c_str(), falses[c].empty() ? " -" : falses[c].c_str());
+        }
+    }
+};
+
 }  // namespace
 
 TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
@@ -122,6 +163,11 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
     ASSERT_EQ(paced.size(), 8u);
     const bool list = std::getenv("LUDB_LIST") != nullptr;
     IntervalScore whole, unpaced, halves[2];
+    ConductionTally conduction, conductionHalves[2];
+    std::map<std::string, std::set<std::string>> diagnoses;
+    for (const labelled::LabelRow& row : labelled::ReadLabelRows(ludb::kLudbData / "LABELS.tsv")) {
+        diagnoses[row.record] = row.classes;
+    }
     int analysed = 0;
     for (int number = 1; number <= 100; ++number) {
         const std::string name = std::to_string(number);
@@ -140,6 +186,10 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
         whole.Add(name, measured, reference);
         if (!isPaced) unpaced.Add(name, measured, reference);
         halves[number % 2].Add(name, measured, reference);
+        if (!isPaced) {
+            conduction.Add(name, diagnoses[name], o);
+            conductionHalves[number % 2].Add(name, diagnoses[name], o);
+        }
         if (list) {
             std::printf("%3s %s", name.c_str(), isPaced ? "paced" : "     ");
             for (int k = 0; k < kIntervalKinds; ++k) {
@@ -160,6 +210,9 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
     unpaced.Print("without the paced records");
     halves[1].Print("odd-numbered records");
     halves[0].Print("even-numbered records");
+    conduction.Print("records without a pacemaker");
+    conductionHalves[1].Print("odd-numbered records without a pacemaker");
+    conductionHalves[0].Print("even-numbered records without a pacemaker");
     EXPECT_EQ(analysed, 100);
 
     // Floors under today's figures (ms): the size of each interval's mean difference and its
