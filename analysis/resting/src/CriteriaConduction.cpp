@@ -128,9 +128,11 @@ void EvaluateConductionBlocks()
         }
     }
     auto deepLeft = [](int l) { return ConductionL(l).qd >= 80 || ConductionL(l).sd >= 80; };
+    // The septal q of I, V5 and V6 (left-to-right septal activation) is lost in a left bundle-branch
+    // block; a broad Q there (40 ms or more) is a scar's, which the block does not remove.
     int lateralQ = 0;
     for (int l : {kConductionI, kConductionV5, kConductionV6}) {
-        lateralQ += ConductionL(l).q != 0 ? 1 : 0;
+        lateralQ += ConductionL(l).q != 0 && ConductionL(l).qd < 40 ? 1 : 0;
     }
     if (qrsd > 105 * k && Net(kConductionV1) < 0 && Net(kConductionV2) < 0 && deepLeft(kConductionV1) && deepLeft(kConductionV2) && lateralQ < 2 && nR >= 2) {
         ConductionSlotRef(kSlotLeftBundle) = 712;

@@ -309,7 +309,9 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // block with fibrillation, 149 ms; notches of 30 ms in I and 14 ms in V6) is now named so, where
     // it was a nonspecific block; no other LUDB record's statements changed. Counting R and R'
     // whatever lay between them also took JS00025 (196 ms) but named JS00160's qRs r' in V6 (a deep
-    // 42 ms S after an R of 41 ms) a left bundle-branch block.
+    // 42 ms S after an R of 41 ms) a left bundle-branch block. A lateral Q of 40 ms or more (a
+    // scar's) no longer counts as the septal q that withholds the left bundle-branch block: no
+    // Chapman call changed (LUDB record 83 is now named a left bundle-branch block).
     const Floor floors[] = {{"AF", 99.5, 95.5}, {"AFL", 81, 99},    {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
                             {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 61},
                             {"RBBB", 73, 99},  {"LBBB", 77, 87}, {"NSIVCB", 33, 18.5}};

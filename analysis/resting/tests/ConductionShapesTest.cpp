@@ -41,10 +41,17 @@ ConductionOutcome ConductionAnalyse(RestRecord& rec)
 // leads) a broad R without a septal q, which, when `notchDepthUv` is not 0, a notch in its middle
 // splits into two halves of some 55 ms each, the notch dipping that far under the baseline for
 // about 15 ms; the T wave opposed to the main QRS deflection.
-double LeftDelayBeat(int lead, int d, double notchDepthUv)
+// With `lateralQMs` not 0, V5 and V6 begin with a Q wave of that many ms (250 uV deep) and their
+// broad R follows it.
+double LeftDelayBeat(int lead, int d, double notchDepthUv, int lateralQMs = 0)
 {
     using synthetic_beats::Bump;
     double v = 0;
+    if (lateralQMs != 0 && (lead == 10 || lead == 11)) {
+        v += 90 * Bump(d, -230, -130) - 250 * Bump(d, -60, -60 + lateralQMs) +
+             (lead == 10 ? 1000 : 900) * Bump(d, -60 + lateralQMs - 5, 60) - 250 * Bump(d, 170, 400);
+        return v;
+    }
     v += (lead == 6 ? 60 : lead == 3 ? -80 : 90) * Bump(d, -230, -130);  // P (aVR inverted)
     auto broadR = [&](double uv) {
         if (notchDepthUv == 0) return uv * Bump(d, -60, 60);
@@ -91,5 +98,32 @@ TEST(RestEcgConduction, NotchedBroadLateralRNamesTheLeftBundleBranchBlock)
             << c.name << ": QRS " << o.qrsDuration << " ms, V6 R " << v6.r << "/" << v6.rd << " S " << v6.s << "/"
             << v6.sd << " R' " << v6.r2 << "/" << v6.r2d << ", " << o.text;
         EXPECT_EQ(o.codes.count(741) + o.codes.count(742), 0u) << c.name << ": " << o.text;
+    }
+}
+
+// The same left bundle-branch delay with a Q wave before the broad R of V5 and V6. A brief one is
+// the septal q of normal left-to-right septal activation, which the block abolishes: no left
+// bundle-branch block is named. A broad one (50 ms) is a scar's and leaves the block its name.
+TEST(RestEcgConduction, OnlyASeptalQInTheLateralLeadsWithholdsTheLeftBundleBranchBlock)
+{
+    const struct {
+        const char* name;
+        int qMs;
+        bool leftBundle;
+    } cases[] = {
+        {"septal q of 20 ms in V5 and V6", 20, false},
+        {"scar Q of 50 ms in V5 and V6", 50, true},
+    };
+    for (const auto& c : cases) {
+        RestRecord rec(kConductionRate, 10000);
+        synthetic_beats::SynthesiseBeats(rec, kConductionFirstBeat, kConductionRr,
+                                         [&](int lead, int, int d) { return LeftDelayBeat(lead, d, 0, c.qMs); });
+        const ConductionOutcome o = ConductionAnalyse(rec);
+        ASSERT_TRUE(o.analysed) << c.name;
+        const auto& v5 = ecginterp::State().leadInterp[10];
+        const auto& v6 = ecginterp::State().leadInterp[11];
+        EXPECT_EQ(o.codes.count(711) + o.codes.count(712), c.leftBundle ? 1u : 0u)
+            << c.name << ": QRS " << o.qrsDuration << " ms, V5 Q " << v5.q << "/" << v5.qd << " V6 Q " << v6.q << "/"
+            << v6.qd << " R " << v6.r << "/" << v6.rd << ", " << o.text;
     }
 }

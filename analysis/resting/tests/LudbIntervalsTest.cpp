@@ -215,6 +215,20 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
     conductionHalves[0].Print("even-numbered records without a pacemaker");
     EXPECT_EQ(analysed, 100);
 
+    // Floors under today's conduction calls on the unpaced records: at least as many true calls,
+    // no more false ones. The complete left bundle-branch block rose from 1 true call to 3 (44 and
+    // 83, one in each half; 24 is read as pre-excitation on a PR measured 59 ms short) and the
+    // nonspecific block lost two false calls: record 44's lateral R waves are notched under the
+    // baseline (30 ms in I, 14 ms in V6), and record 83 (a block over septal, anterior and posterior
+    // scars) has a Q of 72 ms in V5, a scar's, which the septal-q test no longer counts.
+    const struct {
+        int tp, fp;
+    } conductionFloors[std::size(kLudbConduction)] = {{3, 1}, {0, 0}, {2, 2}, {2, 1}, {1, 0}, {1, 10}};
+    for (size_t c = 0; c < std::size(kLudbConduction); ++c) {
+        EXPECT_GE(conduction.tp[c], conductionFloors[c].tp) << kLudbConduction[c].label;
+        EXPECT_LE(conduction.fp[c], conductionFloors[c].fp) << kLudbConduction[c].label;
+    }
+
     // Floors under today's figures (ms): the size of each interval's mean difference and its
     // standard deviation, over the whole set and over each half.
     struct Floor {
