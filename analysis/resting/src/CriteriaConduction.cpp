@@ -39,6 +39,15 @@ float AbsS(int l) { return std::fabs(ConductionL(l).s); }
 int Net(int l) { return ConductionL(l).qrsArea; }
 float RDurations(int l) { return static_cast<float>(ConductionL(l).rd + ConductionL(l).r2d); }
 
+// An R wave split by a notch that dips under the baseline: R and R' with an S between them that
+// is briefer than either half and less than half as deep as the taller half is high (a true S
+// followed by a small r' is as long as or longer than the r').
+bool NotchedR(int l)
+{
+    const LeadInterp& x = ConductionL(l);
+    return x.r2d != 0 && x.sd != 0 && x.sd < std::min(x.rd, x.r2d) && std::fabs(x.s) < ConductionRmax(l) / 2;
+}
+
 // Whole steps of `step` by which x exceeds `limit`, plus one; 0 when it does not exceed it.
 int StepPoints(float x, float limit, float step)
 {
@@ -87,8 +96,11 @@ void EvaluateConductionBlocks()
         nS2 += ConductionL(l).sd >= lim.wideS2 ? 1 : 0;
         nRshort += ConductionL(l).rd < lim.shortR ? 1 : 0;
     }
+    // A broad lateral R of delayed left ventricular activation is often notched; where the notch
+    // dips just under the baseline the wave list holds it as R, a brief shallow S and R', and only
+    // R and R' together span the R wave (as the left bundle branch rule below reads it).
     for (int l : {kConductionI, kConductionAVL, kConductionV5, kConductionV6}) {
-        nR += ConductionL(l).rd >= lim.wideR ? 1 : 0;
+        nR += (NotchedR(l) ? RDurations(l) : static_cast<float>(ConductionL(l).rd)) >= lim.wideR ? 1 : 0;
     }
     const LeadInterp& v1 = ConductionL(kConductionV1);
     const bool v1Pattern = v1.sd != 0 && !(v1.r2d != 0 && v1.s2d == 0);
@@ -116,9 +128,11 @@ void EvaluateConductionBlocks()
         }
     }
     auto deepLeft = [](int l) { return ConductionL(l).qd >= 80 || ConductionL(l).sd >= 80; };
+    // The septal q of I, V5 and V6 (left-to-right septal activation) is lost in a left bundle-branch
+    // block; a broad Q there (40 ms or more) is a scar's, which the block does not remove.
     int lateralQ = 0;
     for (int l : {kConductionI, kConductionV5, kConductionV6}) {
-        lateralQ += ConductionL(l).q != 0 ? 1 : 0;
+        lateralQ += ConductionL(l).q != 0 && ConductionL(l).qd < 40 ? 1 : 0;
     }
     if (qrsd > 105 * k && Net(kConductionV1) < 0 && Net(kConductionV2) < 0 && deepLeft(kConductionV1) && deepLeft(kConductionV2) && lateralQ < 2 && nR >= 2) {
         ConductionSlotRef(kSlotLeftBundle) = 712;

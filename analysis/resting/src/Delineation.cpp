@@ -417,63 +417,95 @@ int EndAfterTurn(const int16_t* w, int rx, int threshold, int limit)
     return end;
 }
 
-}  // namespace
+// The stretch of a lead's scale-6 detail searched for its T wave: from just after the QRS end to
+// the composite T end (or, without one, a little before the close of the T window the RR gives).
+struct TSearchWindow {
+    int start = 0;  // first sample after the QRS end
+    int last = 0;   // the search stops before this sample
+    int close = 0;  // the close of the T window: the QRS onset plus the T window for the RR
+};
 
-void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
+// The T search window of a lead with `count` detail samples and QRS onset `qrsOnset`; false when
+// the RR leaves no room for a T wave after the QRS.
+bool TSearchWindowOf(int count, int qrsOnset, TSearchWindow* window)
 {
-    RestState& s = State();
+    const RestState& s = State();
     const DurationConstants& dc = s.dc;
     const int rate = s.settings.rate;
     const int rr = s.meanRr;
     const int rrMs = rate > 0 ? rr * 1000 / rate : 0;
-    const int qon = qrsOnset;
-    const int qend = s.fiducials[3];
-    LEADTPAR& t = s.leadT[lead];
-
-    const int start = qend + rr / 50;
+    const int start = s.fiducials[3] + rr / 50;
     int wMs = TWindowMs(rrMs);
     if (wMs > rr - dc.D80) {
         wMs = rr - dc.D80;
     }
-    int z = qon + rate * wMs / 1000;
+    int z = qrsOnset + rate * wMs / 1000;
     const int c = MeanPrematureCoupling();
     if (c != 0) {
-        z = qon - dc.D10 + c;
+        z = qrsOnset - dc.D10 + c;
     }
     if (z <= start) {
-        NoT(t);
-        return;
+        return false;
     }
-    if (z - qon > 55 * dc.D10) {
-        z = qon + 55 * dc.D10;
+    if (z - qrsOnset > 55 * dc.D10) {
+        z = qrsOnset + 55 * dc.D10;
     }
     int y = s.composite[5] != kNotMeasured ? s.composite[5] : z - rr / 50;
     if (y >= count) {
         y = count - 10;
     }
     if (y < start + rr / 10 || start < 0) {
-        NoT(t);
-        return;
+        return false;
     }
+    *window = {start, y, z};
+    return true;
+}
 
+// A value of the detail and where it lies.
+struct DetailPoint {
+    int value = 0;
+    int at = 0;
+};
+
+// The main T slope of a lead: the largest detail in the window. A largest detail at the window's
+// first samples that only falls from there is the decaying tail of the QRS (its flattened copy
+// steps onto the ST level), not a slope of the T wave: the T wave's slopes are turning points of
+// the detail inside the window. The main extremum is then taken after that tail has died away.
+// Taken at the window's start, the lead's T wave was delineated on the ST segment and its end
+// fell before the T peak.
+DetailPoint MainTSlope(const int16_t* w, const TSearchWindow& window)
+{
+    const int start = window.start, y = window.last;
     int v, pk;
     LargestDetail(w, start, y, &v, &pk);
-    // A largest detail at the window's first samples that only falls from there is the decaying
-    // tail of the QRS (its flattened copy steps onto the ST level), not a slope of the T wave: the
-    // T wave's slopes are turning points of the detail inside the window. The main extremum is
-    // then taken after that tail has died away. Taken at the window's start, the lead's T wave
-    // was delineated on the ST segment and its end fell before the T peak.
     if (pk - start <= 3) {
         int r = pk;
         while (r + 1 < y && AbsAt(w, r + 1) < AbsAt(w, r) && SameSign(DelineationAt(w, r + 1), v)) ++r;
         if (r > pk && r + 1 < y) LargestDetail(w, r, y, &v, &pk);
     }
+    return {v, pk};
+}
+
+// The turns of the detail around the main slope: up to three slopes of alternating sign (sorted),
+// the first and the last turn found with their detail values, and where the largest turn of the
+// other sign than the main slope lies (0 when there is none).
+struct TTurns {
+    int list[8] = {};
+    int count = 0;
+    DetailPoint first, last;
+    int opposite = 0;
+};
+
+// Looks for the turns before and after the main slope `main`, lowering the candidate threshold
+// over up to six rounds until a turn other than the main slope is found.
+TTurns CollectTTurns(const int16_t* w, const TSearchWindow& window, DetailPoint main)
+{
+    const DurationConstants& dc = State().dc;
+    const int rr = State().meanRr;
+    const int start = window.start, y = window.last;
+    const int v = main.value, pk = main.at;
     const int a = DelineationAbs(v);
     int p = a > A(3500) ? a / 6 : a > A(2500) ? a / 5 : a * 40 / 100;
-    if (a < A(400)) {
-        NoT(t);
-        return;
-    }
 
     int list[8] = {pk, 0, 0, 0, 0, 0, 0, 0};
     int listCount = 1;
@@ -520,14 +552,30 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
         rv = DelineationAt(w, rx);
     }
 
+    TTurns turns;
+    std::copy(std::begin(list), std::end(list), std::begin(turns.list));
+    turns.count = listCount;
+    turns.first = {lv, lx};
+    turns.last = {rv, rx};
+    turns.opposite = b;
+    return turns;
+}
+
+// The lead's T phases and shape code from its turns: two or three slopes give one or two phases
+// (shape 1/2 or 3/4 by the sign of the first); one slope with a turn of the other sign gives the
+// phase between them; one slope alone gives shape 0.
+void AssignTPhases(const int16_t* w, const TTurns& turns, LEADTPAR& t)
+{
+    const int* list = turns.list;
+    const int b = turns.opposite;
     t.phase[0] = TPhase{};
     t.phase[1] = TPhase{};
-    if (listCount == 2) {
+    if (turns.count == 2) {
         t.phaseCount = 1;
         t.phase[0].start = list[0];
         t.phase[0].end = list[1];
         t.shapeCode = DelineationAt(w, list[0]) > 0 ? 1 : 2;
-    } else if (listCount == 3) {
+    } else if (turns.count == 3) {
         t.phaseCount = 2;
         t.phase[0].start = list[0];
         t.phase[0].end = list[1];
@@ -546,15 +594,20 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
         t.phase[0].start = list[0];
         t.phase[0].end = list[0];
     }
+}
 
-    const int l = DelineationAbs(lv);
+// The T onset before the first turn: the first sample back from it, after the window's start,
+// where the detail has fallen under the onset threshold or turns, the threshold growing until one
+// is found. The threshold follows the first turn's size (and for a middling one the last turn's).
+int TOnsetBeforeFirstTurn(const int16_t* w, const TTurns& turns, int start)
+{
+    const int lx = turns.first.at;
+    const int l = DelineationAbs(turns.first.value);
     int onT;
     if (l > A(3000)) onT = l * 30 / 100;
     else if (l > A(1500)) onT = l * 40 / 100;
-    else if (l >= A(500)) onT = DelineationAbs(rv) * 60 / 100;
+    else if (l >= A(500)) onT = DelineationAbs(turns.last.value) * 60 / 100;
     else onT = l * 90 / 100;
-    const int rmag = DelineationAbs(rv);
-    int endT = rmag * TEndThresholdPercent(rmag) / 100;
 
     int onset = lx;
     for (int pass = 0; pass < 15 && onset == lx; ++pass) {
@@ -566,18 +619,49 @@ void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
         }
         onT = Grow(onT);
     }
-    const int end = EndAfterTurn(w, rx, endT, y);
-    t.tOnset = onset;
-    t.tEnd = end;
+    return onset;
+}
+
+// The T end of a lead whose T wave showed its ascent only (shape 0): it ends on its descending
+// limb. The descent may run past the T window, whose length follows the RR for a normal QT and
+// which a long QT outlasts; it cannot run into the next P wave, which starts no earlier than 250
+// ms before the next QRS for a PR up to 250 ms, nor past the T search's 550 ms cap.
+int TEndOnDescendingLimb(const int16_t* w, int count, int qrsOnset, int lead, const TSearchWindow& window, int rx,
+                         int end)
+{
+    const RestState& s = State();
+    const DurationConstants& dc = s.dc;
+    const int16_t* x = s.medianSmoothed[lead];
+    const int baseline = BaselineBeforeQrs(x, qrsOnset, s.settings.rate);
+    const int band = WaveMeasureNoiseBand(x, qrsOnset, dc.D10, 3.0, std::numeric_limits<int>::max());
+    const int reach = std::max(window.close, std::min(qrsOnset + s.meanRr - dc.D250, qrsOnset + 55 * dc.D10));
+    return EndAfterAscent(w, x, baseline, band, rx, end, std::min(reach, count - 1));
+}
+
+}  // namespace
+
+void DelineateTOn(const int16_t* w, int count, int qrsOnset, int lead)
+{
+    LEADTPAR& t = State().leadT[lead];
+    TSearchWindow window;
+    if (!TSearchWindowOf(count, qrsOnset, &window)) {
+        NoT(t);
+        return;
+    }
+    const DetailPoint main = MainTSlope(w, window);
+    if (DelineationAbs(main.value) < A(400)) {
+        NoT(t);
+        return;
+    }
+    const TTurns turns = CollectTTurns(w, window, main);
+    AssignTPhases(w, turns, t);
+
+    const int rmag = DelineationAbs(turns.last.value);
+    const int endT = rmag * TEndThresholdPercent(rmag) / 100;
+    t.tOnset = TOnsetBeforeFirstTurn(w, turns, window.start);
+    t.tEnd = EndAfterTurn(w, turns.last.at, endT, window.last);
     if (t.shapeCode == 0) {
-        const int16_t* x = s.medianSmoothed[lead];
-        const int baseline = BaselineBeforeQrs(x, qon, rate);
-        const int band = WaveMeasureNoiseBand(x, qon, dc.D10, 3.0, std::numeric_limits<int>::max());
-        // The descent may run past the T window, whose length follows the RR for a normal QT and
-        // which a long QT outlasts; it cannot run into the next P wave, which starts no earlier
-        // than 250 ms before the next QRS for a PR up to 250 ms, nor past the T search's 550 ms cap.
-        const int reach = std::max(z, std::min(qon + rr - dc.D250, qon + 55 * dc.D10));
-        t.tEnd = EndAfterAscent(w, x, baseline, band, rx, end, std::min(reach, count - 1));
+        t.tEnd = TEndOnDescendingLimb(w, count, qrsOnset, lead, window, turns.last.at, t.tEnd);
     }
 }
 

@@ -166,6 +166,11 @@ int FlatPointBeforeQrs(const int16_t* x, int qrsOnset)
     return qrsOnset;
 }
 
+namespace {
+
+// A step's result when the flow goes on to the next step (the others: kFlowStopped, kFlowComplete).
+constexpr int kFlowGoesOn = 0;
+
 #define RUN_STAGE(call)              \
     do {                             \
         call;                        \
@@ -174,24 +179,22 @@ int FlatPointBeforeQrs(const int16_t* x, int qrsOnset)
         }                            \
     } while (0)
 
-int AnalyseMainFlow()
+// 2. Baseline removal; III, aVR, aVL, aVF rebuilt. Broken leads are left out (silenced) by the
+// conditioning; with too few intact leads left the recording cannot be analysed.
+int ConditionAndCheckLeads()
 {
     RestState& s = State();
-    const int rate = s.settings.rate;
-
-    // 1. Constants and reset of the working results.
-    DeriveDurationConstants(rate);
-    const DurationConstants& dc = s.dc;
-
-    // 2. Baseline removal; III, aVR, aVL, aVF rebuilt.
     RUN_STAGE(ConditionLeads());
-    // Broken leads are left out (silenced) by the conditioning; with too few intact leads left
-    // the recording cannot be analysed.
     if (TooFewIntactLeads(s.brokenLeads)) {
         return StopWithMarker133();
     }
+    return kFlowGoesOn;
+}
 
-    // 3. Pacemaker pulses.
+// 3. Pacemaker pulses, blanked where found.
+int FindPacemakerPulses()
+{
+    RestState& s = State();
     int pulses = 0;
     RUN_STAGE(pulses = s.pacingChannel ? DetectPulsesOnChannel(s.pacingChannel, s.settings.paceMode)
                                        : DetectPulsesOnLeads(s.settings.paceMode));
@@ -199,8 +202,13 @@ int AnalyseMainFlow()
         s.pacingIndicator = 1;
         RUN_STAGE(BlankPulses());
     }
+    return kFlowGoesOn;
+}
 
-    // 4.-6. Low-pass, quiet leads, fibrillation test.
+// 4.-6. Low-pass, quiet leads, fibrillation test: ventricular fibrillation stops the flow.
+int FilterAndTestFibrillation()
+{
+    RestState& s = State();
     RUN_STAGE(LowPassLeads());
     RUN_STAGE(ChooseQuietLeads());
     int fibrillation = 0;
@@ -209,26 +217,43 @@ int AnalyseMainFlow()
         s.fibrillationIndicator = 1;
         return kFlowStopped;
     }
+    return kFlowGoesOn;
+}
 
-    // 7.-9. QRS detection.
+// 7.-9. QRS detection; fewer than three complexes stop the flow.
+int DetectAndListQrs()
+{
+    RestState& s = State();
     RUN_STAGE(BuildDetectionSignal());
     RUN_STAGE(DetectQrs());
     RUN_STAGE(CompactQrsList());
     // A deflection of one electrode alone is no beat: it leaves the list before anything counts it.
     RUN_STAGE(DropSingleElectrodeDeflections());
     RUN_STAGE(DropPacedNonVentricularDetections());
-    int n = CountQrs();
-    s.qrsCount = n;
-    if (n < 3) {
+    s.qrsCount = CountQrs();
+    if (s.qrsCount < 3) {
         return kFlowStopped;
     }
+    return kFlowGoesOn;
+}
 
-    // 10. Pacing type.
+// 10. Pacing type.
+int TypePacing()
+{
+    RestState& s = State();
     if (s.pacingIndicator) {
         RUN_STAGE(s.pacingType = ClassifyPacing());
     }
+    return kFlowGoesOn;
+}
 
-    // 11. Mean RR plausibility.
+// 11. Mean RR plausibility: a rate too fast stands for noise in every lead; outside 24 to 360
+// beats per minute the flow stops.
+int CheckMeanRr()
+{
+    RestState& s = State();
+    const int rate = s.settings.rate;
+    const int n = s.qrsCount;
     s.meanRr = (s.qrsList[n - 1] - s.qrsList[1]) / (n - 2);
     if (s.meanRr < rate / 3) {
         const int32_t level = static_cast<int32_t>(A(10));
@@ -239,23 +264,39 @@ int AnalyseMainFlow()
     if (s.meanRr < rate / 6 || s.meanRr > 2.5 * rate) {
         return StopWithMarker3();
     }
+    return kFlowGoesOn;
+}
 
-    // 12. A complex too close to the end of the window is dropped. Its position is kept aside: the
-    // window cut its T wave, yet its coupling interval and its QRS still tell an early beat.
-    if (dc.windowSamples - s.qrsList[n] < 50 * dc.D10) {
+// 12. A complex too close to the end of the window is dropped. Its position is kept aside: the
+// window cut its T wave, yet its coupling interval and its QRS still tell an early beat.
+int DropTrailingComplex()
+{
+    RestState& s = State();
+    const int n = s.qrsCount;
+    if (s.dc.windowSamples - s.qrsList[n] < 50 * s.dc.D10) {
         s.trailingQrs = s.qrsList[n];
         s.qrsList[n] = 0;
         s.qrsWidths[n] = 0;
-        --n;
-        s.qrsCount = n;
+        s.qrsCount = n - 1;
     }
+    return kFlowGoesOn;
+}
 
-    // 13. Beat typing on II, V2, V6.
+// 13. Beat typing on II, V2, V6.
+int TypeBeats()
+{
+    RestState& s = State();
     RUN_STAGE(LabelBeats());
     RUN_STAGE(DominantTemplates());
     RUN_STAGE(ReviseBeatLabels());
+    return kFlowGoesOn;
+}
 
-    // 14. Dominant beats, alignment, median beats.
+// 14.-15. Dominant beats, alignment, median beats; the median beats for the record, in the
+// record's own sample scale.
+int FormAndPublishMedianBeats()
+{
+    RestState& s = State();
     int marker = 0;
     RUN_STAGE(marker = FormMedianBeats());
     if (marker == 3) {
@@ -264,66 +305,83 @@ int AnalyseMainFlow()
     if (marker == 133) {
         return StopWithMarker133();
     }
-
-    // 15. Median beats for the record, in the record's own sample scale.
-    {
-        const auto& source = s.pacingIndicator ? s.medianUnblanked : s.medianRaw;
-        for (int lead = 0; lead < kMaxLeads; ++lead) {
-            for (int i = 0; i < kMedianSamples; ++i) {
-                s.medianOut[lead][i] = static_cast<int16_t>(static_cast<uint16_t>(source[lead][i]) << s.settings.shift);
-            }
+    const auto& source = s.pacingIndicator ? s.medianUnblanked : s.medianRaw;
+    for (int lead = 0; lead < kMaxLeads; ++lead) {
+        for (int i = 0; i < kMedianSamples; ++i) {
+            s.medianOut[lead][i] = static_cast<int16_t>(static_cast<uint16_t>(source[lead][i]) << s.settings.shift);
         }
     }
+    return kFlowGoesOn;
+}
 
-    // 16. Composite QRS.
+// 16.-17. Composite QRS, then the per-lead QRS delineation on the 4th wavelet detail.
+int DelineateQrsOnLeads()
+{
+    RestState& s = State();
     RUN_STAGE(FindCompositeFiducials(1));
     if (s.composite[2] == kNotMeasured || s.composite[3] == kNotMeasured) {
         return StopWithMarker133();
     }
-
-    // 17. Per-lead QRS delineation on the 4th wavelet detail.
     for (int lead = 0; lead < s.settings.leadCount; ++lead) {
         RUN_STAGE(WaveletTransform(s.medianSmoothed[lead], 4, s.waveletDetail[lead]));
         RUN_STAGE(DelineateLeadQrs(lead));
     }
+    return kFlowGoesOn;
+}
 
-    // 18. Global QRS onset and end.
+// 18. Global QRS onset and end: voted, the waves labelled, voted again and kept inside the
+// composite's onset and end.
+int VoteGlobalQrs()
+{
+    RestState& s = State();
+    const DurationConstants& dc = s.dc;
     RUN_STAGE(s.fiducials[2] = VoteGlobalFiducial(2));
     RUN_STAGE(s.fiducials[3] = VoteGlobalFiducial(3));
     RUN_STAGE(LabelQrsWaves());
-    {
-        int onset = 0, end = 0;
-        RUN_STAGE(onset = VoteGlobalFiducial(2));
-        RUN_STAGE(end = VoteGlobalFiducial(3));
-        s.fiducials[2] = std::max(s.composite[2] + dc.D10 / 2, onset);
-        s.fiducials[3] = std::min(s.composite[3] - dc.D10 / 2, end);
-        // A ventricular-paced complex begins with its stimulus: the slow first part of the
-        // depolarisation spreading from the electrode stays under the onset thresholds, and a
-        // recorder's pulse artefact ahead of the spike is no part of the QRS. An onset found more
-        // than 20 ms before the pulse (the ventricles already activated: a fusion beat) is kept.
-        int pulse = kNotMeasured;
-        RUN_STAGE(pulse = VentricularPulseInMedian());
-        if (pulse != kNotMeasured && s.fiducials[2] >= pulse - dc.D20 && pulse < s.fiducials[3]) {
-            s.fiducials[2] = pulse;
-        }
+    int onset = 0, end = 0;
+    RUN_STAGE(onset = VoteGlobalFiducial(2));
+    RUN_STAGE(end = VoteGlobalFiducial(3));
+    s.fiducials[2] = std::max(s.composite[2] + dc.D10 / 2, onset);
+    s.fiducials[3] = std::min(s.composite[3] - dc.D10 / 2, end);
+    // A ventricular-paced complex begins with its stimulus: the slow first part of the
+    // depolarisation spreading from the electrode stays under the onset thresholds, and a
+    // recorder's pulse artefact ahead of the spike is no part of the QRS. An onset found more
+    // than 20 ms before the pulse (the ventricles already activated: a fusion beat) is kept.
+    int pulse = kNotMeasured;
+    RUN_STAGE(pulse = VentricularPulseInMedian());
+    if (pulse != kNotMeasured && s.fiducials[2] >= pulse - dc.D20 && pulse < s.fiducials[3]) {
+        s.fiducials[2] = pulse;
     }
     for (int lead = 0; lead < kMaxLeads; ++lead) {
         s.leadQrs[lead].qrsDurationMs = s.leadQrs[lead].qrsEnd - s.leadQrs[lead].qrsOnset;
     }
+    return kFlowGoesOn;
+}
 
-    // 19. Beat sequence.
+// 19. Beat sequence.
+int SequenceBeats()
+{
+    RestState& s = State();
     RUN_STAGE(BuildBeatSequence());
+    return kFlowGoesOn;
+}
 
-    // 20. QRS plausibility.
-    {
-        const int width = s.fiducials[3] - s.fiducials[2];
-        if (s.fiducials[2] == kNotMeasured || s.fiducials[3] == kNotMeasured || width < 3 * dc.D10 ||
-            width > 30 * dc.D10) {
-            return StopWithMarker133();
-        }
+// 20. QRS plausibility: a QRS narrower than 30 ms or wider than 300 ms stops the flow.
+int CheckQrsWidth()
+{
+    const RestState& s = State();
+    const int width = s.fiducials[3] - s.fiducials[2];
+    if (s.fiducials[2] == kNotMeasured || s.fiducials[3] == kNotMeasured || width < 3 * s.dc.D10 ||
+        width > 30 * s.dc.D10) {
+        return StopWithMarker133();
     }
+    return kFlowGoesOn;
+}
 
-    // 21. QRS flattened from the flat point before its onset, 6th wavelet detail.
+// 21. QRS flattened from the flat point before its onset, 6th wavelet detail.
+int TransformFlattenedBeats()
+{
+    RestState& s = State();
     for (int lead = 0; lead < s.settings.leadCount; ++lead) {
         int16_t* x = s.medianFlattened[lead];
         std::memcpy(x, s.medianSmoothed[lead], sizeof s.medianFlattened[lead]);
@@ -336,36 +394,50 @@ int AnalyseMainFlow()
         }
         RUN_STAGE(WaveletTransform(x, 6, s.waveletDetail[lead]));
     }
+    return kFlowGoesOn;
+}
 
-    // 22.-23. T wave.
+// 22.-23. T wave: composite, per lead, voted; an implausible T width stops the flow.
+int DelineateTWaves()
+{
+    RestState& s = State();
+    const int rate = s.settings.rate;
     RUN_STAGE(FindCompositeFiducials(2));
     for (int lead = 0; lead < s.settings.leadCount; ++lead) {
         RUN_STAGE(DelineateLeadT(lead));
     }
     RUN_STAGE(s.fiducials[4] = VoteGlobalFiducial(4));
     RUN_STAGE(s.fiducials[5] = VoteGlobalFiducial(5));
-    {
-        const int width = s.fiducials[5] - s.fiducials[4];
-        if (width > 7 * rate || width <= 0.01 * rate) {
-            return StopWithMarker133();
-        }
+    const int width = s.fiducials[5] - s.fiducials[4];
+    if (width > 7 * rate || width <= 0.01 * rate) {
+        return StopWithMarker133();
     }
+    return kFlowGoesOn;
+}
 
-    // 24.-25. P wave.
+// 24.-25. P wave: atrial activity, composite, per lead, voted.
+int DelineatePWaves()
+{
+    RestState& s = State();
     RUN_STAGE(AnalyseAtrialActivity(0));
     RUN_STAGE(FindCompositeFiducials(0));
     for (int lead = 0; lead < s.settings.leadCount; ++lead) {
         RUN_STAGE(DelineateLeadP(lead));
     }
-    RUN_STAGE(s.fiducials[0] = VoteGlobalFiducial(0) - dc.D10);
+    RUN_STAGE(s.fiducials[0] = VoteGlobalFiducial(0) - s.dc.D10);
     RUN_STAGE(s.fiducials[1] = VoteGlobalFiducial(1));
+    return kFlowGoesOn;
+}
 
-    // 26. Measurements.
-    // The P measurement moves each lead's onset forward from the global onset to where its P wave
-    // has risen clear of the noise, so a second vote over those onsets could only land later, past
-    // the first atrial deflection; it found the P onset about 20 ms after the cardiologists' earliest
-    // mark and shortened the PR enough to call "short PR" on normal records. The global P onset
-    // stays the first vote's: the earliest onset on which several leads agree, 10 ms before it.
+// 26. Measurements.
+// The P measurement moves each lead's onset forward from the global onset to where its P wave
+// has risen clear of the noise, so a second vote over those onsets could only land later, past
+// the first atrial deflection; it found the P onset about 20 ms after the cardiologists' earliest
+// mark and shortened the PR enough to call "short PR" on normal records. The global P onset
+// stays the first vote's: the earliest onset on which several leads agree, 10 ms before it.
+int MeasureWavesAndIntervals()
+{
+    RestState& s = State();
     RUN_STAGE(MeasureLeadP());
     RUN_STAGE(s.fiducials[1] = VoteGlobalFiducial(1));
     RUN_STAGE(MeasureLeadT());
@@ -373,20 +445,52 @@ int AnalyseMainFlow()
     RUN_STAGE(s.fiducials[5] = VoteGlobalFiducial(5));
     RUN_STAGE(ClampLeadFiducials());
     RUN_STAGE(MeasureGlobalIntervals());
+    return kFlowGoesOn;
+}
 
-    // 27.-28. Per-beat parameters, atrial analysis, rhythm and morphology statements.
+// 27.-28. Per-beat parameters, atrial analysis, rhythm and morphology statements.
+int MakeStatements()
+{
+    RestState& s = State();
     RUN_STAGE(FillEveryBeatPar());
     RUN_STAGE(FinishAtrialAnalysis());
     RUN_STAGE(MakeRhythmStatements());
     RUN_STAGE(RunMorphologyCriteria(0));
+    return kFlowGoesOn;
+}
 
-    // 29.-31. Packing and Minnesota codes.
+// 29.-31. Packing and Minnesota codes.
+int PackAndCode()
+{
+    RestState& s = State();
     RUN_STAGE(PackResults());
     RUN_STAGE(EvaluateMinnesotaCodes());
     CopyMinnesotaCodes();
-    return kFlowComplete;
+    return kFlowGoesOn;
 }
 
 #undef RUN_STAGE
+
+}  // namespace
+
+int AnalyseMainFlow()
+{
+    // 1. Constants and reset of the working results.
+    DeriveDurationConstants(State().settings.rate);
+    // The steps in their fixed order; each one either hands on to the next or ends the flow.
+    static constexpr int (*kSteps[])() = {
+        ConditionAndCheckLeads,    FindPacemakerPulses,     FilterAndTestFibrillation, DetectAndListQrs,
+        TypePacing,                CheckMeanRr,             DropTrailingComplex,       TypeBeats,
+        FormAndPublishMedianBeats, DelineateQrsOnLeads,     VoteGlobalQrs,             SequenceBeats,
+        CheckQrsWidth,             TransformFlattenedBeats, DelineateTWaves,           DelineatePWaves,
+        MeasureWavesAndIntervals,  MakeStatements,          PackAndCode};
+    for (int (*step)() : kSteps) {
+        const int flow = step();
+        if (flow != kFlowGoesOn) {
+            return flow;
+        }
+    }
+    return kFlowComplete;
+}
 
 }  // namespace ecginterp

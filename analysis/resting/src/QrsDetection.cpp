@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "BeatAnalysis.h"
 #include "RestState.h"
@@ -189,6 +190,223 @@ int QrsRrAverage(const int32_t* A, int c)
     return (sum + 2) / 5;
 }
 
+namespace {
+
+// 1. Detection function and its smoothed form over the window of `w` frames. The start never lies
+// before the second frame: the differences reach two frames back (an odd frame count would start
+// at 1).
+void BuildDetectionFunction(Detector& g, int w)
+{
+    const int n = g.n, last = g.last;
+    const int16_t (*x)[3] = g.x;
+    std::memset(g.D, 0, sizeof g.D);
+    std::memset(g.S, 0, sizeof g.S);
+    for (int i = std::max(n - last, 2); i <= last - 1 && i + 2 < n; ++i) {
+        int sum = 0;
+        for (int c = 0; c < 3; ++c) {
+            sum += QrsDetectionAbs(x[i + 2][c] - x[i - 2][c]);
+        }
+        g.D[i] = static_cast<int16_t>(sum >> 2);
+    }
+    for (int i = w / 2; i <= last - w / 2 - 1; ++i) {
+        int sum = 0;
+        for (int k = i - w / 2; k <= i + w / 2 - 1; ++k) {
+            sum += g.D[k];
+        }
+        g.S[i] = static_cast<int16_t>(sum >> 3);
+    }
+}
+
+// 2. Learning: the detection threshold from the largest slope of the first five seconds, lowered
+// until at least three slopes cross it; none when the signal is too flat to detect beats on.
+std::optional<float> LearnDetectionThreshold(const Detector& g)
+{
+    const int n = g.n, R = g.R;
+    int p0 = 0;
+    for (int i = 0; i < 5 * R && i < n; ++i) {
+        if (g.S[i] > g.S[p0]) {
+            p0 = i;
+        }
+    }
+    float T = 0.6f * g.S[p0];
+    if (T < A(15)) {
+        return std::nullopt;
+    }
+    int crossings = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        for (int i = 4 * R - 10; i < n; ++i) {
+            if (QrsDetectionAbs(i - p0) > R / 2 && g.s(i - 1) > T && g.s(i) > T && g.s(i + 1) > T) {
+                ++crossings;
+                i += R / 2 - 1;
+            }
+        }
+        T = 0.9f * T;
+        if (crossings >= 3) {
+            break;
+        }
+    }
+    if (T < A(15)) {
+        return std::nullopt;
+    }
+    return std::min(T, static_cast<float>(A(10000)));
+}
+
+// The state of the beat tracking: the detections so far (At[1..c]), the threshold Th with its
+// search-back decrement Db, the last five slope levels, and what the loop remembers between frames.
+struct BeatTracking {
+    int16_t history[5];
+    int32_t At[100] = {};
+    int c = 1;
+    float Th = 0;
+    float Db = 0;
+    bool previousWasDetection = false;
+    bool restarted = false;
+    int rrAverage = 0;
+    int rrAverageFor = -1;
+    int searchedBackFor = -1;
+};
+
+// 3. Start: the history filled with the learnt threshold and the first detection at the first
+// frame of the first five seconds above 60 % of it. Returns the frame the tracking starts at.
+int StartBeatTracking(const Detector& g, float T, int w, uint16_t* O, BeatTracking* k)
+{
+    for (auto& v : k->history) {
+        v = static_cast<int16_t>(T);
+    }
+    for (int i = 0; i < 5 * g.R && i < g.n; ++i) {
+        if (g.S[i] > 0.6f * T) {
+            k->At[1] = i;
+            break;
+        }
+    }
+    O[0] = 0;
+    k->c = 1;
+    k->Th = T;
+    k->Db = 0;
+    return 5 * w + k->At[1];
+}
+
+// Search-back at frame i for a beat missed between the last two detections (k->c >= 2): a
+// detection inserted before the last one, with its onset and end in O and E.
+void SearchBackForMissedBeat(const Detector& g, int h, int i, uint16_t* O, uint16_t* E, BeatTracking* k)
+{
+    const int R = g.R;
+    const int16_t (*x)[3] = g.x;
+    int32_t* At = k->At;
+    const int c = k->c;
+    if (k->rrAverageFor != c) {
+        k->rrAverage = QrsRrAverage(At, c);
+        k->rrAverageFor = c;
+    }
+    const int rrAverage = k->rrAverage;
+    const int since = i - At[c];
+    if (2 * rrAverage / 3 < since && since <= rrAverage) {
+        k->Db = k->Db - 2.0f * (k->Th / R) / 7.0f;
+    }
+    if (k->searchedBackFor == c || c + 1 >= kQrsDetectionSlots) {
+        return;
+    }
+    k->searchedBackFor = c;
+    bool doubled = false;
+    if (c >= 3) {
+        const int rrPrevious = At[c - 1] - At[c - 2] + 1;  // RR[c-2]
+        const int rrLast = At[c] - At[c - 1] + 1;          // RR[c-1]
+        doubled = rrAverage - rrPrevious < 0.34 * rrAverage && QrsDetectionAbs(rrLast - 2 * rrAverage) < rrAverage / 2;
+    }
+    int historySum = 0;
+    for (int v : k->history) {
+        historySum += v;
+    }
+    // An interval that is not a doubled one is searched too, for an early beat the tracking
+    // threshold missed (a premature beat of smaller slope than the dominant beats, such as an
+    // aberrant atrial beat at a short coupling, whose pause is too short to read as a doubled
+    // interval). Past the ventricular refractory period of its neighbour such a complex may land on
+    // the T wave, so it must also rise to twice the slope the record's own T waves reach; without T
+    // waves measured on beats with room after them, only a doubled interval is searched. The search
+    // starts 300 ms after the earlier beat: sooner than that the AV node, still refractory,
+    // conducts no atrial impulse, and the T wave's apex lies before it.
+    int level = historySum / 7;
+    if (!doubled) {
+        const int repolarisation = QrsDetectionRepolarisationSlope(g, At, c);
+        level = repolarisation > 0 ? std::max(level, 2 * repolarisation) : -1;
+    }
+    if (level < 0) {
+        return;
+    }
+    for (int j = At[c - 1] + g.L(doubled ? 200 : 300); j <= At[c] - g.L(200); ++j) {
+        if (j - h < 0 || j + h >= g.n) {
+            continue;
+        }
+        bool slope = false;
+        for (int ch = 0; ch < 3 && !slope; ++ch) {
+            const int a = x[j][ch] - x[j + h][ch];
+            const int b = x[j][ch] - x[j - h][ch];
+            slope = a * b > 40;
+        }
+        if (!slope || !(g.s(j) > level)) {
+            continue;
+        }
+        const int p = PeakOf(g, j, std::min(j + g.L(200), At[c] - g.L(200)));
+        At[c + 1] = At[c];
+        O[c + 1] = O[c];
+        E[c + 1] = E[c];
+        At[c] = j;
+        OnsetAndEnd(g, p, j, &O[c], &E[c]);
+        ++k->c;
+        return;
+    }
+}
+
+// One restart from the beginning with the threshold learnt so far. The onset and end lists are
+// cleared too, so nothing of the first pass remains past the detections of the second.
+void RestartWithLearntThreshold(uint16_t* O, uint16_t* E, BeatTracking* k)
+{
+    k->restarted = true;
+    int sum = 0;
+    const int count = std::min(k->c, 5);
+    for (int j = 0; j < count; ++j) {
+        sum += k->history[j];
+    }
+    k->Th = count > 0 ? static_cast<float>(sum) / count : k->Th;
+    k->Db = 0;
+    k->c = 0;
+    std::memset(k->At, 0, sizeof k->At);
+    std::memset(O, 0, sizeof(uint16_t) * kQrsDetectionSlots);
+    std::memset(E, 0, sizeof(uint16_t) * kQrsDetectionSlots);
+    k->rrAverageFor = -1;
+    k->searchedBackFor = -1;
+}
+
+// A detection at frame i: its peak, onset and end, and the threshold moved to the mean of the last
+// five slope levels (a level far above the others counts as 110 % of the latest). Returns the
+// frame the tracking goes on from.
+int RecordQrsDetection(const Detector& g, int i, uint16_t* O, uint16_t* E, BeatTracking* k)
+{
+    ++k->c;
+    const int c = k->c;
+    k->At[c] = i;
+    const int p = PeakOf(g, i, std::min(i + g.L(200), g.last - 1));
+    const int sMax = g.s(p);
+    OnsetAndEnd(g, p, i, &O[c], &E[c]);
+    int16_t* history = k->history;
+    int v = (3 * sMax) / 5;
+    if (v > (15 * history[4]) / 10) {
+        v = (11 * history[4]) / 10;
+    }
+    std::memmove(history, history + 1, sizeof(int16_t) * 4);
+    history[4] = static_cast<int16_t>(v);
+    int sum = 0;
+    for (int e : k->history) {
+        sum += e;
+    }
+    k->Th = static_cast<float>(sum) / 5.0f;
+    k->Db = 0;
+    k->previousWasDetection = true;
+    return std::min(i + g.L(200), g.last - 1);
+}
+
+}  // namespace
+
 int DetectQrsOnSignal(const int16_t (*x)[3], int n, int R, uint16_t* O, uint16_t* E)
 {
     Detector& g = g_det;
@@ -208,214 +426,55 @@ int DetectQrsOnSignal(const int16_t (*x)[3], int n, int R, uint16_t* O, uint16_t
         g.last -= 1;
     }
     const int last = g.last;
-    std::memset(g.D, 0, sizeof g.D);
-    std::memset(g.S, 0, sizeof g.S);
 
-    // 1. Detection function and its smoothed form. The start never lies before the second
-    // frame: the differences reach two frames back (an odd frame count would start at 1).
-    for (int i = std::max(n - last, 2); i <= last - 1 && i + 2 < n; ++i) {
-        int sum = 0;
-        for (int c = 0; c < 3; ++c) {
-            sum += QrsDetectionAbs(x[i + 2][c] - x[i - 2][c]);
-        }
-        g.D[i] = static_cast<int16_t>(sum >> 2);
-    }
-    for (int i = w / 2; i <= last - w / 2 - 1; ++i) {
-        int sum = 0;
-        for (int k = i - w / 2; k <= i + w / 2 - 1; ++k) {
-            sum += g.D[k];
-        }
-        g.S[i] = static_cast<int16_t>(sum >> 3);
-    }
-
+    BuildDetectionFunction(g, w);
     if (kSeconds < 5 || n < 5 * R) {
         return 0;
     }
-
-    // 2. Learning.
-    int p0 = 0;
-    for (int i = 0; i < 5 * R && i < n; ++i) {
-        if (g.S[i] > g.S[p0]) {
-            p0 = i;
-        }
-    }
-    float T = 0.6f * g.S[p0];
-    if (T < A(15)) {
+    const std::optional<float> learnt = LearnDetectionThreshold(g);
+    if (!learnt) {
         return 0;
     }
-    int crossings = 0;
-    for (int pass = 0; pass < 5; ++pass) {
-        for (int i = 4 * R - 10; i < n; ++i) {
-            if (QrsDetectionAbs(i - p0) > R / 2 && g.s(i - 1) > T && g.s(i) > T && g.s(i + 1) > T) {
-                ++crossings;
-                i += R / 2 - 1;
-            }
-        }
-        T = 0.9f * T;
-        if (crossings >= 3) {
-            break;
-        }
-    }
-    if (T < A(15)) {
-        return 0;
-    }
-    T = std::min(T, static_cast<float>(A(10000)));
-
-    // 3. Start.
-    int16_t history[5];
-    for (auto& v : history) {
-        v = static_cast<int16_t>(T);
-    }
-    int32_t At[100] = {};
-    for (int i = 0; i < 5 * R && i < n; ++i) {
-        if (g.S[i] > 0.6f * T) {
-            At[1] = i;
-            break;
-        }
-    }
-    O[0] = 0;
-    int c = 1;
-    float Th = T;
-    float Db = 0;
-    int i = 5 * w + At[1];
-    bool previousWasDetection = false;
-    bool restarted = false;
-    int rrAverage = 0;
-    int rrAverageFor = -1;
-    int searchedBackFor = -1;
+    BeatTracking k;
+    int i = StartBeatTracking(g, *learnt, w, O, &k);
     const int refractoryFrom = (g.q * 350 + 512) >> 10;
 
     while (i < last) {
-        if (c > 5 * kSeconds) {
+        if (k.c > 5 * kSeconds) {
             return 0;
         }
         // Decay of the threshold between beats.
-        if (At[c] + g.L(200) - 1 <= i && i <= At[c] + g.L(1200)) {
-            Th = Th - 0.4f * Th / R;
+        if (k.At[k.c] + g.L(200) - 1 <= i && i <= k.At[k.c] + g.L(1200)) {
+            k.Th = k.Th - 0.4f * k.Th / R;
         }
         // Refractory step after a detection.
-        if (i >= refractoryFrom && previousWasDetection) {
-            previousWasDetection = false;
-            i = At[c] + g.L(200);
+        if (i >= refractoryFrom && k.previousWasDetection) {
+            k.previousWasDetection = false;
+            i = k.At[k.c] + g.L(200);
             continue;
         }
-        previousWasDetection = false;
-
-        // Search-back for a beat missed between the last two detections.
-        if (c >= 2) {
-            if (rrAverageFor != c) {
-                rrAverage = QrsRrAverage(At, c);
-                rrAverageFor = c;
-            }
-            const int since = i - At[c];
-            if (2 * rrAverage / 3 < since && since <= rrAverage) {
-                Db = Db - 2.0f * (Th / R) / 7.0f;
-            }
-            if (searchedBackFor != c && c + 1 < kQrsDetectionSlots) {
-                searchedBackFor = c;
-                bool doubled = false;
-                if (c >= 3) {
-                    const int rrPrevious = At[c - 1] - At[c - 2] + 1;  // RR[c-2]
-                    const int rrLast = At[c] - At[c - 1] + 1;          // RR[c-1]
-                    doubled = rrAverage - rrPrevious < 0.34 * rrAverage &&
-                              QrsDetectionAbs(rrLast - 2 * rrAverage) < rrAverage / 2;
-                }
-                int historySum = 0;
-                for (int v : history) {
-                    historySum += v;
-                }
-                // An interval that is not a doubled one is searched too, for an early beat the
-                // tracking threshold missed (a premature beat of smaller slope than the dominant
-                // beats, such as an aberrant atrial beat at a short coupling, whose pause is too
-                // short to read as a doubled interval). Past the ventricular refractory period of
-                // its neighbour such a complex may land on the T wave, so it must also rise to
-                // twice the slope the record's own T waves reach; without T waves measured on
-                // beats with room after them, only a doubled interval is searched. The search
-                // starts 300 ms after the earlier beat: sooner than that the AV node, still
-                // refractory, conducts no atrial impulse, and the T wave's apex lies before it.
-                int level = historySum / 7;
-                if (!doubled) {
-                    const int repolarisation = QrsDetectionRepolarisationSlope(g, At, c);
-                    level = repolarisation > 0 ? std::max(level, 2 * repolarisation) : -1;
-                }
-                if (level >= 0) {
-                    for (int j = At[c - 1] + g.L(doubled ? 200 : 300); j <= At[c] - g.L(200); ++j) {
-                        if (j - h < 0 || j + h >= n) {
-                            continue;
-                        }
-                        bool slope = false;
-                        for (int ch = 0; ch < 3 && !slope; ++ch) {
-                            const int a = x[j][ch] - x[j + h][ch];
-                            const int b = x[j][ch] - x[j - h][ch];
-                            slope = a * b > 40;
-                        }
-                        if (!slope || !(g.s(j) > level)) {
-                            continue;
-                        }
-                        const int p = PeakOf(g, j, std::min(j + g.L(200), At[c] - g.L(200)));
-                        At[c + 1] = At[c];
-                        O[c + 1] = O[c];
-                        E[c + 1] = E[c];
-                        At[c] = j;
-                        OnsetAndEnd(g, p, j, &O[c], &E[c]);
-                        ++c;
-                        break;
-                    }
-                }
-            }
+        k.previousWasDetection = false;
+        if (k.c >= 2) {
+            SearchBackForMissedBeat(g, h, i, O, E, &k);
         }
 
         // Detection test.
-        const float thr = Th + Db;
-        const bool detected = g.s(i) >= thr && g.s(i + 1) >= thr && (c < 1 || i - O[c] > g.L(100));
+        const float thr = k.Th + k.Db;
+        const bool detected = g.s(i) >= thr && g.s(i + 1) >= thr && (k.c < 1 || i - O[k.c] > g.L(100));
         if (!detected) {
             ++i;
-            if (!restarted && i >= 4 * R) {
-                // One restart from the beginning with the threshold learnt so far. The onset and
-                // end lists are cleared too, so nothing of the first pass remains past the
-                // detections of the second.
-                restarted = true;
-                int sum = 0;
-                const int k = std::min(c, 5);
-                for (int j = 0; j < k; ++j) {
-                    sum += history[j];
-                }
-                Th = k > 0 ? static_cast<float>(sum) / k : Th;
-                Db = 0;
-                c = 0;
-                std::memset(At, 0, sizeof At);
-                std::memset(O, 0, sizeof(uint16_t) * kQrsDetectionSlots);
-                std::memset(E, 0, sizeof(uint16_t) * kQrsDetectionSlots);
-                rrAverageFor = -1;
-                searchedBackFor = -1;
+            if (!k.restarted && i >= 4 * R) {
+                RestartWithLearntThreshold(O, E, &k);
                 i = 0;
             }
             continue;
         }
-        if (c + 1 >= kQrsDetectionSlots) {
+        if (k.c + 1 >= kQrsDetectionSlots) {
             return 0;
         }
-        ++c;
-        At[c] = i;
-        const int p = PeakOf(g, i, std::min(i + g.L(200), last - 1));
-        const int sMax = g.s(p);
-        OnsetAndEnd(g, p, i, &O[c], &E[c]);
-        int v = (3 * sMax) / 5;
-        if (v > (15 * history[4]) / 10) {
-            v = (11 * history[4]) / 10;
-        }
-        std::memmove(history, history + 1, sizeof(int16_t) * 4);
-        history[4] = static_cast<int16_t>(v);
-        int sum = 0;
-        for (int e : history) {
-            sum += e;
-        }
-        Th = static_cast<float>(sum) / 5.0f;
-        Db = 0;
-        i = std::min(i + g.L(200), last - 1);
-        previousWasDetection = true;
+        i = RecordQrsDetection(g, i, O, E, &k);
     }
-    return c >= 1 ? 1 : 0;
+    return k.c >= 1 ? 1 : 0;
 }
 
 int DetectQrs()

@@ -9,10 +9,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,31 +110,7 @@ struct Tally {
     }
 };
 
-struct LabelRow {
-    std::string record;
-    std::set<std::string> classes;
-};
-
-std::vector<LabelRow> ReadLabels()
-{
-    std::vector<LabelRow> rows;
-    std::ifstream in(kChapmanData / "LABELS.tsv");
-    std::string line;
-    std::getline(in, line);  // column names
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string record, rate, codes, classes;
-        std::getline(fields, record, '\t');
-        std::getline(fields, rate, '\t');
-        std::getline(fields, codes, '\t');
-        std::getline(fields, classes, '\t');
-        LabelRow row{record, {}};
-        std::istringstream names(classes);
-        for (std::string name; std::getline(names, name, ',');) row.classes.insert(name);
-        rows.push_back(row);
-    }
-    return rows;
-}
+using labelled::LabelRow;
 
 void PrintAtrialEvidence(const std::string& record, const std::string& rhythm, const labelled::Outcome& o)
 {
@@ -174,13 +148,17 @@ std::string RhythmLabel(const std::set<std::string>& classes)
 
 TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
 {
-    const std::vector<LabelRow> rows = ReadLabels();
+    const std::vector<LabelRow> rows = labelled::ReadLabelRows(kChapmanData / "LABELS.tsv");
     ASSERT_EQ(rows.size(), 500u);
     Tally even, odd, all;
     const bool listMisses = std::getenv("CHAPMAN_LIST") != nullptr;
     // No record of the set is labelled with a short PR or pre-excitation: every "Short PR
     // interval" is a false call, most often from a P onset found late in a wide P wave.
     int shortPr = 0;
+    // Ventricular tachycardia called where the atrial activity is organised (a sinus rhythm, whose
+    // P waves lead each QRS, or atrial flutter, whose flutter waves run on through the complexes):
+    // a wide complex there is aberrant conduction or a bundle-branch block, not a ventricular rhythm.
+    std::string tachycardiaOnOrganisedAtria;
     // CHAPMAN_ONLY=<records> (e.g. "JS00412,JS00425") analyses those records alone; the floors
     // below then do not apply.
     const char* only = std::getenv("CHAPMAN_ONLY");
@@ -196,6 +174,7 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         (number % 2 == 0 ? even : odd).Add(row.classes, rhythm, o);
         all.Add(row.classes, rhythm, o);
         shortPr += o.HasAny({631}) ? 1 : 0;
+        if (o.Has(8520) && rhythm != "AF" && rhythm != kOtherRhythm) tachycardiaOnOrganisedAtria += " " + row.record;
         // CHAPMAN_BEATS=<record> prints that record's beat sequence (template type, RR before and
         // after, QRS width, P found, PR, likeness of the first 40 ms, T-against-QRS discordance,
         // share of leads with the dominant QRS shape) beside the dominant QRS duration;
@@ -220,14 +199,23 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
             // The first P component in II and aVF (mV): the P polarity in the inferior leads tells a
             // sinus from a low atrial rhythm where the frontal P axis lies near its -30 degree limit.
             const auto& lead = ecginterp::State().leadInterp;
-            std::printf("%s  %-22s HR %3d  PR %4d  P axis %4d  P II %6.3f aVF %6.3f  %s\n", row.record.c_str(),
-                        labels.c_str(), o.heartRate, o.prMs, o.pAxis, lead[1].p1, lead[5].p1, o.Codes().c_str());
+            std::printf("%s  %-22s HR %3d  PR %4d  QRSd %3d  P axis %4d  P II %6.3f aVF %6.3f  %s\n", row.record.c_str(),
+                        labels.c_str(), o.heartRate, o.prMs, ecginterp::State().globalPart.qrsDuration, o.pAxis,
+                        lead[1].p1, lead[5].p1, o.Codes().c_str());
+        }
+        // CHAPMAN_QRS=<records> (or ALL) prints each lead's QRS waves as the conduction criteria read
+        // them (labelled::PrintQrsWaves).
+        const char* qrsDump = std::getenv("CHAPMAN_QRS");
+        if (qrsDump != nullptr && (std::string(qrsDump) == "ALL" || std::string(qrsDump).find(row.record) != std::string::npos)) {
+            labelled::PrintQrsWaves();
         }
     }
     even.Print("even-numbered records");
     odd.Print("odd-numbered records");
     all.Print("all records");
     std::printf("\"Short PR interval\" called on %d records (none labelled)\n", shortPr);
+    std::printf("ventricular tachycardia called on sinus rhythm or flutter:%s\n",
+                tachycardiaOnOrganisedAtria.empty() ? " none" : tachycardiaOnOrganisedAtria.c_str());
 
     if (only != nullptr) return;
     // Floors under today's figures on the whole set: a change that loses ground fails here.
@@ -312,9 +300,21 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // JS00445's early first beat proved to be a swing of the V5 and V6 electrodes that no other
     // lead shows; since such a deflection is no longer taken for a beat, its rate of all beats
     // (58/min) names the bradycardia and no ectopic complex is stated.
+    // The left bundle-branch block's sensitivity rose from 66.7 to 77.8 % (+P 85.7 -> 87.5; even
+    // half 3/1/0 -> 4/0/0 true/missed/false, odd unchanged) and the nonspecific block lost a false
+    // call (+P 17.9 -> 18.5) when a broad lateral R split by a brief shallow notch under the
+    // baseline (R, an S briefer than either half and less than half as deep as the taller is high,
+    // R') came to count by both halves for the wide lateral R: JS00306 (fibrillation, 127 ms; V6 r
+    // 38 ms, notch 9 ms, R' 78 ms) was a nonspecific block. On LUDB record 44 (a left bundle-branch
+    // block with fibrillation, 149 ms; notches of 30 ms in I and 14 ms in V6) is now named so, where
+    // it was a nonspecific block; no other LUDB record's statements changed. Counting R and R'
+    // whatever lay between them also took JS00025 (196 ms) but named JS00160's qRs r' in V6 (a deep
+    // 42 ms S after an R of 41 ms) a left bundle-branch block. A lateral Q of 40 ms or more (a
+    // scar's) no longer counts as the septal q that withholds the left bundle-branch block: no
+    // Chapman call changed (LUDB record 83 is now named a left bundle-branch block).
     const Floor floors[] = {{"AF", 99.5, 95.5}, {"AFL", 81, 99},    {"PAC", 99.5, 87},  {"PVC", 90, 85.5},
                             {"SB", 95, 99},    {"SR", 99.5, 87},   {"STach", 98, 99}, {"IAVB", 95, 61},
-                            {"RBBB", 73, 99},  {"LBBB", 66, 85}, {"NSIVCB", 33, 17.5}};
+                            {"RBBB", 73, 99},  {"LBBB", 77, 87}, {"NSIVCB", 33, 18.5}};
     for (const Floor& f : floors) {
         const Counts& c = all.perClass[f.label];
         EXPECT_GE(c.Se(), f.se) << f.label;
@@ -325,5 +325,6 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
     // which stopped the statements before the short PR; no longer pre-excited, it is a sinus
     // bradycardia with a short PR interval, the third of the set.
     EXPECT_LE(shortPr, 3);
+    EXPECT_EQ(tachycardiaOnOrganisedAtria, "");
     EXPECT_EQ(all.fibrillationOnSinusTachycardia, 0);
 }

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,6 +71,35 @@ inline bool Load(const std::filesystem::path& folder, const std::string& name, R
     return true;
 }
 
+// One row of a LABELS.tsv (tab-separated: record, sampling rate, SNOMED-CT codes, the labels'
+// abbreviations separated by commas, ...): the record and its label abbreviations.
+struct LabelRow {
+    std::string record;
+    std::set<std::string> classes;
+};
+
+// The rows of the LABELS.tsv `file`; its first line names the columns.
+inline std::vector<LabelRow> ReadLabelRows(const std::filesystem::path& file)
+{
+    std::vector<LabelRow> rows;
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);  // column names
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string record, rate, codes, classes;
+        std::getline(fields, record, '\t');
+        std::getline(fields, rate, '\t');
+        std::getline(fields, codes, '\t');
+        std::getline(fields, classes, '\t');
+        LabelRow row{record, {}};
+        std::istringstream names(classes);
+        for (std::string name; std::getline(names, name, ',');) row.classes.insert(name);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 struct Outcome {
     int result = 0;
     int heartRate = 0;
@@ -126,6 +157,32 @@ inline Outcome Analyse(const Recording& r, const std::vector<std::vector<int16_t
         o.statements.push_back(s);
     }
     return o;
+}
+
+// Prints each lead's QRS waves of the last analysis as the conduction criteria read them: amplitude
+// (mV) / duration (ms) of Q, R, R', S, S', the QRS area, the lead's QRS onset and end, the global
+// and composite fiducials; with QRS_TRACE=<lead number> also that lead's raw median beat (uV, every
+// 4 ms) around the QRS.
+inline void PrintQrsWaves()
+{
+    static const char* const kNames[12] = {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"};
+    const auto& st = ecginterp::State();
+    for (int l = 0; l < 12; ++l) {
+        const auto& x = st.leadInterp[l];
+        std::printf("    %-3s Q %6.2f/%3u R %5.2f/%3u R' %5.2f/%3u S %6.2f/%3u S' %6.2f/%3u net %6d on %4u off %4u (%3d) T1 %5.2f\n",
+                    kNames[l], x.q, x.qd, x.r, x.rd, x.r2, x.r2d, x.s, x.sd, x.s2, x.s2d, x.qrsArea, x.qrsOnset, x.qrsEnd,
+                    x.qrsEnd - x.qrsOnset, x.t1);
+    }
+    std::printf("    fiducials QRS %d-%d (composite %d-%d) P %d-%d T end %d\n", st.fiducials[2], st.fiducials[3],
+                st.composite[2], st.composite[3], st.fiducials[0], st.fiducials[1], st.fiducials[5]);
+    if (const char* trace = std::getenv("QRS_TRACE")) {
+        const int l = std::clamp(std::atoi(trace), 0, 11);
+        const int from = std::max(st.fiducials[2] - 40, 0);
+        const int to = std::min(st.fiducials[3] + 40, static_cast<int>(ecginterp::kMedianSamples));
+        std::printf("    trace %s from %d:", kNames[l], from);
+        for (int i = from; i < to; i += 4) std::printf(" %d", st.medianRaw[l][i]);
+        std::printf("\n");
+    }
 }
 
 }  // namespace labelled

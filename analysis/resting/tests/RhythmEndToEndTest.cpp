@@ -390,6 +390,52 @@ TEST(RestRhythmEndToEnd, OneSlowAtrialFrequencyInEveryLeadIsFlutter)
     }
 }
 
+// Flutter of 260/min conducted through a delayed bundle branch: every complex is wide (the normal
+// QRS with a broad terminal wave, some 140 ms) and no sinus P wave precedes any. The flutter waves
+// run on through the complexes, so the wide rhythm is the flutter's, conducted aberrantly: neither
+// a ventricular rhythm nor a ventricular tachycardia. With variable conduction it is flutter; with
+// a fixed 2:1 conduction (130/min) a flutter wave stands before each complex where a P wave would,
+// and the rhythm is read as an atrial one, which still rules out a ventricular rhythm.
+TEST(RestRhythmEndToEnd, WideComplexesDrivenByFlutterAreNoVentricularRhythm)
+{
+    constexpr double kWave[12] = {40, -110, -90, -60, 50, -100, 80, 60, 50, 40, 40, 40};
+    for (const bool regular : {true, false}) {
+        SCOPED_TRACE(regular ? "2:1 conduction" : "variable conduction");
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> interval(0.46, 0.92);
+        std::normal_distribution<double> noise(0, 20);
+        std::vector<BeatSpec> beats;
+        for (double t = 0.4; t < 9.6; t += regular ? 0.46 : interval(random)) {
+            BeatSpec b{t, false};
+            b.aberrant = true;
+            b.qt = 0.28;
+            beats.push_back(b);
+        }
+        RestRecord rec(1000, 10000);
+        Synthesise(rec, beats);
+        for (int lead = 0; lead < 12; ++lead) {
+            int16_t* x = rec.lead(lead);
+            for (int i = 0; i < 10000; ++i) {
+                const double at = 2 * M_PI * i / 230.0;
+                const double wave = std::sin(at) + 0.25 * std::sin(2 * at);
+                x[i] = static_cast<int16_t>(x[i] + std::lround(kWave[lead] * wave + noise(random)));
+            }
+        }
+        const Outcome o = Analyse(rec);
+        if (o.skipped) {
+            GTEST_SKIP() << o.why;
+        }
+        if (!regular) {
+            EXPECT_TRUE(FlutterPublished(o)) << Text(o);
+        }
+        for (const uint32_t ventricular : {8500u, 8520u}) {
+            EXPECT_FALSE(Has(o.published, ventricular)) << Text(o);
+            EXPECT_FALSE(Has(o.rhythm, static_cast<int32_t>(ventricular))) << Text(o);
+        }
+        EXPECT_GE(State().global.QrsDuration, 120) << Text(o);
+    }
+}
+
 // Flutter with a fixed 4:1 conduction at 79/min: flutter waves every 190 ms, locked to the QRS
 // complexes, so that one of them stands before every QRS complex as a P wave would and matches beat
 // to beat. It is flutter, not sinus rhythm with a first-degree block. A sinus rhythm at the same
