@@ -12,6 +12,7 @@
 #include <Workstation/LoginUser.h>
 #include <CaseQuery.h>
 #include <ExamFiles.h>
+#include <Workstation/SharedValues.h>
 #include <Workstation/SystemSet.h>
 #include <WorkstationAcquisition/NewCaseDlg.h>
 #include <WorkstationAcquisition/SampleChildDlg.h>
@@ -1605,6 +1606,169 @@ TEST_P(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     EXPECT_FALSE(out.contains(QStringLiteral("Error"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("ECG"))) << out.toStdString();
 }
+
+
+// The road of a new installation: a fresh home without any configuration, the program's own
+// start-up and login, nothing chosen in the settings; the first login records examinations from
+// the simulated box and the automatic diagnosis analyses them at once.
+class FirstRunRoad : public RoutineRoad {
+protected:
+    // The whole run as the program makes it (start-up, login, main window), logged in offline;
+    // `steps` run in the main window, which is ended afterwards unless they ended it.
+    void RunRealProgram(const std::function<void(CMainDlg&)>& steps)
+    {
+        setup.reset();  // the program's start-up installs its own
+        ui::ResetQuitRequest();
+        bool ran = false;
+        QTimer::singleShot(0, qApp, [&] {
+            CLoginDlg* login = WaitForWindow<CLoginDlg>();
+            ASSERT_NE(login, nullptr);
+            QLineEdit* user = login->FindChildByName<QComboBox>("combo_username")->lineEdit();
+            user->selectAll();
+            QTest::keyClick(user, Qt::Key_Delete);
+            QTest::keyClicks(user, "doctor");
+            QTest::keyClicks(login->FindChildByName<QLineEdit>("edit_password"), "secret");
+            login->FindChildByName<QCheckBox>("check_offline_login")->setChecked(true);
+            QTimer::singleShot(0, qApp, [&] {
+                CMainDlg* main = WaitForWindow<CMainDlg>();
+                ASSERT_NE(main, nullptr);
+                ran = true;
+                main->resize(1400, 900);
+                steps(*main);
+                if (main->isVisible()) main->ExitMainWindow();
+            });
+            QTest::keyClick(login->FindChildByName<QLineEdit>("edit_password"), Qt::Key_Return);
+        });
+        RunQuentaIn(*ui::KitApplication::Instance());
+        // The end of the run may leave its quit queued.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        ui::ResetQuitRequest();
+        EXPECT_TRUE(ran) << "no main window after the login";
+    }
+
+    // "检查" on the highlighted appointment with the settings the program started with: the box
+    // streams `frames`, the recording runs its configured length and is saved.
+    fs::path RecordAsConfigured(QWidget* page, const std::vector<acqbox::FrameValues>& frames)
+    {
+        acqbox::Box box(kBoxCom);
+        EXPECT_TRUE(box.Ready());
+        box.Stream(acqbox::FrameStream(frames), 40000);  // 1000 frames a second
+        fs::path saved;
+        PressIntoWindow<CSampleDlg>(page, "btn_checking", [&](CSampleDlg& window) {
+            CSampleChildDlg* view = window.LiveView();
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(WaitFor([view] { return view->PortOpen() && view->BlocksRead() > 50; }))
+                << "the box was not found as the acquisition port";
+            const int samples = view->DurationSeconds() * 1000;
+            Press(&window, "btn_start");
+            ASSERT_TRUE(WaitFor([view, samples] { return view->RecordedSamples() >= samples; }, 60000));
+            Press(&window, "btn_start");  // 停止
+            ASSERT_TRUE(WaitFor([view] { return view->LastSaveResult() >= 0; }));
+            EXPECT_EQ(view->LastSaveResult(), 0);
+            saved = view->CaseRecord().FilePath;
+            Press(&window, "btn_close");
+        });
+        return saved;
+    }
+
+    // A new appointment on the routine-ECG page, recorded as configured.
+    fs::path RegisterAndRecordAsConfigured(CMainDlg& main, const Appointment& a,
+                                           const std::vector<acqbox::FrameValues>& frames)
+    {
+        QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
+        auto* list = Child<QTableWidget>(page, "patient_record_list");
+        EXPECT_NE(list, nullptr);
+        if (list == nullptr) return {};
+        NewAppointment(page, a);
+        const int row = RowOf(list, 1, a.name);
+        EXPECT_GE(row, 0);
+        if (row < 0) return {};
+        list->selectRow(row);
+        return RecordAsConfigured(page, frames);
+    }
+
+    static QString FieldOf(QWidget* tab, const char* name)
+    {
+        auto* edit = Child<QLineEdit>(tab, name);
+        return edit ? edit->text() : QStringLiteral("<no field>");
+    }
+};
+
+// The measurement fields of the diagnosis page.
+constexpr const char* kMeasurementFields[] = {"edit_HR", "edit_Pdur", "edit_PR", "edit_Paxis", "edit_QRStime",
+                                              "edit_QT", "edit_QTC", "edit_RV5", "edit_SV1", "edit_RandS"};
+
+// On a new installation the first examination recorded is analysed by "自动诊断" at once: before
+// it the measurement fields are empty (not 0), after it they hold the analysis's values and the
+// conclusion its statements, without a notice.
+TEST_P(FirstRunRoad, TheFirstRecordingOfANewInstallationIsAnalysedAtOnce)
+{
+    const fs::path ini = GetFolders().data / "SystemSet.ini";
+    ASSERT_FALSE(fs::exists(ini)) << "the home is not fresh";
+    fs::path file;
+    RunRealProgram([&](CMainDlg& main) {
+        file = RegisterAndRecordAsConfigured(main, {QStringLiteral("Qian"), QStringLiteral("61"), 2},
+                                             PtbFrames("s0010_re", 30.0));
+        ASSERT_FALSE(file.empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Qian"));
+        ASSERT_NE(tab, nullptr);
+        for (const char* field : kMeasurementFields) EXPECT_EQ(FieldOf(tab, field), QString()) << field;
+        const size_t asked = boxes.size();
+        Press(tab, "AutoDiagnosis");
+        EXPECT_EQ(boxes.size(), asked) << "a notice: " << (boxes.empty() ? "" : boxes.back().toStdString());
+        // s0010_re: sinus rhythm of about 80 beats a minute with a wide QRS.
+        const auto number = [tab](const char* name) { return FieldOf(tab, name).toDouble(); };
+        EXPECT_GT(number("edit_HR"), 60);
+        EXPECT_LT(number("edit_HR"), 100);
+        EXPECT_GT(number("edit_PR"), 120);
+        EXPECT_LT(number("edit_PR"), 220);
+        EXPECT_GT(number("edit_QRStime"), 100);
+        EXPECT_GT(number("edit_QT"), number("edit_QRStime"));
+        EXPECT_GT(number("edit_QTC"), 0);
+        const QString conclusion = Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText();
+        EXPECT_FALSE(conclusion.isEmpty());
+        Grab(&main, QStringLiteral("first_run_automatic_diagnosis"));
+    });
+    // The record of the first run is the program's own, made under the settings it started with.
+    CItCaseRecord record;
+    ASSERT_EQ(record.LoadFile(file), kCaseOk);
+    EXPECT_EQ(record.Check.CheckItem, 0);
+    EXPECT_EQ(record.Wave.SampleRate, 1000);
+    EXPECT_EQ(record.Wave.SampleCount, 12000);
+    EXPECT_TRUE(fs::exists(ini)) << "the first run kept no configuration";
+}
+
+// A recording in which the analysis finds no beat (the box sends a flat line) says so at
+// "自动诊断"; its measurement fields stay empty on the page and on the printed page.
+TEST_P(FirstRunRoad, AnAnalysisThatFindsNothingSaysSoAndPrintsNoZeros)
+{
+    RunRealProgram([&](CMainDlg& main) {
+        const std::vector<acqbox::FrameValues> flat(30000);
+        ASSERT_FALSE(RegisterAndRecordAsConfigured(main, {QStringLiteral("Li"), QStringLiteral("40"), 1}, flat).empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Li"));
+        ASSERT_NE(tab, nullptr);
+        const size_t asked = boxes.size();
+        Press(tab, "AutoDiagnosis");
+        ASSERT_EQ(boxes.size(), asked + 1) << "no notice";
+        EXPECT_EQ(boxes.back(), QStringLiteral("分析未得到结果"));
+        for (const char* field : kMeasurementFields) EXPECT_EQ(FieldOf(tab, field), QString()) << field;
+        // The printed page: no label of a measurement is followed by a 0.
+        const std::vector<PdfWord> words = PrintDirectly(tab, QStringLiteral("first_run_unanalysed_print"));
+        ASSERT_FALSE(words.empty());
+        int labels = 0;
+        for (size_t i = 0; i + 1 < words.size(); ++i) {
+            if (!words[i].text.endsWith(QLatin1Char(':'))) continue;
+            ++labels;
+            EXPECT_NE(words[i + 1].text, QStringLiteral("0")) << "after " << words[i].text.toStdString();
+            EXPECT_NE(words[i + 1].text, QStringLiteral("0.00")) << "after " << words[i].text.toStdString();
+        }
+        EXPECT_GE(labels, 10);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstRunRoad, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Offline"; });
 
 INSTANTIATE_TEST_SUITE_P(, RoutineRoad, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });

@@ -2737,6 +2737,10 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
         <source>右胸后壁(</source>
         <translation>Pravý hrudník, zadní stěna (</translation>
     </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>Analýza pro tento záznam nedala žádný výsledek.</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2737,6 +2737,10 @@ two:V4-V3R V5-V4R V6-V5R</translation>
         <source>右胸后壁(</source>
         <translation>Right chest, posterior (</translation>
     </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>The analysis found no result in this recording.</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

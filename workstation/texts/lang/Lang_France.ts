@@ -2737,6 +2737,10 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
         <source>右胸后壁(</source>
         <translation>Thorax droit, paroi postérieure (</translation>
     </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>L'analyse n'a donné aucun résultat pour cet enregistrement.</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2737,6 +2737,10 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
         <source>右胸后壁(</source>
         <translation>Rechtspräkordial, Hinterwand (</translation>
     </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>Die Analyse hat für diese Aufzeichnung kein Ergebnis ergeben.</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2737,6 +2737,10 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
         <source>右胸后壁(</source>
         <translation>Torace destro, parete posteriore (</translation>
     </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>L'analisi non ha dato alcun risultato per questa registrazione.</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

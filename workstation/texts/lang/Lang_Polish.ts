@@ -2737,6 +2737,10 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
         <source>右胸后壁(</source>
         <translation>Prawa klatka, ściana tylna (</translation>
     </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>Analiza nie dała wyniku dla tego zapisu.</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2737,6 +2737,10 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
         <source>右胸后壁(</source>
         <translation>Tórax direito, parede posterior (</translation>
     </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>A análise não obteve resultado para este registo.</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2737,6 +2737,10 @@ two:V4-V3R V5-V4R V6-V5R</source>
         <source>右胸后壁(</source>
         <translation>Правые грудные, задняя стенка (</translation>
     </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>Анализ не дал результата для этой записи.</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

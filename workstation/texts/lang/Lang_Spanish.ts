@@ -2737,6 +2737,10 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
         <source>右胸后壁(</source>
         <translation>Tórax derecho, pared posterior (</translation>
     </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>El análisis no ha dado ningún resultado para este registro.</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
