@@ -58,6 +58,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
@@ -1764,6 +1765,83 @@ TEST_P(FirstRunRoad, AnAnalysisThatFindsNothingSaysSoAndPrintsNoZeros)
             EXPECT_NE(words[i + 1].text, QStringLiteral("0.00")) << "after " << words[i].text.toStdString();
         }
         EXPECT_GE(labels, 10);
+    });
+}
+
+// A second recording on an appointment that holds a 12-lead ECG, of a type chosen in the
+// recording settings while the acquisition window is open: the live view takes the type and its
+// length at once (late potentials: 120 s), and a vectorcardiogram becomes an examination of its
+// own beside the 12-lead, whose file stays as it was.
+TEST_P(FirstRunRoad, ARecordingOfAnotherTypeBecomesAnExaminationOfItsOwn)
+{
+    RunRealProgram([&](CMainDlg& main) {
+        const fs::path first = RegisterAndRecordAsConfigured(main, {QStringLiteral("Wu"), QStringLiteral("52"), 1},
+                                                             PtbFrames("s0010_re", 30.0));
+        ASSERT_FALSE(first.empty());
+        CItCaseRecord twelve;
+        ASSERT_EQ(twelve.LoadFile(first), kCaseOk);
+        const std::u16string firstId = Field(twelve.Check.ApplicationId, 64);
+        ASSERT_EQ(StoredApplications().rows.size(), 1u);
+
+        QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
+        auto* list = Child<QTableWidget>(page, "patient_record_list");
+        ASSERT_NE(list, nullptr);
+        const int row = RowOf(list, 1, QStringLiteral("Wu"));
+        ASSERT_GE(row, 0);
+        list->selectRow(row);
+        acqbox::Box box(kBoxCom);
+        ASSERT_TRUE(box.Ready());
+        box.Stream(acqbox::FrameStream(PtbFrames("s0010_re", 30.0)), 40000);
+        fs::path second;
+        PressIntoWindow<CSampleDlg>(page, "btn_checking", [&](CSampleDlg& window) {
+            CSampleChildDlg* view = window.LiveView();
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(WaitFor([view] { return view->PortOpen() && view->BlocksRead() > 50; }));
+            // The recording settings, chosen while the window is open: type and length follow.
+            const auto choose = [&](int checkType) {
+                PressIntoWindow<CSampleSettingDlg>(&window, "btn_setting", [&](CSampleSettingDlg& dialog) {
+                    auto* radio = dialog.FindChildById<QRadioButton>(kCheckTypeRadioFirst + checkType);
+                    ASSERT_NE(radio, nullptr);
+                    radio->click();
+                    Press(&dialog, "btn_save");
+                });
+                ASSERT_TRUE(WaitFor([view, checkType] { return view->CheckType() == checkType; }, 5000))
+                    << "the view kept type " << view->CheckType() << " after choosing " << checkType;
+            };
+            choose(6);  // late potentials
+            EXPECT_EQ(view->DurationSeconds(), 120);
+            choose(5);  // vectorcardiogram, 12 s
+            EXPECT_EQ(view->DurationSeconds(), 12);
+            ASSERT_TRUE(WaitFor([view] { return view->PortOpen() && view->BlocksRead() > 50; }));
+            Press(&window, "btn_start");
+            ASSERT_TRUE(WaitFor([view] { return view->RecordedSamples() >= 12000; }, 30000));
+            Press(&window, "btn_start");  // 停止
+            ASSERT_TRUE(WaitFor([view] { return view->LastSaveResult() >= 0; }));
+            EXPECT_EQ(view->LastSaveResult(), 0);
+            second = view->CaseRecord().FilePath;
+            Press(&window, "btn_close");
+        });
+        ASSERT_FALSE(second.empty());
+        EXPECT_NE(second, first);
+        CItCaseRecord vcg;
+        ASSERT_EQ(vcg.LoadFile(second), kCaseOk);
+        EXPECT_EQ(vcg.Check.CheckItem, 5);
+        const std::u16string secondId = Field(vcg.Check.ApplicationId, 64);
+        EXPECT_NE(secondId, firstId) << "the vectorcardiogram replaced the 12-lead ECG's examination";
+        // Two examinations, each of its own type with its own file; the 12-lead's file is intact.
+        const StoreRows stored = StoredApplications();
+        ASSERT_EQ(stored.rows.size(), 2u);
+        ECGCheckListEx row12{}, rowVcg{};
+        tagECGPatient patient{};
+        ASSERT_TRUE(Stored(firstId, row12, patient));
+        ASSERT_TRUE(Stored(secondId, rowVcg, patient));
+        EXPECT_EQ(row12.CheckItem, 0);
+        EXPECT_EQ(rowVcg.CheckItem, 5);
+        EXPECT_EQ(StoredRecordFile(firstId), first);
+        CItCaseRecord again;
+        ASSERT_EQ(again.LoadFile(first), kCaseOk);
+        EXPECT_EQ(again.Check.CheckItem, 0);
+        EXPECT_EQ(again.Wave.LeadSet, 0);
     });
 }
 
