@@ -1492,7 +1492,7 @@ TEST_P(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         for (int item : {515, 516, 517, 518, 519}) {
             boxes.clear();
             ChooseMenuItem(tab, "Tool_Btn_More", item);
-            const QString prefix = QStringLiteral("导出成功: ");
+            const QString prefix = ui::Translate(QStringLiteral("导出成功: "));
             for (const QString& box : boxes)
                 if (box.startsWith(prefix)) exported[item] = box.mid(prefix.size());
             EXPECT_TRUE(exported.count(item)) << item << " gave no file: " << (boxes.empty() ? "" : boxes.back().toStdString());
@@ -1842,6 +1842,52 @@ TEST_P(FirstRunRoad, ARecordingOfAnotherTypeBecomesAnExaminationOfItsOwn)
         ASSERT_EQ(again.LoadFile(first), kCaseOk);
         EXPECT_EQ(again.Check.CheckItem, 0);
         EXPECT_EQ(again.Wave.LeadSet, 0);
+    });
+}
+
+// "导出GDT" that cannot answer says why: on a new installation no request of the practice system
+// waits (the request file is named); with a request but a receiver ID that GDT cannot carry, the
+// field is named. Nothing is left under the answer's name.
+TEST_P(FirstRunRoad, AFailedGdtExportNamesItsCause)
+{
+    RunRealProgram([&](CMainDlg& main) {
+        ASSERT_FALSE(RegisterAndRecordAsConfigured(main, {QStringLiteral("Zhu"), QStringLiteral("47"), 1},
+                                                   PtbFrames("s0010_re", 30.0)).empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Zhu"));
+        ASSERT_NE(tab, nullptr);
+        CSystemSet& settings = CSystemSet::GetInstance();
+        const fs::path answer = fs::path(settings.GDTPath) / settings.GDTExport;
+        const fs::path request = fs::path(settings.GDTPath) / settings.GDTImport;
+        const QString failed = ui::Translate(QStringLiteral("导出失败")) + QStringLiteral(": ");
+        boxes.clear();
+        ChooseMenuItem(tab, "Tool_Btn_More", 519);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].toStdString(), (failed + ui::Translate(QStringLiteral("未读到GDT请求文件")) +
+                                           QLatin1Char(' ') + QString::fromStdString(request.string())).toStdString());
+        EXPECT_FALSE(fs::exists(answer));
+
+        // A request waits, but the receiver ID of the settings is longer than GDT's eight characters.
+        {
+            const auto line = [](const std::string& field, const std::string& content) {
+                char length[8];
+                std::snprintf(length, sizeof length, "%03d", int(field.size() + content.size() + 5));
+                return length + field + content + "\r\n";
+            };
+            const std::string body = line("8315", "EKG") + line("8316", "EDP") + line("3000", "4711");
+            char total[8];
+            std::snprintf(total, sizeof total, "%05d", int(body.size() + 13 + 14));
+            QFile file(QString::fromStdString(request.string()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(line("8000", "6302") + line("8100", total) + body));
+        }
+        settings.UseGDT = 1;
+        settings.GDTRecvID = "PRACTICE-SYSTEM";
+        boxes.clear();
+        ChooseMenuItem(tab, "Tool_Btn_More", 519);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].toStdString(),
+                  (failed + ui::Translate(QStringLiteral("GDT接收方ID(8315)为空或超过8个字符"))).toStdString());
+        EXPECT_FALSE(fs::exists(answer));
     });
 }
 

@@ -2741,6 +2741,38 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
         <source>分析未得到结果</source>
         <translation>Analýza pro tento záznam nedala žádný výsledek.</translation>
     </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>název souboru exportu nelze vytvořit</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>knihovna exportu není k dispozici</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>soubor nelze zapsat</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>nebyl načten požadavek GDT ze souboru</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>soubor požadavku GDT nelze přečíst:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>ID příjemce GDT (pole 8315) je prázdné nebo delší než 8 znaků</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>ID odesílatele GDT (pole 8316) je prázdné nebo delší než 8 znaků</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>záznam případu je neúplný</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

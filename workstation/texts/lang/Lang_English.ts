@@ -2741,6 +2741,38 @@ two:V4-V3R V5-V4R V6-V5R</translation>
         <source>分析未得到结果</source>
         <translation>The analysis found no result in this recording.</translation>
     </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>the export file name could not be made</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>the export library is not available</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>cannot write the file</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>no GDT request was read from</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>the GDT request file cannot be read:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>the GDT receiver ID (field 8315) is empty or longer than 8 characters</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>the GDT sender ID (field 8316) is empty or longer than 8 characters</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>the case record is incomplete</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2741,6 +2741,38 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
         <source>分析未得到结果</source>
         <translation>L'analyse n'a donné aucun résultat pour cet enregistrement.</translation>
     </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>impossible de former le nom du fichier d'exportation</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>la bibliothèque d'exportation n'est pas disponible</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>impossible d'écrire le fichier</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>aucune demande GDT n'a été lue dans</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>le fichier de demande GDT est illisible :</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>l'identifiant du destinataire GDT (champ 8315) est vide ou dépasse 8 caractères</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>l'identifiant de l'expéditeur GDT (champ 8316) est vide ou dépasse 8 caractères</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>le dossier du cas est incomplet</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2741,6 +2741,38 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
         <source>分析未得到结果</source>
         <translation>Die Analyse hat für diese Aufzeichnung kein Ergebnis ergeben.</translation>
     </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>der Name der Exportdatei konnte nicht gebildet werden</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>die Exportbibliothek ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>keine GDT-Anforderung gelesen aus</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>die GDT-Anforderungsdatei ist nicht lesbar:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>die GDT-Empfänger-ID (Feld 8315) ist leer oder länger als 8 Zeichen</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>die GDT-Absender-ID (Feld 8316) ist leer oder länger als 8 Zeichen</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>der Falldatensatz ist unvollständig</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2741,6 +2741,38 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
         <source>分析未得到结果</source>
         <translation>L'analisi non ha dato alcun risultato per questa registrazione.</translation>
     </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>impossibile formare il nome del file di esportazione</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>la libreria di esportazione non è disponibile</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>impossibile scrivere il file</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>nessuna richiesta GDT letta da</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>il file di richiesta GDT non è leggibile:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>l'ID del destinatario GDT (campo 8315) è vuoto o supera 8 caratteri</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>l'ID del mittente GDT (campo 8316) è vuoto o supera 8 caratteri</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>il record del caso è incompleto</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

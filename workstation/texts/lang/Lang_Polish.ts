@@ -2741,6 +2741,38 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
         <source>分析未得到结果</source>
         <translation>Analiza nie dała wyniku dla tego zapisu.</translation>
     </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>nie można utworzyć nazwy pliku eksportu</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>biblioteka eksportu jest niedostępna</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>nie można zapisać pliku</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>nie odczytano żądania GDT z</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>nie można odczytać pliku żądania GDT:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>identyfikator odbiorcy GDT (pole 8315) jest pusty lub dłuższy niż 8 znaków</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>identyfikator nadawcy GDT (pole 8316) jest pusty lub dłuższy niż 8 znaków</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>rekord przypadku jest niekompletny</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2741,6 +2741,38 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
         <source>分析未得到结果</source>
         <translation>A análise não obteve resultado para este registo.</translation>
     </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>não foi possível formar o nome do ficheiro de exportação</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>a biblioteca de exportação não está disponível</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>não é possível escrever o ficheiro</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>nenhum pedido GDT foi lido de</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>o ficheiro de pedido GDT não pode ser lido:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>o ID do recetor GDT (campo 8315) está vazio ou tem mais de 8 caracteres</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>o ID do emissor GDT (campo 8316) está vazio ou tem mais de 8 caracteres</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>o registo do caso está incompleto</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2741,6 +2741,38 @@ two:V4-V3R V5-V4R V6-V5R</source>
         <source>分析未得到结果</source>
         <translation>Анализ не дал результата для этой записи.</translation>
     </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>не удалось составить имя файла экспорта</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>библиотека экспорта недоступна</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>невозможно записать файл</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>не прочитан запрос GDT из</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>файл запроса GDT не читается:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>идентификатор получателя GDT (поле 8315) пуст или длиннее 8 символов</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>идентификатор отправителя GDT (поле 8316) пуст или длиннее 8 символов</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>запись случая неполна</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2741,6 +2741,38 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
         <source>分析未得到结果</source>
         <translation>El análisis no ha dado ningún resultado para este registro.</translation>
     </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>no se pudo formar el nombre del archivo de exportación</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>la biblioteca de exportación no está disponible</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>no se puede escribir el archivo</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>no se ha leído ninguna solicitud GDT de</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>el archivo de solicitud GDT no se puede leer:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>el ID del receptor GDT (campo 8315) está vacío o tiene más de 8 caracteres</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>el ID del emisor GDT (campo 8316) está vacío o tiene más de 8 caracteres</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>el registro del caso está incompleto</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
