@@ -2773,6 +2773,186 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
         <source>病例记录不完整</source>
         <translation>záznam případu je neúplný</translation>
     </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 synchronně</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 v reálném čase</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 synchronně</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 sloupce</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Přednostní diagnóza</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Bez mřížky</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Smazat zprávu</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Tisk jednoho svodu</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Jeden svod</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Svody postupně</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Předchozí případy</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Kopírovat obraz EKG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Velká mřížka</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Malá mřížka</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Exportovat DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Exportovat GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Exportovat PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Exportovat XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Exportovat obrázek</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Šablony zprávy</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Přidat k oblíbeným</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Navštívit web</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Informace o případu</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Bílá</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Tisk</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Růžová</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Červená</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Zelená</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Modrá</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Černá</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtr EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Končetinové svody</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Hrudní svody</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Rytmové svody</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Telekonzultace</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Souvislé svody</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Dolní propust 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Dolní propust 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Dolní propust 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Dolní propust 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Horní propust 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Horní propust 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Síťový filtr 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Síťový filtr 60Hz</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2773,6 +2773,186 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
         <source>病例记录不完整</source>
         <translation>le dossier du cas est incomplet</translation>
     </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 synchrone</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 temps réel</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 synchrone</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 colonnes</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Diagnostic prioritaire</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Sans grille</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Supprimer le rapport</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Impression d'une dérivation</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Dérivation unique</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Dérivations tour à tour</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Cas antérieurs</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Copier l'image ECG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Grande grille</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Petite grille</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Exporter en DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Exporter en GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Exporter en PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Exporter en XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Exporter l'image</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Modèles de rapport</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Ajouter aux favoris</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Visiter le site web</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Informations du cas</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Blanc</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Rose</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Noir</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtre EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Dérivations des membres</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Dérivations précordiales</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Dérivations de rythme</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Téléconsultation</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Dérivations continues</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Passe-bas 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Passe-bas 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Passe-bas 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Passe-bas 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Passe-haut 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Passe-haut 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Filtre secteur 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Filtre secteur 60Hz</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2773,6 +2773,186 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
         <source>病例记录不完整</source>
         <translation>der Falldatensatz ist unvollständig</translation>
     </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 synchron</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 Echtzeit</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 synchron</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 Spalten</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Vorrangige Befundung</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Raster aus</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Befund löschen</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Einzelableitung drucken</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Einzelableitung</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Ableitungen im Wechsel</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Frühere Fälle</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>EKG-Bild kopieren</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Grobes Raster</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Feines Raster</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>DICOM exportieren</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>GDT exportieren</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>PDF exportieren</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>XML exportieren</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Bild exportieren</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Befundvorlagen</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Zu Favoriten</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Website besuchen</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Fallinformationen</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Muskelfilter</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Extremitätenableitungen</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Brustwandableitungen</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Rhythmusableitungen</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Telekonsil</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Fortlaufende Ableitungen</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Tiefpass 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Tiefpass 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Tiefpass 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Tiefpass 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Hochpass 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Hochpass 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Netzfilter 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Netzfilter 60Hz</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2773,6 +2773,186 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
         <source>病例记录不完整</source>
         <translation>il record del caso è incompleto</translation>
     </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 sincrono</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 tempo reale</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 sincrono</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 colonne</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Diagnosi prioritaria</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Griglia disattivata</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Elimina referto</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Stampa derivazione singola</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Derivazione singola</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Derivazioni a rotazione</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Casi precedenti</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Copia immagine ECG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Griglia grande</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Griglia piccola</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Esporta DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Esporta GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Esporta PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Esporta XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Esporta immagine</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Modelli di referto</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Aggiungi ai preferiti</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Visita il sito web</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Informazioni sul caso</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Bianco</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Stampa</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Rosso</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Verde</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Blu</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Nero</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtro EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Derivazioni periferiche</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Derivazioni precordiali</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Derivazioni del ritmo</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Teleconsulto</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Derivazioni continue</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Passa-basso 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Passa-basso 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Passa-basso 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Passa-basso 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Passa-alto 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Passa-alto 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Filtro di rete 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Filtro di rete 60Hz</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

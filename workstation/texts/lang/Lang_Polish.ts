@@ -2773,6 +2773,186 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
         <source>病例记录不完整</source>
         <translation>rekord przypadku jest niekompletny</translation>
     </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 synchronicznie</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 czas rzeczywisty</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 synchronicznie</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 kolumny</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Diagnoza priorytetowa</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Bez siatki</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Usuń raport</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Druk jednego odprowadzenia</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Jedno odprowadzenie</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Odprowadzenia kolejno</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Poprzednie przypadki</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Kopiuj obraz EKG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Duża siatka</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Mała siatka</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Eksportuj DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Eksportuj GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Eksportuj PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Eksportuj XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Eksportuj obraz</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Szablony raportu</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Dodaj do ulubionych</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Odwiedź stronę</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Informacje o przypadku</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Biały</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Różowy</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Czerwony</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Zielony</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Niebieski</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Czarny</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtr EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Odprowadzenia kończynowe</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Odprowadzenia przedsercowe</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Odprowadzenia rytmu</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Telekonsultacja</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Odprowadzenia ciągłe</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Filtr DP 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Filtr DP 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Filtr DP 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Filtr DP 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Filtr GP 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Filtr GP 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Filtr sieci 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Filtr sieci 60Hz</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2773,6 +2773,186 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
         <source>病例记录不完整</source>
         <translation>o registo do caso está incompleto</translation>
     </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 síncrono</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 tempo real</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 síncrono</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 colunas</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Diagnóstico prioritário</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Sem grelha</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Eliminar relatório</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Imprimir derivação única</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Derivação única</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Derivações em rotação</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Casos anteriores</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Copiar imagem do ECG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Grelha grande</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Grelha pequena</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Exportar DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Exportar GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Exportar PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Exportar XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Exportar imagem</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Modelos de relatório</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Adicionar aos favoritos</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Visitar o sítio web</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Informações do caso</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Branco</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Vermelho</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Verde</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Azul</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Preto</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtro EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Derivações dos membros</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Derivações precordiais</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Derivações de ritmo</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Teleconsulta</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Derivações contínuas</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Passa-baixo 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Passa-baixo 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Passa-baixo 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Passa-baixo 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Passa-alto 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Passa-alto 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Filtro de rede 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Filtro de rede 60Hz</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2773,6 +2773,186 @@ two:V4-V3R V5-V4R V6-V5R</source>
         <source>病例记录不完整</source>
         <translation>запись случая неполна</translation>
     </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 синхронно</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 в реальном времени</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 синхронно</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 столбца</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Приоритетная диагностика</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Без сетки</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Удалить отчёт</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Печать одного отведения</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Одно отведение</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Отведения по очереди</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Предыдущие случаи</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Копировать изображение ЭКГ</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Крупная сетка</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Мелкая сетка</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Экспорт DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Экспорт GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Экспорт PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Экспорт XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Экспорт изображения</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Шаблоны отчётов</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>В избранное</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Открыть сайт</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Сведения о случае</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Белый</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Розовый</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Красный</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Синий</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Чёрный</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Фильтр ЭМГ</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Отведения от конечностей</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Грудные отведения</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Ритмовые отведения</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Дистанционная консультация</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Непрерывные отведения</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>ФНЧ 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>ФНЧ 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>ФНЧ 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>ФНЧ 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>ФВЧ 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>ФВЧ 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Сет. фильтр 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Сет. фильтр 60Hz</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -2773,6 +2773,186 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
         <source>病例记录不完整</source>
         <translation>el registro del caso está incompleto</translation>
     </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 síncrono</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 tiempo real</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 síncrono</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 columnas</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Diagnóstico prioritario</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Sin cuadrícula</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Eliminar informe</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Imprimir una derivación</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Derivación única</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Derivaciones por turno</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Casos anteriores</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Copiar imagen de ECG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Cuadrícula grande</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Cuadrícula pequeña</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Exportar DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Exportar GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Exportar PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Exportar XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Exportar imagen</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Plantillas de informe</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Añadir a favoritos</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Visitar el sitio web</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Información del caso</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Blanco</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Rojo</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Verde</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Azul</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Negro</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtro EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Derivaciones de miembros</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Derivaciones precordiales</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Derivaciones de ritmo</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Teleconsulta</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Derivaciones continuas</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Paso bajo 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Paso bajo 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Paso bajo 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Paso bajo 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Paso alto 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Paso alto 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Filtro de red 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Filtro de red 60Hz</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>
