@@ -196,12 +196,15 @@ std::vector<Lookup> LongTermLookups(const fs::path& root)
             return *it->second.begin();
         return std::nullopt;
     };
-    static const std::regex kCall(R"((?:^|[^\w.>])(\w+)\s*\()");
+    static const std::regex kCall(R"(\b(\w+)\s*\()");
     static const std::regex kToken(R"(\b(\d{2,6}|[A-Za-z_]\w*)\b)");
     std::vector<Lookup> lookups;
     for (const Source& source : sources) {
         const std::string& text = source.text;
         for (std::sregex_iterator it(text.begin(), text.end(), kCall), end; it != end; ++it) {
+            // A member's call (object.Text, pointer->Text) is another class's function.
+            const std::size_t name = std::size_t(it->position(1));
+            if (name > 0 && (text[name - 1] == '.' || text[name - 1] == '>')) continue;
             bool lookup = false;
             const Table table = TableOf((*it)[1].str(), source.path, &lookup);
             if (!lookup) continue;
@@ -258,7 +261,8 @@ TEST(TextScan, EveryLongTermTextTheCodeLooksUpIsInEveryShippedLanguageFile)
     }
     // The scan sees the lookups through named constants and in choices between two ids.
     for (const char* id : {"8023", "35071", "7026"})
-        EXPECT_TRUE(std::any_of(lookups.begin(), lookups.end(), [id](const Lookup& l) { return l.id == id; })) << id;
+        EXPECT_TRUE(std::any_of(lookups.begin(), lookups.end(), [id](const Lookup& l) { return l.id == id; }))
+            << "the scan does not see the lookup of " << id;
 }
 
 // ---------------------------------------------------------------------------------------------
