@@ -611,7 +611,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人号</source>
-        <translation>Patienten-Nr.</translation>
+        <translation>Pat.-Nr.</translation>
     </message>
     <message>
         <source>报告号</source>
@@ -631,11 +631,11 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊号</source>
-        <translation>Ambulanz-Nr.</translation>
+        <translation>Amb.-Nr.</translation>
     </message>
     <message>
         <source>住院号</source>
-        <translation>Aufnahme-Nr.</translation>
+        <translation>Stat.-Nr.</translation>
     </message>
     <message>
         <source>病区</source>
@@ -655,7 +655,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Anfordernder Arzt</translation>
+        <translation>Anford. Arzt</translation>
     </message>
     <message>
         <source>科室</source>
@@ -671,7 +671,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation>Speichern</translation>
+        <translation>Sichern</translation>
     </message>
     <message>
         <source>申请单号</source>
@@ -679,7 +679,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Patientenname</translation>
+        <translation>Patient</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -707,7 +707,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>心向量</source>
-        <translation>Vektorkardiogramm</translation>
+        <translation>Vektor-EKG</translation>
     </message>
     <message>
         <source>运动平板试验</source>
@@ -783,7 +783,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查</source>
-        <translation>Untersuchen</translation>
+        <translation>Unters.</translation>
     </message>
     <message>
         <source>独立报告</source>
@@ -831,11 +831,11 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查号</source>
-        <translation>Untersuchungs-Nr.</translation>
+        <translation>Unters.-Nr.</translation>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Anford. Abteilung</translation>
+        <translation>Anf.-Abt.</translation>
     </message>
     <message>
         <source>类型</source>
@@ -1171,7 +1171,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Ohne Nachsorge</translation>
+        <translation>Ausstehend</translation>
     </message>
     <message>
         <source>已随访</source>
@@ -1215,7 +1215,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Anfordernde Einrichtung</translation>
+        <translation>Einrichtung</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1239,7 +1239,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查时间</source>
-        <translation>Untersuchungszeit</translation>
+        <translation>Unters.-Zeit</translation>
     </message>
     <message>
         <source>会诊状态</source>
@@ -1315,11 +1315,11 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>词库</source>
-        <translation>Textbausteine</translation>
+        <translation>Bausteine</translation>
     </message>
     <message>
         <source>另存</source>
-        <translation>Speichern unter</translation>
+        <translation>Sichern als</translation>
     </message>
     <message>
         <source>单心电</source>
@@ -1355,7 +1355,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>增益</source>
-        <translation>Verstärkung</translation>
+        <translation>Verst.</translation>
     </message>
     <message>
         <source>视图</source>
@@ -1371,7 +1371,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>分析</source>
-        <translation>Analysieren</translation>
+        <translation>Analyse</translation>
     </message>
     <message>
         <source>测量</source>
@@ -1515,7 +1515,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Nächster Fall</translation>
+        <translation>Nächster</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Ähnliche Fälle</translation>
+        <translation>Ähnliche</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>工具</source>
-        <translation>Werkzeuge</translation>
+        <translation>Extras</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Druckformat</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1635,7 +1635,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请单</source>
-        <translation>Anforderung</translation>
+        <translation>Auftrag</translation>
     </message>
     <message>
         <source>自动诊断</source>
@@ -1647,7 +1647,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>采集</source>
-        <translation>Aufnehmen</translation>
+        <translation>Erfassen</translation>
     </message>
     <message>
         <source>附加导联</source>
@@ -1731,7 +1731,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Speichern und prüfen</translation>
+        <translation>Sofort prüfen</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
