@@ -666,8 +666,7 @@ INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, TextSweep, ::testing::Range(0, 10),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return platform::ui::TranslatorNameForLanguage(info.param).mid(5).toStdString();
                          });
-// The languages whose texts every window fits: Chinese, English and German.
-INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, CutLabelSweep, ::testing::Values(0, 1, 4),
+INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, CutLabelSweep, ::testing::Range(0, 10),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return platform::ui::TranslatorNameForLanguage(info.param).mid(5).toStdString();
                          });

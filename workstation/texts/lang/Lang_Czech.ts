@@ -547,11 +547,11 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Ambulantně</translation>
+        <translation>Ambul.</translation>
     </message>
     <message>
         <source>住院</source>
-        <translation>Hospitalizace</translation>
+        <translation>Lůžkově</translation>
     </message>
     <message>
         <source>急诊</source>
@@ -635,7 +635,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>住院号</source>
-        <translation>Č. hospitalizace</translation>
+        <translation>Č. hosp.</translation>
     </message>
     <message>
         <source>病区</source>
@@ -679,7 +679,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Jméno pacienta</translation>
+        <translation>Pacient</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -787,7 +787,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>独立报告</source>
-        <translation>Samostatná zpráva</translation>
+        <translation>Samost. zpráva</translation>
     </message>
     <message>
         <source>打开报告</source>
@@ -919,7 +919,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>审核</source>
-        <translation>Zkontrolovat</translation>
+        <translation>Kontrola</translation>
     </message>
     <message>
         <source>打印</source>
@@ -1171,7 +1171,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Nesledováno</translation>
+        <translation>Nesled.</translation>
     </message>
     <message>
         <source>已随访</source>
@@ -1359,7 +1359,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>视图</source>
-        <translation>Zobrazení</translation>
+        <translation>Pohled</translation>
     </message>
     <message>
         <source>网格</source>
@@ -1371,7 +1371,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>分析</source>
-        <translation>Analyzovat</translation>
+        <translation>Analýza</translation>
     </message>
     <message>
         <source>测量</source>
@@ -1515,7 +1515,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Další případ</translation>
+        <translation>Další</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Podobné případy</translation>
+        <translation>Podobné</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1623,7 +1623,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Formát tisku</translation>
+        <translation>Formát</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -2479,7 +2479,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Naskenovat žádanku</translation>
+        <translation>Sken žádanky</translation>
     </message>
     <message>
         <source>报告格式命名</source>

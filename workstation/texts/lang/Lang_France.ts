@@ -635,7 +635,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>住院号</source>
-        <translation>N° hospitalisation</translation>
+        <translation>N° hosp.</translation>
     </message>
     <message>
         <source>病区</source>
@@ -655,7 +655,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Médecin demandeur</translation>
+        <translation>Médecin dem.</translation>
     </message>
     <message>
         <source>科室</source>
@@ -671,7 +671,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation>Enregistrer</translation>
+        <translation>Enreg.</translation>
     </message>
     <message>
         <source>申请单号</source>
@@ -679,7 +679,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Nom du patient</translation>
+        <translation>Patient</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -707,7 +707,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>心向量</source>
-        <translation>Vectocardiogramme</translation>
+        <translation>Vecteur ECG</translation>
     </message>
     <message>
         <source>运动平板试验</source>
@@ -743,7 +743,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>开始日期</source>
-        <translation>Date de début</translation>
+        <translation>Début</translation>
     </message>
     <message>
         <source>结束日期</source>
@@ -783,7 +783,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查</source>
-        <translation>Examiner</translation>
+        <translation>Examen</translation>
     </message>
     <message>
         <source>独立报告</source>
@@ -799,7 +799,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>取盒</source>
-        <translation>Retirer l'enregistreur</translation>
+        <translation>Retirer l'enreg.</translation>
     </message>
     <message>
         <source>心电导联图</source>
@@ -815,11 +815,11 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>调出病历</source>
-        <translation>Récupérer le dossier</translation>
+        <translation>Ouvrir le dossier</translation>
     </message>
     <message>
         <source>删除病历</source>
-        <translation>Supprimer le dossier</translation>
+        <translation>Suppr. le dossier</translation>
     </message>
     <message>
         <source>不限定</source>
@@ -835,7 +835,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Service demandeur</translation>
+        <translation>Service</translation>
     </message>
     <message>
         <source>类型</source>
@@ -923,7 +923,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印</source>
-        <translation>Imprimer</translation>
+        <translation>Impr.</translation>
     </message>
     <message>
         <source>签收表</source>
@@ -1215,7 +1215,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Établissement demandeur</translation>
+        <translation>Établissement</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1235,7 +1235,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>诊断查询</source>
-        <translation>Recherche diagnostic</translation>
+        <translation>Rech. diagnostic</translation>
     </message>
     <message>
         <source>检查时间</source>
@@ -1319,7 +1319,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>另存</source>
-        <translation>Enregistrer sous</translation>
+        <translation>Enreg. sous</translation>
     </message>
     <message>
         <source>单心电</source>
@@ -1515,7 +1515,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Dossier suivant</translation>
+        <translation>Suivant</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Dossiers similaires</translation>
+        <translation>Proches</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1623,7 +1623,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Format d'impression</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1635,7 +1635,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请单</source>
-        <translation>Demande</translation>
+        <translation>Bon</translation>
     </message>
     <message>
         <source>自动诊断</source>
@@ -1731,7 +1731,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Enregistrer et examiner</translation>
+        <translation>Et examiner</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2479,7 +2479,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Scanner la demande</translation>
+        <translation>Scan demande</translation>
     </message>
     <message>
         <source>报告格式命名</source>

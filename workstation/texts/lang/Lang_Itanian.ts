@@ -547,7 +547,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Ambulatoriale</translation>
+        <translation>Ambulat.</translation>
     </message>
     <message>
         <source>住院</source>
@@ -567,7 +567,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>获取</source>
-        <translation>Recupera</translation>
+        <translation>Leggi</translation>
     </message>
     <message>
         <source>姓名</source>
@@ -631,7 +631,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊号</source>
-        <translation>N. ambulatorio</translation>
+        <translation>N. amb.</translation>
     </message>
     <message>
         <source>住院号</source>
@@ -655,7 +655,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Medico richiedente</translation>
+        <translation>Medico rich.</translation>
     </message>
     <message>
         <source>科室</source>
@@ -679,7 +679,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Nome paziente</translation>
+        <translation>Paziente</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -707,7 +707,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>心向量</source>
-        <translation>Vettorcardiogramma</translation>
+        <translation>Vettore ECG</translation>
     </message>
     <message>
         <source>运动平板试验</source>
@@ -787,7 +787,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>独立报告</source>
-        <translation>Referto separato</translation>
+        <translation>Referto a parte</translation>
     </message>
     <message>
         <source>打开报告</source>
@@ -835,7 +835,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Reparto richied.</translation>
+        <translation>Reparto</translation>
     </message>
     <message>
         <source>类型</source>
@@ -1171,11 +1171,11 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Senza follow-up</translation>
+        <translation>Non seguiti</translation>
     </message>
     <message>
         <source>已随访</source>
-        <translation>Con follow-up</translation>
+        <translation>Seguiti</translation>
     </message>
     <message>
         <source>登记随访</source>
@@ -1215,7 +1215,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Struttura richiedente</translation>
+        <translation>Struttura rich.</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1319,7 +1319,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>另存</source>
-        <translation>Salva con nome</translation>
+        <translation>Salva come</translation>
     </message>
     <message>
         <source>单心电</source>
@@ -1355,7 +1355,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>增益</source>
-        <translation>Guadagno</translation>
+        <translation>Guad.</translation>
     </message>
     <message>
         <source>视图</source>
@@ -1515,7 +1515,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Caso successivo</translation>
+        <translation>Avanti</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Casi simili</translation>
+        <translation>Simili</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>工具</source>
-        <translation>Strumenti</translation>
+        <translation>Utilità</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Formato stampa</translation>
+        <translation>Formato</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1647,7 +1647,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>采集</source>
-        <translation>Acquisisci</translation>
+        <translation>Acquisire</translation>
     </message>
     <message>
         <source>附加导联</source>
@@ -1731,7 +1731,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Salva ed esamina</translation>
+        <translation>Ed esamina</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2363,7 +2363,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>18导同步心电</source>
-        <translation>ECG a 18 derivazioni</translation>
+        <translation>ECG 18 deriv.</translation>
     </message>
     <message>
         <source>COM 设置</source>
@@ -2383,7 +2383,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>临时</source>
-        <translation>Temporaneo</translation>
+        <translation>Tempor.</translation>
     </message>
     <message>
         <source>会诊意见</source>
@@ -2479,7 +2479,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Scansiona richiesta</translation>
+        <translation>Scansiona</translation>
     </message>
     <message>
         <source>报告格式命名</source>

@@ -547,7 +547,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Ambulatoryjnie</translation>
+        <translation>Ambulat.</translation>
     </message>
     <message>
         <source>住院</source>
@@ -559,7 +559,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>体检</source>
-        <translation>Badanie okresowe</translation>
+        <translation>Przegląd</translation>
     </message>
     <message>
         <source>卡号</source>
@@ -679,11 +679,11 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Nazwisko pacjenta</translation>
+        <translation>Pacjent</translation>
     </message>
     <message>
         <source>临床诊断</source>
-        <translation>Rozpoznanie kliniczne</translation>
+        <translation>Rozp. kliniczne</translation>
     </message>
     <message>
         <source>病人类型</source>
@@ -803,7 +803,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>心电导联图</source>
-        <translation>Schemat odprowadzeń</translation>
+        <translation>Schemat odpr.</translation>
     </message>
     <message>
         <source>导入病历</source>
@@ -835,7 +835,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Oddział kierujący</translation>
+        <translation>Oddz. kierujący</translation>
     </message>
     <message>
         <source>类型</source>
@@ -1171,11 +1171,11 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Bez obserwacji</translation>
+        <translation>Bez obs.</translation>
     </message>
     <message>
         <source>已随访</source>
-        <translation>Po obserwacji</translation>
+        <translation>Obserw.</translation>
     </message>
     <message>
         <source>登记随访</source>
@@ -1215,7 +1215,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Placówka kierująca</translation>
+        <translation>Placówka kier.</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1347,7 +1347,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病例</source>
-        <translation>Przypadek</translation>
+        <translation>Przyp.</translation>
     </message>
     <message>
         <source>走速</source>
@@ -1355,7 +1355,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>增益</source>
-        <translation>Wzmocnienie</translation>
+        <translation>Wzm.</translation>
     </message>
     <message>
         <source>视图</source>
@@ -1515,7 +1515,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Nast. przypadek</translation>
+        <translation>Dalej</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Podobne przypadki</translation>
+        <translation>Podobne</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>工具</source>
-        <translation>Narzędzia</translation>
+        <translation>Funkcje</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Format wydruku</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -2363,7 +2363,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>18导同步心电</source>
-        <translation>EKG 18-odprowadzeniowe</translation>
+        <translation>EKG 18 odpr.</translation>
     </message>
     <message>
         <source>COM 设置</source>
@@ -2383,7 +2383,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>临时</source>
-        <translation>Tymczasowo</translation>
+        <translation>Tymczas.</translation>
     </message>
     <message>
         <source>会诊意见</source>

@@ -547,7 +547,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Ambulatório</translation>
+        <translation>Ambulat.</translation>
     </message>
     <message>
         <source>住院</source>
@@ -555,7 +555,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>急诊</source>
-        <translation>Emergência</translation>
+        <translation>Urgência</translation>
     </message>
     <message>
         <source>体检</source>
@@ -631,11 +631,11 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊号</source>
-        <translation>N.º ambulatório</translation>
+        <translation>N.º amb.</translation>
     </message>
     <message>
         <source>住院号</source>
-        <translation>N.º internação</translation>
+        <translation>N.º intern.</translation>
     </message>
     <message>
         <source>病区</source>
@@ -655,7 +655,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Médico solicitante</translation>
+        <translation>Médico solic.</translation>
     </message>
     <message>
         <source>科室</source>
@@ -679,7 +679,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Nome do paciente</translation>
+        <translation>Paciente</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -783,11 +783,11 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查</source>
-        <translation>Examinar</translation>
+        <translation>Exame</translation>
     </message>
     <message>
         <source>独立报告</source>
-        <translation>Relatório separado</translation>
+        <translation>Relat. separado</translation>
     </message>
     <message>
         <source>打开报告</source>
@@ -823,11 +823,11 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>不限定</source>
-        <translation>Qualquer</translation>
+        <translation>Todos</translation>
     </message>
     <message>
         <source>报告</source>
-        <translation>Relatório</translation>
+        <translation>Laudo</translation>
     </message>
     <message>
         <source>检查号</source>
@@ -1171,11 +1171,11 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Sem acompanhamento</translation>
+        <translation>Sem seguir</translation>
     </message>
     <message>
         <source>已随访</source>
-        <translation>Acompanhado</translation>
+        <translation>Seguidos</translation>
     </message>
     <message>
         <source>登记随访</source>
@@ -1215,7 +1215,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Unidade solicitante</translation>
+        <translation>Unid. solic.</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1227,7 +1227,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>年龄单位</source>
-        <translation>Unidade de idade</translation>
+        <translation>Unid. idade</translation>
     </message>
     <message>
         <source>月</source>
@@ -1235,7 +1235,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>诊断查询</source>
-        <translation>Pesquisar diagnóstico</translation>
+        <translation>Pesq. diagnóst.</translation>
     </message>
     <message>
         <source>检查时间</source>
@@ -1351,7 +1351,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>走速</source>
-        <translation>Velocidade</translation>
+        <translation>Veloc.</translation>
     </message>
     <message>
         <source>增益</source>
@@ -1515,7 +1515,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Próximo caso</translation>
+        <translation>Próximo</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Casos semelhantes</translation>
+        <translation>Similares</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>工具</source>
-        <translation>Ferramentas</translation>
+        <translation>Utilit.</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Formato impressão</translation>
+        <translation>Formato</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1731,7 +1731,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Salvar e examinar</translation>
+        <translation>E examinar</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2363,7 +2363,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>18导同步心电</source>
-        <translation>ECG de 18 derivações</translation>
+        <translation>ECG 18 deriv.</translation>
     </message>
     <message>
         <source>COM 设置</source>
@@ -2383,7 +2383,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>临时</source>
-        <translation>Temporário</translation>
+        <translation>Tempor.</translation>
     </message>
     <message>
         <source>会诊意见</source>
@@ -2479,7 +2479,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Digitalizar o pedido</translation>
+        <translation>Digitalizar</translation>
     </message>
     <message>
         <source>报告格式命名</source>
@@ -2551,7 +2551,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请部门</source>
-        <translation>Departamento requisitante</translation>
+        <translation>Depto. requisitante</translation>
     </message>
     <message>
         <source>电子病历</source>

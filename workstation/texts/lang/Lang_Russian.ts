@@ -547,19 +547,19 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Амбулаторно</translation>
+        <translation>Амбул.</translation>
     </message>
     <message>
         <source>住院</source>
-        <translation>Стационар</translation>
+        <translation>Стац.</translation>
     </message>
     <message>
         <source>急诊</source>
-        <translation>Неотложно</translation>
+        <translation>Срочно</translation>
     </message>
     <message>
         <source>体检</source>
-        <translation>Профосмотр</translation>
+        <translation>Осмотр</translation>
     </message>
     <message>
         <source>卡号</source>
@@ -567,7 +567,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>获取</source>
-        <translation>Получить</translation>
+        <translation>Взять</translation>
     </message>
     <message>
         <source>姓名</source>
@@ -611,11 +611,11 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>病人号</source>
-        <translation>№ пациента</translation>
+        <translation>№ пац.</translation>
     </message>
     <message>
         <source>报告号</source>
-        <translation>№ заключения</translation>
+        <translation>№ отчёта</translation>
     </message>
     <message>
         <source>检查日期</source>
@@ -635,7 +635,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>住院号</source>
-        <translation>№ стационара</translation>
+        <translation>№ стац.</translation>
     </message>
     <message>
         <source>病区</source>
@@ -655,7 +655,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Направивший врач</translation>
+        <translation>Напр. врач</translation>
     </message>
     <message>
         <source>科室</source>
@@ -671,7 +671,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>保存</source>
-        <translation>Сохранить</translation>
+        <translation>Сохр.</translation>
     </message>
     <message>
         <source>申请单号</source>
@@ -679,11 +679,11 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>ФИО пациента</translation>
+        <translation>ФИО</translation>
     </message>
     <message>
         <source>临床诊断</source>
-        <translation>Клинический диагноз</translation>
+        <translation>Клин. диагноз</translation>
     </message>
     <message>
         <source>病人类型</source>
@@ -743,7 +743,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>开始日期</source>
-        <translation>Дата начала</translation>
+        <translation>Начало</translation>
     </message>
     <message>
         <source>结束日期</source>
@@ -783,11 +783,11 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>检查</source>
-        <translation>Обследовать</translation>
+        <translation>Обслед.</translation>
     </message>
     <message>
         <source>独立报告</source>
-        <translation>Отдельное заключение</translation>
+        <translation>Отд. отчёт</translation>
     </message>
     <message>
         <source>打开报告</source>
@@ -827,7 +827,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>报告</source>
-        <translation>Заключение</translation>
+        <translation>Отчёт</translation>
     </message>
     <message>
         <source>检查号</source>
@@ -835,7 +835,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Напр. отделение</translation>
+        <translation>Отделение</translation>
     </message>
     <message>
         <source>类型</source>
@@ -919,7 +919,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>审核</source>
-        <translation>Проверить</translation>
+        <translation>Аудит</translation>
     </message>
     <message>
         <source>打印</source>
@@ -1171,11 +1171,11 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Без наблюдения</translation>
+        <translation>Ожидают</translation>
     </message>
     <message>
         <source>已随访</source>
-        <translation>Наблюдение проведено</translation>
+        <translation>Проведено</translation>
     </message>
     <message>
         <source>登记随访</source>
@@ -1215,7 +1215,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Направившее учрежд.</translation>
+        <translation>Учреждение</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1351,11 +1351,11 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>走速</source>
-        <translation>Скорость</translation>
+        <translation>Скор.</translation>
     </message>
     <message>
         <source>增益</source>
-        <translation>Усиление</translation>
+        <translation>Усил.</translation>
     </message>
     <message>
         <source>视图</source>
@@ -1375,7 +1375,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>测量</source>
-        <translation>Измерение</translation>
+        <translation>Замер</translation>
     </message>
     <message>
         <source>次/分</source>
@@ -1515,7 +1515,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>下一例</source>
-        <translation>След. случай</translation>
+        <translation>Далее</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Похожие случаи</translation>
+        <translation>Похожие</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>工具</source>
-        <translation>Инструменты</translation>
+        <translation>Сервис</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Формат печати</translation>
+        <translation>Формат</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1731,7 +1731,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Сохранить и проверить</translation>
+        <translation>С проверкой</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2479,7 +2479,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Сканировать заявку</translation>
+        <translation>Скан заявки</translation>
     </message>
     <message>
         <source>报告格式命名</source>

@@ -547,11 +547,11 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Ambulatorio</translation>
+        <translation>Ambulat.</translation>
     </message>
     <message>
         <source>住院</source>
-        <translation>Hospitalizado</translation>
+        <translation>Ingresado</translation>
     </message>
     <message>
         <source>急诊</source>
@@ -631,7 +631,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊号</source>
-        <translation>N.º ambulatorio</translation>
+        <translation>N.º amb.</translation>
     </message>
     <message>
         <source>住院号</source>
@@ -655,7 +655,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Médico solicitante</translation>
+        <translation>Médico solic.</translation>
     </message>
     <message>
         <source>科室</source>
@@ -679,7 +679,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Nombre paciente</translation>
+        <translation>Paciente</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -783,7 +783,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查</source>
-        <translation>Examinar</translation>
+        <translation>Examen</translation>
     </message>
     <message>
         <source>独立报告</source>
@@ -823,7 +823,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>不限定</source>
-        <translation>Cualquiera</translation>
+        <translation>Todos</translation>
     </message>
     <message>
         <source>报告</source>
@@ -835,7 +835,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Servicio solicit.</translation>
+        <translation>Servicio</translation>
     </message>
     <message>
         <source>类型</source>
@@ -1171,11 +1171,11 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Sin seguimiento</translation>
+        <translation>Sin seguir</translation>
     </message>
     <message>
         <source>已随访</source>
-        <translation>Con seguimiento</translation>
+        <translation>Seguidos</translation>
     </message>
     <message>
         <source>登记随访</source>
@@ -1215,7 +1215,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Centro solicitante</translation>
+        <translation>Centro solic.</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1235,7 +1235,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>诊断查询</source>
-        <translation>Buscar diagnóstico</translation>
+        <translation>Buscar diagn.</translation>
     </message>
     <message>
         <source>检查时间</source>
@@ -1351,7 +1351,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>走速</source>
-        <translation>Velocidad</translation>
+        <translation>Veloc.</translation>
     </message>
     <message>
         <source>增益</source>
@@ -1363,7 +1363,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>网格</source>
-        <translation>Cuadrícula</translation>
+        <translation>Rejilla</translation>
     </message>
     <message>
         <source>滤波</source>
@@ -1515,7 +1515,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Caso siguiente</translation>
+        <translation>Siguiente</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Casos similares</translation>
+        <translation>Similares</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>工具</source>
-        <translation>Herramientas</translation>
+        <translation>Útiles</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Formato impresión</translation>
+        <translation>Formato</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1731,7 +1731,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Guardar y examinar</translation>
+        <translation>Y examinar</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2363,7 +2363,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>18导同步心电</source>
-        <translation>ECG de 18 derivaciones</translation>
+        <translation>ECG 18 deriv.</translation>
     </message>
     <message>
         <source>COM 设置</source>
@@ -2479,7 +2479,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Escanear la solicitud</translation>
+        <translation>Escanear</translation>
     </message>
     <message>
         <source>报告格式命名</source>
@@ -2551,7 +2551,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请部门</source>
-        <translation>Departamento solicitante</translation>
+        <translation>Depto. solicitante</translation>
     </message>
     <message>
         <source>电子病历</source>
