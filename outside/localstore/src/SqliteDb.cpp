@@ -877,6 +877,9 @@ int SqliteDb::LocalSaveResult(const std::u16string& appId, int checkType, const 
     const bool edited = EditCheckList(db_, appId, [&](tagECGCheckList& c) {
         CopyToField(reportDoctor, c.ReportDoctor);
         c.ReportTime = now;
+        // A recorded examination with its report stored is reported; a later state (printed,
+        // in audit or consultation) stays.
+        if (c.State == 1) c.State = 2;
     });
     const tagECGMeasurements& m = result.Measurements;
     Statement write(db_,

@@ -398,7 +398,13 @@ TEST_F(LocalStore, ExaminationLifecycle)
     result.DiagnosisLength = static_cast<int32_t>(diagnosis.size());
     result.Feature = feature.data();
     result.FeatureLength = static_cast<int32_t>(feature.size());
-    ASSERT_EQ(db_->LocalSaveResult(u"case-1", 0, u"Dr Q'uote", result), 0);
+    // A recorded examination becomes reported once its report is stored; a later state stays.
+    for (const auto [before, after] : {std::pair{7u, 7u}, std::pair{1u, 2u}}) {
+        ASSERT_EQ(db_->SetAppState(u"case-1", int(before)), 0);
+        ASSERT_EQ(db_->LocalSaveResult(u"case-1", 0, u"Dr Q'uote", result), 0);
+        ASSERT_EQ(db_->LocalGetDetailsAppInfo(u"case-1", row, patient, device), 0);
+        EXPECT_EQ(row.State, after) << "saved in state " << before;
+    }
     EXPECT_EQ(db_->LocalSaveResult(u"nope", 0, u"x", result), 1);
 
     tagECGResult back{};

@@ -676,6 +676,11 @@ int CSampleChildDlg::SaveRecording()
     if (n <= 0 || leads <= 0) return kCaseFailed;
 
     CItCaseRecord& record = *m_record;
+    // The examination as the store holds it (the appointment's, or the one the last recording of
+    // this window made): committing compares its type with the new recording's, so that a
+    // recording of another type becomes an examination of its own instead of replacing the file
+    // on record.
+    const tagECGCheckList stored = record.Check;
     record.Header.RecordType = static_cast<uint32_t>(FileTypeOfCheckItem(m_checkType));
     record.Check.CheckItem = static_cast<decltype(record.Check.CheckItem)>(m_checkType);
     if (record.Check.CollectTime == 0) record.Check.CollectTime = m_files.PackSystemTime(platform::LocalNow());
@@ -706,7 +711,7 @@ int CSampleChildDlg::SaveRecording()
     std::memcpy(saved->Wave.Samples, wave.Samples, m_stretch.size() * sizeof(int16_t));
     saved->Wave.Templates = nullptr;
     m_files.ReplaceCurrentCase(std::move(saved));
-    m_lastSave = m_files.CommitCase(record.Check);
+    m_lastSave = m_files.CommitCase(stored);
     record.Check = m_files.CurrentCase().Check;
     record.FilePath = m_files.CurrentCase().GetFilePath();
     return m_lastSave;

@@ -1,6 +1,7 @@
 // The lead combination dialog: picking examinations of the patient, adding their leads into the
 // combined block, naming and ordering the combined leads.
 #include <WorkstationLeadTools/CombineLeadDlg.h>
+#include <WorkstationControls/ColumnFit.h>
 #include <WorkstationLeadTools/LeadCombineDlg.h>
 
 #include <Workstation/ItSession.h>
@@ -66,8 +67,9 @@ void SetColumns(QTableWidget* list, std::initializer_list<std::pair<const char16
     list->setColumnCount(int(columns.size()));
     int c = 0;
     for (const auto& [title, width] : columns) {
-        list->setHorizontalHeaderItem(c, new QTableWidgetItem(platform::ui::Translate(QString::fromUtf16(title))));
-        list->setColumnWidth(c, width);
+        const QString heading = platform::ui::Translate(QString::fromUtf16(title));
+        list->setHorizontalHeaderItem(c, new QTableWidgetItem(heading));
+        list->setColumnWidth(c, ColumnWidthForHeading(*list, heading, width));
         ++c;
     }
     list->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,5 +1,6 @@
 // The stored-map selection and the association dialogs.
 #include <WorkstationLeadTools/MapPickers.h>
+#include <WorkstationControls/ColumnFit.h>
 
 #include <Workstation/ItSession.h>
 #include <Workstation/LoginUser.h>
@@ -120,7 +121,9 @@ void CMapCaseListDlg::OnInitDialog()
         QStringList titles;
         for (const auto& column : columns) titles << platform::ui::Translate(column.first);  // in the interface language
         list_->setHorizontalHeaderLabels(titles);
-        for (int i = 0; i < int(columns.size()); ++i) list_->setColumnWidth(i, columns[size_t(i)].second);
+        for (int i = 0; i < int(columns.size()); ++i)
+            list_->setColumnWidth(i, ColumnWidthForHeading(*list_, i < titles.size() ? titles[i] : QString(),
+                                                           columns[size_t(i)].second));
         list_->setSelectionBehavior(QAbstractItemView::SelectRows);
         list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list_->verticalHeader()->hide();

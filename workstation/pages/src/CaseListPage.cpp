@@ -1,4 +1,5 @@
 #include <WorkstationPages/CaseListPage.h>
+#include <WorkstationControls/ColumnFit.h>
 
 #include <WorkstationPages/QueryAccount.h>
 
@@ -234,8 +235,9 @@ void CCaseListPage::AddColumn(int position, int columnId)
     if (!list_)
         return;
     list_->insertColumn(position);
-    list_->setHorizontalHeaderItem(position, new QTableWidgetItem(platform::ui::Translate(GetColumnTitle(columnId))));
-    list_->setColumnWidth(position, width);
+    const QString title = platform::ui::Translate(GetColumnTitle(columnId));
+    list_->setHorizontalHeaderItem(position, new QTableWidgetItem(title));
+    list_->setColumnWidth(position, ColumnWidthForHeading(*list_, title, width));
     list_->setColumnHidden(position, width == 0);
 }
 
@@ -257,8 +259,10 @@ void CCaseListPage::ApplyColumnWidths()
     for (int i = 0; i < count; ++i) {
         const int width = columns_[static_cast<size_t>(i)].second;
         list_->setColumnHidden(i, width == 0);
-        if (width > 0)
-            list_->setColumnWidth(i, width);
+        if (width > 0) {
+            const QTableWidgetItem* heading = list_->horizontalHeaderItem(i);
+            list_->setColumnWidth(i, ColumnWidthForHeading(*list_, heading ? heading->text() : QString(), width));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The consultation-case page on its own layout, offscreen.
 #include <WorkstationPages/ConsultCasePage.h>
+#include <WorkstationControls/ColumnFit.h>
 
 #include "PagesTestSupport.h"
 
@@ -43,7 +44,9 @@ TEST(ConsultCasePage, LayoutTreeColumnsAndButtons)
     ASSERT_EQ(list->columnCount(), titles.size());
     for (int c = 0; c < list->columnCount(); ++c)
         EXPECT_EQ(list->horizontalHeaderItem(c)->text(), titles[c]) << c;
-    EXPECT_EQ(list->columnWidth(1), 50);
+    // The default width, or the room its heading needs where that is more.
+    EXPECT_EQ(list->columnWidth(1), ColumnWidthForHeading(*list, titles[1], 50));
+    EXPECT_GE(list->columnWidth(1), 50);
     EXPECT_EQ(list->rowCount(), 0);
 
     // Tree: 11 items under one root.

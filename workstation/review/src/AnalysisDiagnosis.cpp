@@ -669,22 +669,43 @@ void CAnalysisDiagnosis::FillMeasurementFields(const tagECGMeasurements& m)
     const auto set = [this](const char* name, const QString& text) {
         if (QWidget* edit = Find(QLatin1String(name))) SetEditText(edit, text);
     };
-    set("edit_HR", QString::number(m.Rate));
-    set("edit_Pdur", QString::number(m.PDuration));
-    set("edit_PR", QString::number(m.PRInterval));
-    set("edit_Paxis", QString::number(m.PAxes));
-    set("edit_QRStime", QString::number(m.QRSDuration));
-    set("edit_QT", QString::number(m.QTInterval));
-    set("edit_QTC", QString::number(m.QTcInterval));
-    set("edit_RV5", QString::asprintf("%.2f", double(m.RV5)));
-    set("edit_SV1", QString::asprintf("%.2f", double(m.SV1)));
-    set("edit_RandS", QString::asprintf("%.2f", double(m.RV5 + m.SV1)));
+    // A case that was never analysed (or whose analysis found no beat) has no measurement at
+    // all: every field stays empty, so that neither the page nor the printed page shows a 0 as
+    // if it were measured. Of an analysed case a duration or interval the analysis could not
+    // determine (0, or its "not measured" mark) stays empty too; axes and amplitudes are shown as
+    // they are, 0 being a real value there.
+    const bool analysed = m.Rate > 0 || m.PRInterval > 0 || m.QRSDuration > 0 || m.QTInterval > 0 ||
+                          m.QTcInterval > 0 || m.QrsCount > 0;
+    const auto duration = [analysed](int value) {
+        return analysed && value > 0 && value < kNotMeasured ? QString::number(value) : QString();
+    };
+    const auto axis = [analysed](int value) {
+        return analysed && value != kNotMeasured && value != -kNotMeasured ? QString::number(value) : QString();
+    };
+    const auto amplitude = [analysed](float value) {
+        return analysed ? QString::asprintf("%.2f", double(value)) : QString();
+    };
+    set("edit_HR", duration(m.Rate));
+    set("edit_Pdur", duration(m.PDuration));
+    set("edit_PR", duration(m.PRInterval));
+    set("edit_Paxis", axis(m.PAxes));
+    set("edit_QRStime", duration(m.QRSDuration));
+    set("edit_QT", duration(m.QTInterval));
+    set("edit_QTC", duration(m.QTcInterval));
+    set("edit_RV5", amplitude(m.RV5));
+    set("edit_SV1", amplitude(m.SV1));
+    set("edit_RandS", amplitude(m.RV5 + m.SV1));
 }
 
 void CAnalysisDiagnosis::AutoDiagnose()
 {
     if (!panel_) return;
-    if (panel_->Analyse() != 1) return;
+    if (panel_->Analyse() != 1) {
+        // The analysis found no beats to measure: the fields keep what they showed, and the user
+        // learns why nothing changed.
+        Notify(QStringLiteral("分析未得到结果"), QStringLiteral("自动诊断"));
+        return;
+    }
     // The analysis's measurements are the case's now, and the fields show them at once.
     if (CItCaseRecord* analysed = panel_->Record()) {
         caseRecord_->Result.Measurements = analysed->Result.Measurements;

@@ -5,6 +5,7 @@
 #include <WorkstationReview/AnalysisDiagnosis.h>
 #include <WorkstationReview/EcgWavePanel.h>
 
+#include <GdtRecords.h>
 #include <Workstation/SystemSet.h>
 #include <WorkstationCases/ItMgrFiles.h>
 
@@ -72,6 +73,36 @@ int XmlLanguage()
     if (page.find("1251") != std::string::npos) return -1;
     if (page.find("gb") != std::string::npos || page.find("936") != std::string::npos) return 1;
     return 0;
+}
+
+// "导出失败" with its cause in the interface language, and the file or field it concerns.
+QString ExportFailure(const QString& cause, const QString& what)
+{
+    QString text = ui::Translate(QStringLiteral("导出失败")) + QStringLiteral(": ") + ui::Translate(cause);
+    if (!what.isEmpty()) text += QStringLiteral(" ") + what;
+    return text;
+}
+
+// The cause of a refused GDT answer: the field of the answer's header the exchange refused, the
+// practice system's request it could not read, or the file it could not write.
+QString GdtExportFailure(int32_t saved, int32_t requestRead, const std::filesystem::path& request,
+                         const std::filesystem::path& target)
+{
+    const QString requestFile = QString::fromStdString(request.string());
+    switch (saved) {
+    case kGdtNoRecordType:
+        // The answer's header comes from the request: without one there is nothing to answer.
+        if (requestRead == kGdtNoFile) return ExportFailure(QStringLiteral("未读到GDT请求文件"), requestFile);
+        return ExportFailure(QStringLiteral("GDT请求文件无法读取"), requestFile);
+    case kGdtBadReceiverId:
+        return ExportFailure(QStringLiteral("GDT接收方ID(8315)为空或超过8个字符"), QString());
+    case kGdtBadSenderId:
+        return ExportFailure(QStringLiteral("GDT发送方ID(8316)为空或超过8个字符"), QString());
+    case kGdtNullRecord:
+        return ExportFailure(QStringLiteral("病例记录不完整"), QString());
+    default:
+        return ExportFailure(QStringLiteral("无法写入文件"), QString::fromStdString(target.string()));
+    }
 }
 
 }  // namespace
@@ -227,7 +258,7 @@ void CAnalysisDiagnosis::ExportCase(int item)
         path = std::filesystem::path(set.GDTPath) / set.GDTExport;
     } else if (CItMgrFiles::GetInstance().MakeExportFileName(&record->Check, &record->Patient, kind,
                                                              set.FileNameRule % 5, path) != 0) {
-        Notify(QStringLiteral("导出失败"), caption);
+        Notify(ExportFailure(QStringLiteral("无法生成导出文件名"), QString()), caption);
         return;
     }
     const std::u16string target = platform::Utf8ToUtf16(path.string());
@@ -235,6 +266,7 @@ void CAnalysisDiagnosis::ExportCase(int item)
     const bool existed = std::filesystem::exists(path, error);
     IEcgRecord* exporter = record->Exporter != nullptr ? record->Exporter : caseRecord_->Exporter;
     bool written = false;
+    QString failure;  // what refused the export, when it failed
     if (item == 515) {
         // The page picture in the configured image format.
         const QImage picture = RenderCasePage(kPictureDpi);
@@ -260,6 +292,8 @@ void CAnalysisDiagnosis::ExportCase(int item)
         const int leads = record->Codec != nullptr ? record->Codec->LeadCountOfLeadSet(record->Wave.LeadSet)
                                                    : EcgLeadCountOfLeadSet(record->Wave.LeadSet);
         int32_t done = kEcgRecordFailed;
+        int32_t requestRead = kGdtNoFile;  // the practice system's request, for the GDT answer
+        std::filesystem::path request;
         if (item == 517) {
             done = exporter->SaveXmlFile(target.c_str(), leads, XmlLanguage(), &record->Header, &record->Check,
                                          &record->Patient, &record->Wave, &result);
@@ -276,11 +310,11 @@ void CAnalysisDiagnosis::ExportCase(int item)
             // The answer answers the practice system's waiting request: read here when the case
             // came another way than the device intake (which reads it itself). Only the
             // exchange's header is wanted; the case keeps its own patient.
-            const std::filesystem::path request = std::filesystem::path(set.GDTPath) / set.GDTImport;
+            request = std::filesystem::path(set.GDTPath) / set.GDTImport;
             if (set.UseGDT != 0 && !set.GDTPath.empty() && std::filesystem::is_regular_file(request, error)) {
                 tagECGPatient requestPatient{};
                 tagECGCheckList requestCheck{};
-                exporter->LoadGdtFile(platform::Utf8ToUtf16(request.string()).c_str(),
+                requestRead = exporter->LoadGdtFile(platform::Utf8ToUtf16(request.string()).c_str(),
                                       platform::Utf8ToUtf16(set.GDTRecvID).c_str(),
                                       platform::Utf8ToUtf16(set.GDTSendID).c_str(), &requestPatient, &requestCheck);
             }
@@ -288,15 +322,21 @@ void CAnalysisDiagnosis::ExportCase(int item)
                                          hasReport ? reportPath.c_str() : nullptr, hasReport ? 1 : 0);
         }
         written = done == kEcgRecordDone;
+        if (!written && item == 519) failure = GdtExportFailure(done, requestRead, request, path);
     }
     if (!written) {
         // Nothing half-written stays behind under the export's name; an earlier export is the
         // writers' to keep or replace.
         if (!existed) std::filesystem::remove(path, error);
-        Notify(QStringLiteral("导出失败"), caption);
+        if (failure.isEmpty())
+            failure = ExportFailure(exporter == nullptr && item != 515 ? QStringLiteral("导出库不可用")
+                                                                       : QStringLiteral("无法写入文件"),
+                                    QString::fromStdU16String(target));
+        Notify(failure, caption);
         return;
     }
-    Notify(QStringLiteral("导出成功: ") + QString::fromStdU16String(target), caption);
+    // The confirmation in the interface language, with the file's name as it stands.
+    Notify(ui::Translate(QStringLiteral("导出成功: ")) + QString::fromStdU16String(target), caption);
 }
 
 }  // namespace workstation

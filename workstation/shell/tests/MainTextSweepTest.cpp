@@ -43,6 +43,8 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QTest>
 #include <QTimeEdit>
@@ -171,6 +173,9 @@ protected:
         setup.reset();
         ui::ResetQuitRequest();
     }
+    // Logs in offline under `language` and checks every page and window of the main window.
+    void SweepMainWindow(int language);
+
     std::unique_ptr<CProgramSetup> setup;
     QStringList boxTexts;
 };
@@ -198,9 +203,45 @@ void Press(QWidget& window, const char* name)
 // pages every language.
 enum class Fits { Chinese, ChineseAndEnglish, Every };
 
+// The cut-label sweep holds every window to its texts in every language.
+bool gEveryLanguageFits = false;
+
 bool FitChecked(Fits fits, int language)
 {
-    return language == 0 || fits == Fits::Every || (fits == Fits::ChineseAndEnglish && language == 1);
+    return gEveryLanguageFits || language == 0 || fits == Fits::Every || (fits == Fits::ChineseAndEnglish && language == 1);
+}
+
+// The column headings of the visible lists of `window` that are wider than their column (with
+// the header's own padding), each as "<list>#<column> (<text width> > <room>)".
+QStringList CutHeadings(const QWidget& window)
+{
+    QStringList cut;
+    for (const QTableWidget* table : window.findChildren<QTableWidget*>()) {
+        if (!table->isVisibleTo(&window)) continue;
+        const QHeaderView* header = table->horizontalHeader();
+        if (header == nullptr || !header->isVisible()) continue;
+        const int padding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* heading = table->horizontalHeaderItem(c);
+            if (heading == nullptr || table->isColumnHidden(c) || heading->text().isEmpty()) continue;
+            const int width = header->fontMetrics().horizontalAdvance(heading->text());
+            const int room = header->sectionSize(c) - padding;
+            if (width > room)
+                cut << QStringLiteral("%1#%2 (%3 > %4)").arg(table->objectName()).arg(c).arg(width).arg(room);
+        }
+    }
+    return cut;
+}
+
+// The texts of `window` wider than their control: labels, buttons, edits and list headings.
+std::string CutTextsOf(const QWidget& window)
+{
+    return (holtertest::CutTexts(window) + CutHeadings(window)).join(QLatin1Char(' ')).toStdString();
+}
+
+std::string LanguageName(int language)
+{
+    return ui::TranslatorNameForLanguage(language).mid(5).toStdString();
 }
 
 // The checks of one page of the main window, and its picture.
@@ -209,7 +250,7 @@ void ExpectPageTexts(CMainDlg& main, int language, holtertest::TextLookupRecorde
 {
     EXPECT_EQ(BlankLayoutTexts(main).join(QLatin1Char(' ')).toStdString(), "") << "visible controls without a text";
     if (FitChecked(fits, language))
-        EXPECT_EQ(holtertest::CutTexts(main).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+        EXPECT_EQ(CutTextsOf(main), "") << "texts wider than their control in " << LanguageName(language);
     if (language != 0)
         EXPECT_EQ(ChineseTexts(main).join(QLatin1Char(' ')).toStdString(), "") << "Chinese texts left";
     EXPECT_NO_TEXT_MISSES(texts);
@@ -223,7 +264,7 @@ void ExpectWindowTexts(QWidget& window, int language, holtertest::TextLookupReco
     Settle(50);
     EXPECT_EQ(BlankLayoutTexts(window).join(QLatin1Char(' ')).toStdString(), "") << "visible controls without a text";
     if (FitChecked(fits, language))
-        EXPECT_EQ(holtertest::CutTexts(window).join(QLatin1Char(' ')).toStdString(), "") << "texts wider than their control";
+        EXPECT_EQ(CutTextsOf(window), "") << "texts wider than their control in " << LanguageName(language);
     if (language != 0) {
         // The report helper's quick keys show the punctuation they type into the conclusion.
         QStringList chinese = ChineseTexts(window);
@@ -343,9 +384,8 @@ void ShowTab(CMainDlg& main, int id)
     Settle(150);
 }
 
-TEST_P(TextSweep, MainWindowPages)
+void TextSweep::SweepMainWindow(int language)
 {
-    const int language = GetParam();
     const std::filesystem::path data = FreshHome() / "data" / "TavrinNET";
     std::filesystem::create_directories(data);
     std::ofstream(data / "SystemSet.ini", std::ios::binary) << "[ModuleSet]\nLanguage=" << language << "\n";
@@ -534,6 +574,32 @@ TEST_P(TextSweep, MainWindowPages)
     EXPECT_TRUE(seen);
 }
 
+TEST_P(TextSweep, MainWindowPages)
+{
+    SweepMainWindow(GetParam());
+}
+
+// The same windows in every shipped language, each held to its texts: no label, button, edit or
+// list heading may show a text wider than its control (the control and the language are named).
+class CutLabelSweep : public TextSweep {
+protected:
+    void SetUp() override
+    {
+        gEveryLanguageFits = true;
+        TextSweep::SetUp();
+    }
+    void TearDown() override
+    {
+        TextSweep::TearDown();
+        gEveryLanguageFits = false;
+    }
+};
+
+TEST_P(CutLabelSweep, EveryWindowFitsItsTexts)
+{
+    SweepMainWindow(GetParam());
+}
+
 // The width check reports a control that reaches past its shown window's edge, and leaves alone
 // the controls inside it and those a scroll area moves.
 TEST(WidthCheck, ReportsAControlPastItsWindowsEdge)
@@ -597,6 +663,10 @@ TEST(WidthCheck, ReportsAValueCutInAnEditOrTimePicker)
 }
 
 INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, TextSweep, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return platform::ui::TranslatorNameForLanguage(info.param).mid(5).toStdString();
+                         });
+INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, CutLabelSweep, ::testing::Range(0, 10),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return platform::ui::TranslatorNameForLanguage(info.param).mid(5).toStdString();
                          });

@@ -12,6 +12,7 @@
 #include <Workstation/LoginUser.h>
 #include <CaseQuery.h>
 #include <ExamFiles.h>
+#include <Workstation/SharedValues.h>
 #include <Workstation/SystemSet.h>
 #include <WorkstationAcquisition/NewCaseDlg.h>
 #include <WorkstationAcquisition/SampleChildDlg.h>
@@ -57,6 +58,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
@@ -1490,7 +1492,7 @@ TEST_P(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
         for (int item : {515, 516, 517, 518, 519}) {
             boxes.clear();
             ChooseMenuItem(tab, "Tool_Btn_More", item);
-            const QString prefix = QStringLiteral("导出成功: ");
+            const QString prefix = ui::Translate(QStringLiteral("导出成功: "));
             for (const QString& box : boxes)
                 if (box.startsWith(prefix)) exported[item] = box.mid(prefix.size());
             EXPECT_TRUE(exported.count(item)) << item << " gave no file: " << (boxes.empty() ? "" : boxes.back().toStdString());
@@ -1605,6 +1607,292 @@ TEST_P(RoutineRoad, TheCasePrintsInTheChosenLayoutAndExportsItsFiles)
     EXPECT_FALSE(out.contains(QStringLiteral("Error"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("ECG"))) << out.toStdString();
 }
+
+
+// The road of a new installation: a fresh home without any configuration, the program's own
+// start-up and login, nothing chosen in the settings; the first login records examinations from
+// the simulated box and the automatic diagnosis analyses them at once.
+class FirstRunRoad : public RoutineRoad {
+protected:
+    // The whole run as the program makes it (start-up, login, main window), logged in offline;
+    // `steps` run in the main window, which is ended afterwards unless they ended it.
+    void RunRealProgram(const std::function<void(CMainDlg&)>& steps)
+    {
+        setup.reset();  // the program's start-up installs its own
+        ui::ResetQuitRequest();
+        bool ran = false;
+        QTimer::singleShot(0, qApp, [&] {
+            CLoginDlg* login = WaitForWindow<CLoginDlg>();
+            ASSERT_NE(login, nullptr);
+            QLineEdit* user = login->FindChildByName<QComboBox>("combo_username")->lineEdit();
+            user->selectAll();
+            QTest::keyClick(user, Qt::Key_Delete);
+            QTest::keyClicks(user, "doctor");
+            QTest::keyClicks(login->FindChildByName<QLineEdit>("edit_password"), "secret");
+            login->FindChildByName<QCheckBox>("check_offline_login")->setChecked(true);
+            QTimer::singleShot(0, qApp, [&] {
+                CMainDlg* main = WaitForWindow<CMainDlg>();
+                ASSERT_NE(main, nullptr);
+                ran = true;
+                main->resize(1400, 900);
+                steps(*main);
+                if (main->isVisible()) main->ExitMainWindow();
+            });
+            QTest::keyClick(login->FindChildByName<QLineEdit>("edit_password"), Qt::Key_Return);
+        });
+        RunQuentaIn(*ui::KitApplication::Instance());
+        // The end of the run may leave its quit queued.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        ui::ResetQuitRequest();
+        EXPECT_TRUE(ran) << "no main window after the login";
+    }
+
+    // "检查" on the highlighted appointment with the settings the program started with: the box
+    // streams `frames`, the recording runs its configured length and is saved.
+    fs::path RecordAsConfigured(QWidget* page, const std::vector<acqbox::FrameValues>& frames)
+    {
+        acqbox::Box box(kBoxCom);
+        EXPECT_TRUE(box.Ready());
+        box.Stream(acqbox::FrameStream(frames), 40000);  // 1000 frames a second
+        fs::path saved;
+        PressIntoWindow<CSampleDlg>(page, "btn_checking", [&](CSampleDlg& window) {
+            CSampleChildDlg* view = window.LiveView();
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(WaitFor([view] { return view->PortOpen() && view->BlocksRead() > 50; }))
+                << "the box was not found as the acquisition port";
+            const int samples = view->DurationSeconds() * 1000;
+            Press(&window, "btn_start");
+            ASSERT_TRUE(WaitFor([view, samples] { return view->RecordedSamples() >= samples; }, 60000));
+            Press(&window, "btn_start");  // 停止
+            ASSERT_TRUE(WaitFor([view] { return view->LastSaveResult() >= 0; }));
+            EXPECT_EQ(view->LastSaveResult(), 0);
+            saved = view->CaseRecord().FilePath;
+            Press(&window, "btn_close");
+        });
+        return saved;
+    }
+
+    // A new appointment on the routine-ECG page, recorded as configured.
+    fs::path RegisterAndRecordAsConfigured(CMainDlg& main, const Appointment& a,
+                                           const std::vector<acqbox::FrameValues>& frames)
+    {
+        QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
+        auto* list = Child<QTableWidget>(page, "patient_record_list");
+        EXPECT_NE(list, nullptr);
+        if (list == nullptr) return {};
+        NewAppointment(page, a);
+        const int row = RowOf(list, 1, a.name);
+        EXPECT_GE(row, 0);
+        if (row < 0) return {};
+        list->selectRow(row);
+        return RecordAsConfigured(page, frames);
+    }
+
+    static QString FieldOf(QWidget* tab, const char* name)
+    {
+        auto* edit = Child<QLineEdit>(tab, name);
+        return edit ? edit->text() : QStringLiteral("<no field>");
+    }
+};
+
+// The measurement fields of the diagnosis page.
+constexpr const char* kMeasurementFields[] = {"edit_HR", "edit_Pdur", "edit_PR", "edit_Paxis", "edit_QRStime",
+                                              "edit_QT", "edit_QTC", "edit_RV5", "edit_SV1", "edit_RandS"};
+
+// On a new installation the first examination recorded is analysed by "自动诊断" at once: before
+// it the measurement fields are empty (not 0), after it they hold the analysis's values and the
+// conclusion its statements, without a notice.
+TEST_P(FirstRunRoad, TheFirstRecordingOfANewInstallationIsAnalysedAtOnce)
+{
+    const fs::path ini = GetFolders().data / "SystemSet.ini";
+    ASSERT_FALSE(fs::exists(ini)) << "the home is not fresh";
+    fs::path file;
+    RunRealProgram([&](CMainDlg& main) {
+        file = RegisterAndRecordAsConfigured(main, {QStringLiteral("Qian"), QStringLiteral("61"), 2},
+                                             PtbFrames("s0010_re", 30.0));
+        ASSERT_FALSE(file.empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Qian"));
+        ASSERT_NE(tab, nullptr);
+        for (const char* field : kMeasurementFields) EXPECT_EQ(FieldOf(tab, field), QString()) << field;
+        const size_t asked = boxes.size();
+        Press(tab, "AutoDiagnosis");
+        EXPECT_EQ(boxes.size(), asked) << "a notice: " << (boxes.empty() ? "" : boxes.back().toStdString());
+        // s0010_re: sinus rhythm of about 80 beats a minute with a wide QRS.
+        const auto number = [tab](const char* name) { return FieldOf(tab, name).toDouble(); };
+        EXPECT_GT(number("edit_HR"), 60);
+        EXPECT_LT(number("edit_HR"), 100);
+        EXPECT_GT(number("edit_PR"), 120);
+        EXPECT_LT(number("edit_PR"), 220);
+        EXPECT_GT(number("edit_QRStime"), 100);
+        EXPECT_GT(number("edit_QT"), number("edit_QRStime"));
+        EXPECT_GT(number("edit_QTC"), 0);
+        const QString conclusion = Child<QPlainTextEdit>(tab, "edit_text_result")->toPlainText();
+        EXPECT_FALSE(conclusion.isEmpty());
+        Grab(&main, QStringLiteral("first_run_automatic_diagnosis"));
+    });
+    // The record of the first run is the program's own, made under the settings it started with.
+    CItCaseRecord record;
+    ASSERT_EQ(record.LoadFile(file), kCaseOk);
+    EXPECT_EQ(record.Check.CheckItem, 0);
+    EXPECT_EQ(record.Wave.SampleRate, 1000);
+    EXPECT_EQ(record.Wave.SampleCount, 12000);
+    EXPECT_TRUE(fs::exists(ini)) << "the first run kept no configuration";
+}
+
+// A recording in which the analysis finds no beat (the box sends a flat line) says so at
+// "自动诊断"; its measurement fields stay empty on the page and on the printed page.
+TEST_P(FirstRunRoad, AnAnalysisThatFindsNothingSaysSoAndPrintsNoZeros)
+{
+    RunRealProgram([&](CMainDlg& main) {
+        const std::vector<acqbox::FrameValues> flat(30000);
+        ASSERT_FALSE(RegisterAndRecordAsConfigured(main, {QStringLiteral("Li"), QStringLiteral("40"), 1}, flat).empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Li"));
+        ASSERT_NE(tab, nullptr);
+        const size_t asked = boxes.size();
+        Press(tab, "AutoDiagnosis");
+        ASSERT_EQ(boxes.size(), asked + 1) << "no notice";
+        EXPECT_EQ(boxes.back(), QStringLiteral("分析未得到结果"));
+        for (const char* field : kMeasurementFields) EXPECT_EQ(FieldOf(tab, field), QString()) << field;
+        // The printed page: no label of a measurement is followed by a 0.
+        const std::vector<PdfWord> words = PrintDirectly(tab, QStringLiteral("first_run_unanalysed_print"));
+        ASSERT_FALSE(words.empty());
+        int labels = 0;
+        for (size_t i = 0; i + 1 < words.size(); ++i) {
+            if (!words[i].text.endsWith(QLatin1Char(':'))) continue;
+            ++labels;
+            EXPECT_NE(words[i + 1].text, QStringLiteral("0")) << "after " << words[i].text.toStdString();
+            EXPECT_NE(words[i + 1].text, QStringLiteral("0.00")) << "after " << words[i].text.toStdString();
+        }
+        EXPECT_GE(labels, 10);
+    });
+}
+
+// A second recording on an appointment that holds a 12-lead ECG, of a type chosen in the
+// recording settings while the acquisition window is open: the live view takes the type and its
+// length at once (late potentials: 120 s), and a vectorcardiogram becomes an examination of its
+// own beside the 12-lead, whose file stays as it was.
+TEST_P(FirstRunRoad, ARecordingOfAnotherTypeBecomesAnExaminationOfItsOwn)
+{
+    RunRealProgram([&](CMainDlg& main) {
+        const fs::path first = RegisterAndRecordAsConfigured(main, {QStringLiteral("Wu"), QStringLiteral("52"), 1},
+                                                             PtbFrames("s0010_re", 30.0));
+        ASSERT_FALSE(first.empty());
+        CItCaseRecord twelve;
+        ASSERT_EQ(twelve.LoadFile(first), kCaseOk);
+        const std::u16string firstId = Field(twelve.Check.ApplicationId, 64);
+        ASSERT_EQ(StoredApplications().rows.size(), 1u);
+
+        QWidget* page = ShowPage(main, QStringLiteral("常规心电"), ListPage::GeneralEcg);
+        auto* list = Child<QTableWidget>(page, "patient_record_list");
+        ASSERT_NE(list, nullptr);
+        const int row = RowOf(list, 1, QStringLiteral("Wu"));
+        ASSERT_GE(row, 0);
+        list->selectRow(row);
+        acqbox::Box box(kBoxCom);
+        ASSERT_TRUE(box.Ready());
+        box.Stream(acqbox::FrameStream(PtbFrames("s0010_re", 30.0)), 40000);
+        fs::path second;
+        PressIntoWindow<CSampleDlg>(page, "btn_checking", [&](CSampleDlg& window) {
+            CSampleChildDlg* view = window.LiveView();
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(WaitFor([view] { return view->PortOpen() && view->BlocksRead() > 50; }));
+            // The recording settings, chosen while the window is open: type and length follow.
+            const auto choose = [&](int checkType) {
+                PressIntoWindow<CSampleSettingDlg>(&window, "btn_setting", [&](CSampleSettingDlg& dialog) {
+                    auto* radio = dialog.FindChildById<QRadioButton>(kCheckTypeRadioFirst + checkType);
+                    ASSERT_NE(radio, nullptr);
+                    radio->click();
+                    Press(&dialog, "btn_save");
+                });
+                ASSERT_TRUE(WaitFor([view, checkType] { return view->CheckType() == checkType; }, 5000))
+                    << "the view kept type " << view->CheckType() << " after choosing " << checkType;
+            };
+            choose(6);  // late potentials
+            EXPECT_EQ(view->DurationSeconds(), 120);
+            choose(5);  // vectorcardiogram, 12 s
+            EXPECT_EQ(view->DurationSeconds(), 12);
+            ASSERT_TRUE(WaitFor([view] { return view->PortOpen() && view->BlocksRead() > 50; }));
+            Press(&window, "btn_start");
+            ASSERT_TRUE(WaitFor([view] { return view->RecordedSamples() >= 12000; }, 30000));
+            Press(&window, "btn_start");  // 停止
+            ASSERT_TRUE(WaitFor([view] { return view->LastSaveResult() >= 0; }));
+            EXPECT_EQ(view->LastSaveResult(), 0);
+            second = view->CaseRecord().FilePath;
+            Press(&window, "btn_close");
+        });
+        ASSERT_FALSE(second.empty());
+        EXPECT_NE(second, first);
+        CItCaseRecord vcg;
+        ASSERT_EQ(vcg.LoadFile(second), kCaseOk);
+        EXPECT_EQ(vcg.Check.CheckItem, 5);
+        const std::u16string secondId = Field(vcg.Check.ApplicationId, 64);
+        EXPECT_NE(secondId, firstId) << "the vectorcardiogram replaced the 12-lead ECG's examination";
+        // Two examinations, each of its own type with its own file; the 12-lead's file is intact.
+        const StoreRows stored = StoredApplications();
+        ASSERT_EQ(stored.rows.size(), 2u);
+        ECGCheckListEx row12{}, rowVcg{};
+        tagECGPatient patient{};
+        ASSERT_TRUE(Stored(firstId, row12, patient));
+        ASSERT_TRUE(Stored(secondId, rowVcg, patient));
+        EXPECT_EQ(row12.CheckItem, 0);
+        EXPECT_EQ(rowVcg.CheckItem, 5);
+        EXPECT_EQ(StoredRecordFile(firstId), first);
+        CItCaseRecord again;
+        ASSERT_EQ(again.LoadFile(first), kCaseOk);
+        EXPECT_EQ(again.Check.CheckItem, 0);
+        EXPECT_EQ(again.Wave.LeadSet, 0);
+    });
+}
+
+// "导出GDT" that cannot answer says why: on a new installation no request of the practice system
+// waits (the request file is named); with a request but a receiver ID that GDT cannot carry, the
+// field is named. Nothing is left under the answer's name.
+TEST_P(FirstRunRoad, AFailedGdtExportNamesItsCause)
+{
+    RunRealProgram([&](CMainDlg& main) {
+        ASSERT_FALSE(RegisterAndRecordAsConfigured(main, {QStringLiteral("Zhu"), QStringLiteral("47"), 1},
+                                                   PtbFrames("s0010_re", 30.0)).empty());
+        QWidget* tab = OpenCaseFromNetList(main, QStringLiteral("Zhu"));
+        ASSERT_NE(tab, nullptr);
+        CSystemSet& settings = CSystemSet::GetInstance();
+        const fs::path answer = fs::path(settings.GDTPath) / settings.GDTExport;
+        const fs::path request = fs::path(settings.GDTPath) / settings.GDTImport;
+        const QString failed = ui::Translate(QStringLiteral("导出失败")) + QStringLiteral(": ");
+        boxes.clear();
+        ChooseMenuItem(tab, "Tool_Btn_More", 519);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].toStdString(), (failed + ui::Translate(QStringLiteral("未读到GDT请求文件")) +
+                                           QLatin1Char(' ') + QString::fromStdString(request.string())).toStdString());
+        EXPECT_FALSE(fs::exists(answer));
+
+        // A request waits, but the receiver ID of the settings is longer than GDT's eight characters.
+        {
+            const auto line = [](const std::string& field, const std::string& content) {
+                char length[8];
+                std::snprintf(length, sizeof length, "%03d", int(field.size() + content.size() + 5));
+                return length + field + content + "\r\n";
+            };
+            const std::string body = line("8315", "EKG") + line("8316", "EDP") + line("3000", "4711");
+            char total[8];
+            std::snprintf(total, sizeof total, "%05d", int(body.size() + 13 + 14));
+            QFile file(QString::fromStdString(request.string()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(line("8000", "6302") + line("8100", total) + body));
+        }
+        settings.UseGDT = 1;
+        settings.GDTRecvID = "PRACTICE-SYSTEM";
+        boxes.clear();
+        ChooseMenuItem(tab, "Tool_Btn_More", 519);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].toStdString(),
+                  (failed + ui::Translate(QStringLiteral("GDT接收方ID(8315)为空或超过8个字符"))).toStdString());
+        EXPECT_FALSE(fs::exists(answer));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstRunRoad, ::testing::Values(false),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Offline"; });
 
 INSTANTIATE_TEST_SUITE_P(, RoutineRoad, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& mode) { return mode.param ? "Online" : "Offline"; });

@@ -547,11 +547,11 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Ambulantně</translation>
+        <translation>Ambul.</translation>
     </message>
     <message>
         <source>住院</source>
-        <translation>Hospitalizace</translation>
+        <translation>Lůžkově</translation>
     </message>
     <message>
         <source>急诊</source>
@@ -635,7 +635,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>住院号</source>
-        <translation>Č. hospitalizace</translation>
+        <translation>Č. hosp.</translation>
     </message>
     <message>
         <source>病区</source>
@@ -679,7 +679,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Jméno pacienta</translation>
+        <translation>Pacient</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -787,7 +787,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>独立报告</source>
-        <translation>Samostatná zpráva</translation>
+        <translation>Samost. zpráva</translation>
     </message>
     <message>
         <source>打开报告</source>
@@ -919,7 +919,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>审核</source>
-        <translation>Zkontrolovat</translation>
+        <translation>Kontrola</translation>
     </message>
     <message>
         <source>打印</source>
@@ -1171,7 +1171,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Nesledováno</translation>
+        <translation>Nesled.</translation>
     </message>
     <message>
         <source>已随访</source>
@@ -1359,7 +1359,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>视图</source>
-        <translation>Zobrazení</translation>
+        <translation>Pohled</translation>
     </message>
     <message>
         <source>网格</source>
@@ -1371,7 +1371,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>分析</source>
-        <translation>Analyzovat</translation>
+        <translation>Analýza</translation>
     </message>
     <message>
         <source>测量</source>
@@ -1515,7 +1515,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Další případ</translation>
+        <translation>Další</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Podobné případy</translation>
+        <translation>Podobné</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1623,7 +1623,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Formát tisku</translation>
+        <translation>Formát</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -2479,7 +2479,7 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Naskenovat žádanku</translation>
+        <translation>Sken žádanky</translation>
     </message>
     <message>
         <source>报告格式命名</source>
@@ -2736,6 +2736,222 @@ druhý:V4-V3R V5-V4R V6-V5R</translation>
     <message>
         <source>右胸后壁(</source>
         <translation>Pravý hrudník, zadní stěna (</translation>
+    </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>Analýza pro tento záznam nedala žádný výsledek.</translation>
+    </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>název souboru exportu nelze vytvořit</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>knihovna exportu není k dispozici</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>soubor nelze zapsat</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>nebyl načten požadavek GDT ze souboru</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>soubor požadavku GDT nelze přečíst:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>ID příjemce GDT (pole 8315) je prázdné nebo delší než 8 znaků</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>ID odesílatele GDT (pole 8316) je prázdné nebo delší než 8 znaků</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>záznam případu je neúplný</translation>
+    </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 synchronně</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 v reálném čase</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 synchronně</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 sloupce</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Přednostní diagnóza</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Bez mřížky</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Smazat zprávu</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Tisk jednoho svodu</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Jeden svod</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Svody postupně</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Předchozí případy</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Kopírovat obraz EKG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Velká mřížka</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Malá mřížka</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Exportovat DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Exportovat GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Exportovat PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Exportovat XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Exportovat obrázek</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Šablony zprávy</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Přidat k oblíbeným</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Navštívit web</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Informace o případu</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Bílá</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Tisk</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Růžová</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Červená</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Zelená</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Modrá</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Černá</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtr EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Končetinové svody</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Hrudní svody</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Rytmové svody</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Telekonzultace</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Souvislé svody</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Dolní propust 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Dolní propust 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Dolní propust 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Dolní propust 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Horní propust 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Horní propust 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Síťový filtr 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Síťový filtr 60Hz</translation>
     </message>
 </context>
 <context>

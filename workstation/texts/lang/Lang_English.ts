@@ -2737,6 +2737,222 @@ two:V4-V3R V5-V4R V6-V5R</translation>
         <source>右胸后壁(</source>
         <translation>Right chest, posterior (</translation>
     </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>The analysis found no result in this recording.</translation>
+    </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>the export file name could not be made</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>the export library is not available</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>cannot write the file</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>no GDT request was read from</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>the GDT request file cannot be read:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>the GDT receiver ID (field 8315) is empty or longer than 8 characters</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>the GDT sender ID (field 8316) is empty or longer than 8 characters</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>the case record is incomplete</translation>
+    </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 synchronous</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 real time</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 synchronous</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 columns</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Priority diagnosis</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Grid off</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Delete report</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Single-lead print</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Single lead</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Leads in turn</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Previous cases</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Copy ECG image</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Large grid</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Small grid</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Export DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Export GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Export PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Export XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Export image</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Report templates</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Add to favourites</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Visit the website</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Case information</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Pink</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>EMG filter</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Limb leads</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Chest leads</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Rhythm leads</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Remote consultation</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Continuous leads</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Low-pass 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Low-pass 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Low-pass 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Low-pass 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>High-pass 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>High-pass 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>AC filter 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>AC filter 60Hz</translation>
+    </message>
 </context>
 <context>
     <name>mainWindow</name>

@@ -635,7 +635,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>住院号</source>
-        <translation>N° hospitalisation</translation>
+        <translation>N° hosp.</translation>
     </message>
     <message>
         <source>病区</source>
@@ -655,7 +655,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Médecin demandeur</translation>
+        <translation>Médecin dem.</translation>
     </message>
     <message>
         <source>科室</source>
@@ -671,7 +671,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation>Enregistrer</translation>
+        <translation>Enreg.</translation>
     </message>
     <message>
         <source>申请单号</source>
@@ -679,7 +679,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Nom du patient</translation>
+        <translation>Patient</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -707,7 +707,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>心向量</source>
-        <translation>Vectocardiogramme</translation>
+        <translation>Vecteur ECG</translation>
     </message>
     <message>
         <source>运动平板试验</source>
@@ -743,7 +743,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>开始日期</source>
-        <translation>Date de début</translation>
+        <translation>Début</translation>
     </message>
     <message>
         <source>结束日期</source>
@@ -783,7 +783,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查</source>
-        <translation>Examiner</translation>
+        <translation>Examen</translation>
     </message>
     <message>
         <source>独立报告</source>
@@ -799,7 +799,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>取盒</source>
-        <translation>Retirer l'enregistreur</translation>
+        <translation>Retirer l'enreg.</translation>
     </message>
     <message>
         <source>心电导联图</source>
@@ -815,11 +815,11 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>调出病历</source>
-        <translation>Récupérer le dossier</translation>
+        <translation>Ouvrir le dossier</translation>
     </message>
     <message>
         <source>删除病历</source>
-        <translation>Supprimer le dossier</translation>
+        <translation>Suppr. le dossier</translation>
     </message>
     <message>
         <source>不限定</source>
@@ -835,7 +835,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Service demandeur</translation>
+        <translation>Service</translation>
     </message>
     <message>
         <source>类型</source>
@@ -923,7 +923,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印</source>
-        <translation>Imprimer</translation>
+        <translation>Impr.</translation>
     </message>
     <message>
         <source>签收表</source>
@@ -1215,7 +1215,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Établissement demandeur</translation>
+        <translation>Établissement</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1235,7 +1235,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>诊断查询</source>
-        <translation>Recherche diagnostic</translation>
+        <translation>Rech. diagnostic</translation>
     </message>
     <message>
         <source>检查时间</source>
@@ -1319,7 +1319,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>另存</source>
-        <translation>Enregistrer sous</translation>
+        <translation>Enreg. sous</translation>
     </message>
     <message>
         <source>单心电</source>
@@ -1515,7 +1515,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Dossier suivant</translation>
+        <translation>Suivant</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Dossiers similaires</translation>
+        <translation>Proches</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1623,7 +1623,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Format d'impression</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1635,7 +1635,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请单</source>
-        <translation>Demande</translation>
+        <translation>Bon</translation>
     </message>
     <message>
         <source>自动诊断</source>
@@ -1731,7 +1731,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Enregistrer et examiner</translation>
+        <translation>Et examiner</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2479,7 +2479,7 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Scanner la demande</translation>
+        <translation>Scan demande</translation>
     </message>
     <message>
         <source>报告格式命名</source>
@@ -2736,6 +2736,222 @@ seconde :V4-V3R V5-V4R V6-V5R</translation>
     <message>
         <source>右胸后壁(</source>
         <translation>Thorax droit, paroi postérieure (</translation>
+    </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>L'analyse n'a donné aucun résultat pour cet enregistrement.</translation>
+    </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>impossible de former le nom du fichier d'exportation</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>la bibliothèque d'exportation n'est pas disponible</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>impossible d'écrire le fichier</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>aucune demande GDT n'a été lue dans</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>le fichier de demande GDT est illisible :</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>l'identifiant du destinataire GDT (champ 8315) est vide ou dépasse 8 caractères</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>l'identifiant de l'expéditeur GDT (champ 8316) est vide ou dépasse 8 caractères</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>le dossier du cas est incomplet</translation>
+    </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 synchrone</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 temps réel</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 synchrone</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 colonnes</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Diagnostic prioritaire</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Sans grille</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Supprimer le rapport</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Impression d'une dérivation</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Dérivation unique</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Dérivations tour à tour</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Cas antérieurs</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Copier l'image ECG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Grande grille</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Petite grille</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Exporter en DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Exporter en GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Exporter en PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Exporter en XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Exporter l'image</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Modèles de rapport</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Ajouter aux favoris</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Visiter le site web</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Informations du cas</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Blanc</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Rose</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Noir</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtre EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Dérivations des membres</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Dérivations précordiales</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Dérivations de rythme</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Téléconsultation</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Dérivations continues</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Passe-bas 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Passe-bas 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Passe-bas 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Passe-bas 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Passe-haut 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Passe-haut 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Filtre secteur 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Filtre secteur 60Hz</translation>
     </message>
 </context>
 <context>

@@ -611,7 +611,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人号</source>
-        <translation>Patienten-Nr.</translation>
+        <translation>Pat.-Nr.</translation>
     </message>
     <message>
         <source>报告号</source>
@@ -631,11 +631,11 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊号</source>
-        <translation>Ambulanz-Nr.</translation>
+        <translation>Amb.-Nr.</translation>
     </message>
     <message>
         <source>住院号</source>
-        <translation>Aufnahme-Nr.</translation>
+        <translation>Stat.-Nr.</translation>
     </message>
     <message>
         <source>病区</source>
@@ -655,7 +655,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Anfordernder Arzt</translation>
+        <translation>Anford. Arzt</translation>
     </message>
     <message>
         <source>科室</source>
@@ -671,7 +671,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation>Speichern</translation>
+        <translation>Sichern</translation>
     </message>
     <message>
         <source>申请单号</source>
@@ -679,7 +679,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Patientenname</translation>
+        <translation>Patient</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -707,7 +707,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>心向量</source>
-        <translation>Vektorkardiogramm</translation>
+        <translation>Vektor-EKG</translation>
     </message>
     <message>
         <source>运动平板试验</source>
@@ -783,7 +783,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查</source>
-        <translation>Untersuchen</translation>
+        <translation>Unters.</translation>
     </message>
     <message>
         <source>独立报告</source>
@@ -831,11 +831,11 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查号</source>
-        <translation>Untersuchungs-Nr.</translation>
+        <translation>Unters.-Nr.</translation>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Anford. Abteilung</translation>
+        <translation>Anf.-Abt.</translation>
     </message>
     <message>
         <source>类型</source>
@@ -1171,7 +1171,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Ohne Nachsorge</translation>
+        <translation>Ausstehend</translation>
     </message>
     <message>
         <source>已随访</source>
@@ -1215,7 +1215,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Anfordernde Einrichtung</translation>
+        <translation>Einrichtung</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1239,7 +1239,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查时间</source>
-        <translation>Untersuchungszeit</translation>
+        <translation>Unters.-Zeit</translation>
     </message>
     <message>
         <source>会诊状态</source>
@@ -1315,11 +1315,11 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>词库</source>
-        <translation>Textbausteine</translation>
+        <translation>Bausteine</translation>
     </message>
     <message>
         <source>另存</source>
-        <translation>Speichern unter</translation>
+        <translation>Sichern als</translation>
     </message>
     <message>
         <source>单心电</source>
@@ -1355,7 +1355,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>增益</source>
-        <translation>Verstärkung</translation>
+        <translation>Verst.</translation>
     </message>
     <message>
         <source>视图</source>
@@ -1371,7 +1371,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>分析</source>
-        <translation>Analysieren</translation>
+        <translation>Analyse</translation>
     </message>
     <message>
         <source>测量</source>
@@ -1515,7 +1515,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Nächster Fall</translation>
+        <translation>Nächster</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Ähnliche Fälle</translation>
+        <translation>Ähnliche</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>工具</source>
-        <translation>Werkzeuge</translation>
+        <translation>Extras</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Druckformat</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1635,7 +1635,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请单</source>
-        <translation>Anforderung</translation>
+        <translation>Auftrag</translation>
     </message>
     <message>
         <source>自动诊断</source>
@@ -1647,7 +1647,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>采集</source>
-        <translation>Aufnehmen</translation>
+        <translation>Erfassen</translation>
     </message>
     <message>
         <source>附加导联</source>
@@ -1731,7 +1731,7 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Speichern und prüfen</translation>
+        <translation>Sofort prüfen</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2736,6 +2736,222 @@ zweite:V4-V3R V5-V4R V6-V5R</translation>
     <message>
         <source>右胸后壁(</source>
         <translation>Rechtspräkordial, Hinterwand (</translation>
+    </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>Die Analyse hat für diese Aufzeichnung kein Ergebnis ergeben.</translation>
+    </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>der Name der Exportdatei konnte nicht gebildet werden</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>die Exportbibliothek ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>keine GDT-Anforderung gelesen aus</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>die GDT-Anforderungsdatei ist nicht lesbar:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>die GDT-Empfänger-ID (Feld 8315) ist leer oder länger als 8 Zeichen</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>die GDT-Absender-ID (Feld 8316) ist leer oder länger als 8 Zeichen</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>der Falldatensatz ist unvollständig</translation>
+    </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 synchron</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 Echtzeit</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 synchron</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 Spalten</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Vorrangige Befundung</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Raster aus</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Befund löschen</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Einzelableitung drucken</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Einzelableitung</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Ableitungen im Wechsel</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Frühere Fälle</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>EKG-Bild kopieren</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Grobes Raster</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Feines Raster</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>DICOM exportieren</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>GDT exportieren</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>PDF exportieren</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>XML exportieren</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Bild exportieren</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Befundvorlagen</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Zu Favoriten</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Website besuchen</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Fallinformationen</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Muskelfilter</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Extremitätenableitungen</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Brustwandableitungen</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Rhythmusableitungen</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Telekonsil</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Fortlaufende Ableitungen</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Tiefpass 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Tiefpass 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Tiefpass 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Tiefpass 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Hochpass 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Hochpass 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Netzfilter 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Netzfilter 60Hz</translation>
     </message>
 </context>
 <context>

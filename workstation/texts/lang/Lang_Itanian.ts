@@ -547,7 +547,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Ambulatoriale</translation>
+        <translation>Ambulat.</translation>
     </message>
     <message>
         <source>住院</source>
@@ -567,7 +567,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>获取</source>
-        <translation>Recupera</translation>
+        <translation>Leggi</translation>
     </message>
     <message>
         <source>姓名</source>
@@ -631,7 +631,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊号</source>
-        <translation>N. ambulatorio</translation>
+        <translation>N. amb.</translation>
     </message>
     <message>
         <source>住院号</source>
@@ -655,7 +655,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Medico richiedente</translation>
+        <translation>Medico rich.</translation>
     </message>
     <message>
         <source>科室</source>
@@ -679,7 +679,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Nome paziente</translation>
+        <translation>Paziente</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -707,7 +707,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>心向量</source>
-        <translation>Vettorcardiogramma</translation>
+        <translation>Vettore ECG</translation>
     </message>
     <message>
         <source>运动平板试验</source>
@@ -787,7 +787,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>独立报告</source>
-        <translation>Referto separato</translation>
+        <translation>Referto a parte</translation>
     </message>
     <message>
         <source>打开报告</source>
@@ -835,7 +835,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Reparto richied.</translation>
+        <translation>Reparto</translation>
     </message>
     <message>
         <source>类型</source>
@@ -1171,11 +1171,11 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Senza follow-up</translation>
+        <translation>Non seguiti</translation>
     </message>
     <message>
         <source>已随访</source>
-        <translation>Con follow-up</translation>
+        <translation>Seguiti</translation>
     </message>
     <message>
         <source>登记随访</source>
@@ -1215,7 +1215,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Struttura richiedente</translation>
+        <translation>Struttura rich.</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1319,7 +1319,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>另存</source>
-        <translation>Salva con nome</translation>
+        <translation>Salva come</translation>
     </message>
     <message>
         <source>单心电</source>
@@ -1355,7 +1355,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>增益</source>
-        <translation>Guadagno</translation>
+        <translation>Guad.</translation>
     </message>
     <message>
         <source>视图</source>
@@ -1515,7 +1515,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Caso successivo</translation>
+        <translation>Avanti</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Casi simili</translation>
+        <translation>Simili</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>工具</source>
-        <translation>Strumenti</translation>
+        <translation>Utilità</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Formato stampa</translation>
+        <translation>Formato</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1647,7 +1647,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>采集</source>
-        <translation>Acquisisci</translation>
+        <translation>Acquisire</translation>
     </message>
     <message>
         <source>附加导联</source>
@@ -1731,7 +1731,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Salva ed esamina</translation>
+        <translation>Ed esamina</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2363,7 +2363,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>18导同步心电</source>
-        <translation>ECG a 18 derivazioni</translation>
+        <translation>ECG 18 deriv.</translation>
     </message>
     <message>
         <source>COM 设置</source>
@@ -2383,7 +2383,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>临时</source>
-        <translation>Temporaneo</translation>
+        <translation>Tempor.</translation>
     </message>
     <message>
         <source>会诊意见</source>
@@ -2479,7 +2479,7 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Scansiona richiesta</translation>
+        <translation>Scansiona</translation>
     </message>
     <message>
         <source>报告格式命名</source>
@@ -2736,6 +2736,222 @@ seconda:V4-V3R V5-V4R V6-V5R</translation>
     <message>
         <source>右胸后壁(</source>
         <translation>Torace destro, parete posteriore (</translation>
+    </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>L'analisi non ha dato alcun risultato per questa registrazione.</translation>
+    </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>impossibile formare il nome del file di esportazione</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>la libreria di esportazione non è disponibile</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>impossibile scrivere il file</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>nessuna richiesta GDT letta da</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>il file di richiesta GDT non è leggibile:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>l'ID del destinatario GDT (campo 8315) è vuoto o supera 8 caratteri</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>l'ID del mittente GDT (campo 8316) è vuoto o supera 8 caratteri</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>il record del caso è incompleto</translation>
+    </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 sincrono</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 tempo reale</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 sincrono</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 colonne</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Diagnosi prioritaria</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Griglia disattivata</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Elimina referto</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Stampa derivazione singola</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Derivazione singola</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Derivazioni a rotazione</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Casi precedenti</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Copia immagine ECG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Griglia grande</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Griglia piccola</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Esporta DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Esporta GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Esporta PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Esporta XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Esporta immagine</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Modelli di referto</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Aggiungi ai preferiti</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Visita il sito web</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Informazioni sul caso</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Bianco</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Stampa</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Rosso</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Verde</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Blu</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Nero</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtro EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Derivazioni periferiche</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Derivazioni precordiali</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Derivazioni del ritmo</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Teleconsulto</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Derivazioni continue</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Passa-basso 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Passa-basso 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Passa-basso 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Passa-basso 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Passa-alto 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Passa-alto 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Filtro di rete 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Filtro di rete 60Hz</translation>
     </message>
 </context>
 <context>

@@ -547,7 +547,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Ambulatoryjnie</translation>
+        <translation>Ambulat.</translation>
     </message>
     <message>
         <source>住院</source>
@@ -559,7 +559,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>体检</source>
-        <translation>Badanie okresowe</translation>
+        <translation>Przegląd</translation>
     </message>
     <message>
         <source>卡号</source>
@@ -679,11 +679,11 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Nazwisko pacjenta</translation>
+        <translation>Pacjent</translation>
     </message>
     <message>
         <source>临床诊断</source>
-        <translation>Rozpoznanie kliniczne</translation>
+        <translation>Rozp. kliniczne</translation>
     </message>
     <message>
         <source>病人类型</source>
@@ -803,7 +803,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>心电导联图</source>
-        <translation>Schemat odprowadzeń</translation>
+        <translation>Schemat odpr.</translation>
     </message>
     <message>
         <source>导入病历</source>
@@ -835,7 +835,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Oddział kierujący</translation>
+        <translation>Oddz. kierujący</translation>
     </message>
     <message>
         <source>类型</source>
@@ -1171,11 +1171,11 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Bez obserwacji</translation>
+        <translation>Bez obs.</translation>
     </message>
     <message>
         <source>已随访</source>
-        <translation>Po obserwacji</translation>
+        <translation>Obserw.</translation>
     </message>
     <message>
         <source>登记随访</source>
@@ -1215,7 +1215,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Placówka kierująca</translation>
+        <translation>Placówka kier.</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1347,7 +1347,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病例</source>
-        <translation>Przypadek</translation>
+        <translation>Przyp.</translation>
     </message>
     <message>
         <source>走速</source>
@@ -1355,7 +1355,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>增益</source>
-        <translation>Wzmocnienie</translation>
+        <translation>Wzm.</translation>
     </message>
     <message>
         <source>视图</source>
@@ -1515,7 +1515,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Nast. przypadek</translation>
+        <translation>Dalej</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Podobne przypadki</translation>
+        <translation>Podobne</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>工具</source>
-        <translation>Narzędzia</translation>
+        <translation>Funkcje</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Format wydruku</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -2363,7 +2363,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>18导同步心电</source>
-        <translation>EKG 18-odprowadzeniowe</translation>
+        <translation>EKG 18 odpr.</translation>
     </message>
     <message>
         <source>COM 设置</source>
@@ -2383,7 +2383,7 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>临时</source>
-        <translation>Tymczasowo</translation>
+        <translation>Tymczas.</translation>
     </message>
     <message>
         <source>会诊意见</source>
@@ -2736,6 +2736,222 @@ drugi:V4-V3R V5-V4R V6-V5R</translation>
     <message>
         <source>右胸后壁(</source>
         <translation>Prawa klatka, ściana tylna (</translation>
+    </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>Analiza nie dała wyniku dla tego zapisu.</translation>
+    </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>nie można utworzyć nazwy pliku eksportu</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>biblioteka eksportu jest niedostępna</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>nie można zapisać pliku</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>nie odczytano żądania GDT z</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>nie można odczytać pliku żądania GDT:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>identyfikator odbiorcy GDT (pole 8315) jest pusty lub dłuższy niż 8 znaków</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>identyfikator nadawcy GDT (pole 8316) jest pusty lub dłuższy niż 8 znaków</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>rekord przypadku jest niekompletny</translation>
+    </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 synchronicznie</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 czas rzeczywisty</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 synchronicznie</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 kolumny</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Diagnoza priorytetowa</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Bez siatki</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Usuń raport</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Druk jednego odprowadzenia</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Jedno odprowadzenie</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Odprowadzenia kolejno</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Poprzednie przypadki</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Kopiuj obraz EKG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Duża siatka</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Mała siatka</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Eksportuj DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Eksportuj GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Eksportuj PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Eksportuj XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Eksportuj obraz</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Szablony raportu</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Dodaj do ulubionych</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Odwiedź stronę</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Informacje o przypadku</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Biały</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Różowy</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Czerwony</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Zielony</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Niebieski</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Czarny</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtr EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Odprowadzenia kończynowe</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Odprowadzenia przedsercowe</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Odprowadzenia rytmu</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Telekonsultacja</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Odprowadzenia ciągłe</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Filtr DP 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Filtr DP 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Filtr DP 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Filtr DP 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Filtr GP 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Filtr GP 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Filtr sieci 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Filtr sieci 60Hz</translation>
     </message>
 </context>
 <context>

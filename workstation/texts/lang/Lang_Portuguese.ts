@@ -547,7 +547,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Ambulatório</translation>
+        <translation>Ambulat.</translation>
     </message>
     <message>
         <source>住院</source>
@@ -555,7 +555,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>急诊</source>
-        <translation>Emergência</translation>
+        <translation>Urgência</translation>
     </message>
     <message>
         <source>体检</source>
@@ -631,11 +631,11 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊号</source>
-        <translation>N.º ambulatório</translation>
+        <translation>N.º amb.</translation>
     </message>
     <message>
         <source>住院号</source>
-        <translation>N.º internação</translation>
+        <translation>N.º intern.</translation>
     </message>
     <message>
         <source>病区</source>
@@ -655,7 +655,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Médico solicitante</translation>
+        <translation>Médico solic.</translation>
     </message>
     <message>
         <source>科室</source>
@@ -679,7 +679,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Nome do paciente</translation>
+        <translation>Paciente</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -783,11 +783,11 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查</source>
-        <translation>Examinar</translation>
+        <translation>Exame</translation>
     </message>
     <message>
         <source>独立报告</source>
-        <translation>Relatório separado</translation>
+        <translation>Relat. separado</translation>
     </message>
     <message>
         <source>打开报告</source>
@@ -823,11 +823,11 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>不限定</source>
-        <translation>Qualquer</translation>
+        <translation>Todos</translation>
     </message>
     <message>
         <source>报告</source>
-        <translation>Relatório</translation>
+        <translation>Laudo</translation>
     </message>
     <message>
         <source>检查号</source>
@@ -1171,11 +1171,11 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Sem acompanhamento</translation>
+        <translation>Sem seguir</translation>
     </message>
     <message>
         <source>已随访</source>
-        <translation>Acompanhado</translation>
+        <translation>Seguidos</translation>
     </message>
     <message>
         <source>登记随访</source>
@@ -1215,7 +1215,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Unidade solicitante</translation>
+        <translation>Unid. solic.</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1227,7 +1227,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>年龄单位</source>
-        <translation>Unidade de idade</translation>
+        <translation>Unid. idade</translation>
     </message>
     <message>
         <source>月</source>
@@ -1235,7 +1235,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>诊断查询</source>
-        <translation>Pesquisar diagnóstico</translation>
+        <translation>Pesq. diagnóst.</translation>
     </message>
     <message>
         <source>检查时间</source>
@@ -1351,7 +1351,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>走速</source>
-        <translation>Velocidade</translation>
+        <translation>Veloc.</translation>
     </message>
     <message>
         <source>增益</source>
@@ -1515,7 +1515,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Próximo caso</translation>
+        <translation>Próximo</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Casos semelhantes</translation>
+        <translation>Similares</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>工具</source>
-        <translation>Ferramentas</translation>
+        <translation>Utilit.</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Formato impressão</translation>
+        <translation>Formato</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1731,7 +1731,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Salvar e examinar</translation>
+        <translation>E examinar</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2363,7 +2363,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>18导同步心电</source>
-        <translation>ECG de 18 derivações</translation>
+        <translation>ECG 18 deriv.</translation>
     </message>
     <message>
         <source>COM 设置</source>
@@ -2383,7 +2383,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>临时</source>
-        <translation>Temporário</translation>
+        <translation>Tempor.</translation>
     </message>
     <message>
         <source>会诊意见</source>
@@ -2479,7 +2479,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Digitalizar o pedido</translation>
+        <translation>Digitalizar</translation>
     </message>
     <message>
         <source>报告格式命名</source>
@@ -2551,7 +2551,7 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请部门</source>
-        <translation>Departamento requisitante</translation>
+        <translation>Depto. requisitante</translation>
     </message>
     <message>
         <source>电子病历</source>
@@ -2736,6 +2736,222 @@ segundo:V4-V3R V5-V4R V6-V5R</translation>
     <message>
         <source>右胸后壁(</source>
         <translation>Tórax direito, parede posterior (</translation>
+    </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>A análise não obteve resultado para este registo.</translation>
+    </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>não foi possível formar o nome do ficheiro de exportação</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>a biblioteca de exportação não está disponível</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>não é possível escrever o ficheiro</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>nenhum pedido GDT foi lido de</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>o ficheiro de pedido GDT não pode ser lido:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>o ID do recetor GDT (campo 8315) está vazio ou tem mais de 8 caracteres</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>o ID do emissor GDT (campo 8316) está vazio ou tem mais de 8 caracteres</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>o registo do caso está incompleto</translation>
+    </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 síncrono</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 tempo real</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 síncrono</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 colunas</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Diagnóstico prioritário</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Sem grelha</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Eliminar relatório</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Imprimir derivação única</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Derivação única</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Derivações em rotação</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Casos anteriores</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Copiar imagem do ECG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Grelha grande</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Grelha pequena</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Exportar DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Exportar GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Exportar PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Exportar XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Exportar imagem</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Modelos de relatório</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Adicionar aos favoritos</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Visitar o sítio web</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Informações do caso</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Branco</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Vermelho</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Verde</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Azul</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Preto</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtro EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Derivações dos membros</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Derivações precordiais</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Derivações de ritmo</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Teleconsulta</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Derivações contínuas</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Passa-baixo 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Passa-baixo 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Passa-baixo 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Passa-baixo 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Passa-alto 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Passa-alto 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Filtro de rede 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Filtro de rede 60Hz</translation>
     </message>
 </context>
 <context>

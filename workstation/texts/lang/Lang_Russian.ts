@@ -547,19 +547,19 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Амбулаторно</translation>
+        <translation>Амбул.</translation>
     </message>
     <message>
         <source>住院</source>
-        <translation>Стационар</translation>
+        <translation>Стац.</translation>
     </message>
     <message>
         <source>急诊</source>
-        <translation>Неотложно</translation>
+        <translation>Срочно</translation>
     </message>
     <message>
         <source>体检</source>
-        <translation>Профосмотр</translation>
+        <translation>Осмотр</translation>
     </message>
     <message>
         <source>卡号</source>
@@ -567,7 +567,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>获取</source>
-        <translation>Получить</translation>
+        <translation>Взять</translation>
     </message>
     <message>
         <source>姓名</source>
@@ -611,11 +611,11 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>病人号</source>
-        <translation>№ пациента</translation>
+        <translation>№ пац.</translation>
     </message>
     <message>
         <source>报告号</source>
-        <translation>№ заключения</translation>
+        <translation>№ отчёта</translation>
     </message>
     <message>
         <source>检查日期</source>
@@ -635,7 +635,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>住院号</source>
-        <translation>№ стационара</translation>
+        <translation>№ стац.</translation>
     </message>
     <message>
         <source>病区</source>
@@ -655,7 +655,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Направивший врач</translation>
+        <translation>Напр. врач</translation>
     </message>
     <message>
         <source>科室</source>
@@ -671,7 +671,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>保存</source>
-        <translation>Сохранить</translation>
+        <translation>Сохр.</translation>
     </message>
     <message>
         <source>申请单号</source>
@@ -679,11 +679,11 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>ФИО пациента</translation>
+        <translation>ФИО</translation>
     </message>
     <message>
         <source>临床诊断</source>
-        <translation>Клинический диагноз</translation>
+        <translation>Клин. диагноз</translation>
     </message>
     <message>
         <source>病人类型</source>
@@ -743,7 +743,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>开始日期</source>
-        <translation>Дата начала</translation>
+        <translation>Начало</translation>
     </message>
     <message>
         <source>结束日期</source>
@@ -783,11 +783,11 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>检查</source>
-        <translation>Обследовать</translation>
+        <translation>Обслед.</translation>
     </message>
     <message>
         <source>独立报告</source>
-        <translation>Отдельное заключение</translation>
+        <translation>Отд. отчёт</translation>
     </message>
     <message>
         <source>打开报告</source>
@@ -827,7 +827,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>报告</source>
-        <translation>Заключение</translation>
+        <translation>Отчёт</translation>
     </message>
     <message>
         <source>检查号</source>
@@ -835,7 +835,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Напр. отделение</translation>
+        <translation>Отделение</translation>
     </message>
     <message>
         <source>类型</source>
@@ -919,7 +919,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>审核</source>
-        <translation>Проверить</translation>
+        <translation>Аудит</translation>
     </message>
     <message>
         <source>打印</source>
@@ -1171,11 +1171,11 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Без наблюдения</translation>
+        <translation>Ожидают</translation>
     </message>
     <message>
         <source>已随访</source>
-        <translation>Наблюдение проведено</translation>
+        <translation>Проведено</translation>
     </message>
     <message>
         <source>登记随访</source>
@@ -1215,7 +1215,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Направившее учрежд.</translation>
+        <translation>Учреждение</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1351,11 +1351,11 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>走速</source>
-        <translation>Скорость</translation>
+        <translation>Скор.</translation>
     </message>
     <message>
         <source>增益</source>
-        <translation>Усиление</translation>
+        <translation>Усил.</translation>
     </message>
     <message>
         <source>视图</source>
@@ -1375,7 +1375,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>测量</source>
-        <translation>Измерение</translation>
+        <translation>Замер</translation>
     </message>
     <message>
         <source>次/分</source>
@@ -1515,7 +1515,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>下一例</source>
-        <translation>След. случай</translation>
+        <translation>Далее</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Похожие случаи</translation>
+        <translation>Похожие</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>工具</source>
-        <translation>Инструменты</translation>
+        <translation>Сервис</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Формат печати</translation>
+        <translation>Формат</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1731,7 +1731,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Сохранить и проверить</translation>
+        <translation>С проверкой</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2479,7 +2479,7 @@ two:V4-V3R V5-V4R V6-V5R</source>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Сканировать заявку</translation>
+        <translation>Скан заявки</translation>
     </message>
     <message>
         <source>报告格式命名</source>
@@ -2736,6 +2736,222 @@ two:V4-V3R V5-V4R V6-V5R</source>
     <message>
         <source>右胸后壁(</source>
         <translation>Правые грудные, задняя стенка (</translation>
+    </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>Анализ не дал результата для этой записи.</translation>
+    </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>не удалось составить имя файла экспорта</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>библиотека экспорта недоступна</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>невозможно записать файл</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>не прочитан запрос GDT из</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>файл запроса GDT не читается:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>идентификатор получателя GDT (поле 8315) пуст или длиннее 8 символов</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>идентификатор отправителя GDT (поле 8316) пуст или длиннее 8 символов</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>запись случая неполна</translation>
+    </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 синхронно</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 в реальном времени</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 синхронно</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 столбца</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Приоритетная диагностика</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Без сетки</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Удалить отчёт</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Печать одного отведения</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Одно отведение</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Отведения по очереди</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Предыдущие случаи</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Копировать изображение ЭКГ</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Крупная сетка</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Мелкая сетка</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Экспорт DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Экспорт GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Экспорт PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Экспорт XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Экспорт изображения</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Шаблоны отчётов</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>В избранное</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Открыть сайт</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Сведения о случае</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Белый</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Розовый</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Красный</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Синий</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Чёрный</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Фильтр ЭМГ</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Отведения от конечностей</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Грудные отведения</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Ритмовые отведения</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Дистанционная консультация</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Непрерывные отведения</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>ФНЧ 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>ФНЧ 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>ФНЧ 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>ФНЧ 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>ФВЧ 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>ФВЧ 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Сет. фильтр 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Сет. фильтр 60Hz</translation>
     </message>
 </context>
 <context>

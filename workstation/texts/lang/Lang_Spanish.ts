@@ -547,11 +547,11 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊</source>
-        <translation>Ambulatorio</translation>
+        <translation>Ambulat.</translation>
     </message>
     <message>
         <source>住院</source>
-        <translation>Hospitalizado</translation>
+        <translation>Ingresado</translation>
     </message>
     <message>
         <source>急诊</source>
@@ -631,7 +631,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>门诊号</source>
-        <translation>N.º ambulatorio</translation>
+        <translation>N.º amb.</translation>
     </message>
     <message>
         <source>住院号</source>
@@ -655,7 +655,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请医生</source>
-        <translation>Médico solicitante</translation>
+        <translation>Médico solic.</translation>
     </message>
     <message>
         <source>科室</source>
@@ -679,7 +679,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>病人姓名</source>
-        <translation>Nombre paciente</translation>
+        <translation>Paciente</translation>
     </message>
     <message>
         <source>临床诊断</source>
@@ -783,7 +783,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>检查</source>
-        <translation>Examinar</translation>
+        <translation>Examen</translation>
     </message>
     <message>
         <source>独立报告</source>
@@ -823,7 +823,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>不限定</source>
-        <translation>Cualquiera</translation>
+        <translation>Todos</translation>
     </message>
     <message>
         <source>报告</source>
@@ -835,7 +835,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请科室</source>
-        <translation>Servicio solicit.</translation>
+        <translation>Servicio</translation>
     </message>
     <message>
         <source>类型</source>
@@ -1171,11 +1171,11 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>未随访</source>
-        <translation>Sin seguimiento</translation>
+        <translation>Sin seguir</translation>
     </message>
     <message>
         <source>已随访</source>
-        <translation>Con seguimiento</translation>
+        <translation>Seguidos</translation>
     </message>
     <message>
         <source>登记随访</source>
@@ -1215,7 +1215,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请机构</source>
-        <translation>Centro solicitante</translation>
+        <translation>Centro solic.</translation>
     </message>
     <message>
         <source>申请者</source>
@@ -1235,7 +1235,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>诊断查询</source>
-        <translation>Buscar diagnóstico</translation>
+        <translation>Buscar diagn.</translation>
     </message>
     <message>
         <source>检查时间</source>
@@ -1351,7 +1351,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>走速</source>
-        <translation>Velocidad</translation>
+        <translation>Veloc.</translation>
     </message>
     <message>
         <source>增益</source>
@@ -1363,7 +1363,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>网格</source>
-        <translation>Cuadrícula</translation>
+        <translation>Rejilla</translation>
     </message>
     <message>
         <source>滤波</source>
@@ -1515,7 +1515,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>下一例</source>
-        <translation>Caso siguiente</translation>
+        <translation>Siguiente</translation>
     </message>
     <message>
         <source>临床信息</source>
@@ -1575,7 +1575,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>同类病例</source>
-        <translation>Casos similares</translation>
+        <translation>Similares</translation>
     </message>
     <message>
         <source>图谱合并</source>
@@ -1599,7 +1599,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>工具</source>
-        <translation>Herramientas</translation>
+        <translation>Útiles</translation>
     </message>
     <message>
         <source>平行分规</source>
@@ -1623,7 +1623,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>打印格式</source>
-        <translation>Formato impresión</translation>
+        <translation>Formato</translation>
     </message>
     <message>
         <source>拉框测量</source>
@@ -1731,7 +1731,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>保存并检查</source>
-        <translation>Guardar y examinar</translation>
+        <translation>Y examinar</translation>
     </message>
     <message>
         <source>采集不够%1秒，数据无法保存</source>
@@ -2363,7 +2363,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>18导同步心电</source>
-        <translation>ECG de 18 derivaciones</translation>
+        <translation>ECG 18 deriv.</translation>
     </message>
     <message>
         <source>COM 设置</source>
@@ -2479,7 +2479,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>扫描单据</source>
-        <translation>Escanear la solicitud</translation>
+        <translation>Escanear</translation>
     </message>
     <message>
         <source>报告格式命名</source>
@@ -2551,7 +2551,7 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     </message>
     <message>
         <source>申请部门</source>
-        <translation>Departamento solicitante</translation>
+        <translation>Depto. solicitante</translation>
     </message>
     <message>
         <source>电子病历</source>
@@ -2736,6 +2736,222 @@ segunda:V4-V3R V5-V4R V6-V5R</translation>
     <message>
         <source>右胸后壁(</source>
         <translation>Tórax derecho, pared posterior (</translation>
+    </message>
+    <message>
+        <source>分析未得到结果</source>
+        <translation>El análisis no ha dado ningún resultado para este registro.</translation>
+    </message>
+    <message>
+        <source>无法生成导出文件名</source>
+        <translation>no se pudo formar el nombre del archivo de exportación</translation>
+    </message>
+    <message>
+        <source>导出库不可用</source>
+        <translation>la biblioteca de exportación no está disponible</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>no se puede escribir el archivo</translation>
+    </message>
+    <message>
+        <source>未读到GDT请求文件</source>
+        <translation>no se ha leído ninguna solicitud GDT de</translation>
+    </message>
+    <message>
+        <source>GDT请求文件无法读取</source>
+        <translation>el archivo de solicitud GDT no se puede leer:</translation>
+    </message>
+    <message>
+        <source>GDT接收方ID(8315)为空或超过8个字符</source>
+        <translation>el ID del receptor GDT (campo 8315) está vacío o tiene más de 8 caracteres</translation>
+    </message>
+    <message>
+        <source>GDT发送方ID(8316)为空或超过8个字符</source>
+        <translation>el ID del emisor GDT (campo 8316) está vacío o tiene más de 8 caracteres</translation>
+    </message>
+    <message>
+        <source>病例记录不完整</source>
+        <translation>el registro del caso está incompleto</translation>
+    </message>
+    <message>
+        <source>6×2 同步</source>
+        <translation>6×2 síncrono</translation>
+    </message>
+    <message>
+        <source>6×2 实时</source>
+        <translation>6×2 tiempo real</translation>
+    </message>
+    <message>
+        <source>9×2 同步</source>
+        <translation>9×2 síncrono</translation>
+    </message>
+    <message>
+        <source>两列</source>
+        <translation>2 columnas</translation>
+    </message>
+    <message>
+        <source>优先诊断</source>
+        <translation>Diagnóstico prioritario</translation>
+    </message>
+    <message>
+        <source>关闭网格</source>
+        <translation>Sin cuadrícula</translation>
+    </message>
+    <message>
+        <source>删除报告</source>
+        <translation>Eliminar informe</translation>
+    </message>
+    <message>
+        <source>单导打印</source>
+        <translation>Imprimir una derivación</translation>
+    </message>
+    <message>
+        <source>单导显示</source>
+        <translation>Derivación única</translation>
+    </message>
+    <message>
+        <source>单导轮显</source>
+        <translation>Derivaciones por turno</translation>
+    </message>
+    <message>
+        <source>历史病例</source>
+        <translation>Casos anteriores</translation>
+    </message>
+    <message>
+        <source>复制图谱</source>
+        <translation>Copiar imagen de ECG</translation>
+    </message>
+    <message>
+        <source>大网格</source>
+        <translation>Cuadrícula grande</translation>
+    </message>
+    <message>
+        <source>小网格</source>
+        <translation>Cuadrícula pequeña</translation>
+    </message>
+    <message>
+        <source>导出DICOM</source>
+        <translation>Exportar DICOM</translation>
+    </message>
+    <message>
+        <source>导出GDT</source>
+        <translation>Exportar GDT</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Exportar PDF</translation>
+    </message>
+    <message>
+        <source>导出XML</source>
+        <translation>Exportar XML</translation>
+    </message>
+    <message>
+        <source>导出图片</source>
+        <translation>Exportar imagen</translation>
+    </message>
+    <message>
+        <source>报告模板</source>
+        <translation>Plantillas de informe</translation>
+    </message>
+    <message>
+        <source>收藏报告</source>
+        <translation>Añadir a favoritos</translation>
+    </message>
+    <message>
+        <source>查看官网</source>
+        <translation>Visitar el sitio web</translation>
+    </message>
+    <message>
+        <source>病例信息</source>
+        <translation>Información del caso</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>Blanco</translation>
+    </message>
+    <message>
+        <source>直接打印</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>粉红</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>红</source>
+        <translation>Rojo</translation>
+    </message>
+    <message>
+        <source>绿</source>
+        <translation>Verde</translation>
+    </message>
+    <message>
+        <source>蓝</source>
+        <translation>Azul</translation>
+    </message>
+    <message>
+        <source>黑</source>
+        <translation>Negro</translation>
+    </message>
+    <message>
+        <source>肌电滤波</source>
+        <translation>Filtro EMG</translation>
+    </message>
+    <message>
+        <source>肢体导联</source>
+        <translation>Derivaciones de miembros</translation>
+    </message>
+    <message>
+        <source>胸导联</source>
+        <translation>Derivaciones precordiales</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>节律导联选择</source>
+        <translation>Derivaciones de ritmo</translation>
+    </message>
+    <message>
+        <source>远程会诊</source>
+        <translation>Teleconsulta</translation>
+    </message>
+    <message>
+        <source>连续导联</source>
+        <translation>Derivaciones continuas</translation>
+    </message>
+    <message>
+        <source>低通 100Hz</source>
+        <translation>Paso bajo 100Hz</translation>
+    </message>
+    <message>
+        <source>低通 25Hz</source>
+        <translation>Paso bajo 25Hz</translation>
+    </message>
+    <message>
+        <source>低通 35Hz</source>
+        <translation>Paso bajo 35Hz</translation>
+    </message>
+    <message>
+        <source>低通 75Hz</source>
+        <translation>Paso bajo 75Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.05Hz</source>
+        <translation>Paso alto 0.05Hz</translation>
+    </message>
+    <message>
+        <source>高通 0.5Hz</source>
+        <translation>Paso alto 0.5Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 50Hz</source>
+        <translation>Filtro de red 50Hz</translation>
+    </message>
+    <message>
+        <source>工频滤波 60Hz</source>
+        <translation>Filtro de red 60Hz</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // The case list's commands on its cases: opening a case or one of its days (read back, analysed
 // automatically or through the analysis data dialog, shown in the module window), the folder
 // and lock commands, and creating, filling, importing, exporting and deleting cases.
+#include <HolterView/ResourceStrings.h>
 #include <HolterView/VelmoraEcgLabDlg.h>
 
 #include <HolterView/CaseListColumns.h>
@@ -432,7 +433,8 @@ void CVelmoraEcgLabDlg::ShowModules(int index)
     SDiagnosisInfo& page = m_pageCases[static_cast<size_t>(index)];
     const std::optional<int> version = holter_view::ResultFileVersion(ResultFilePath(page.Record));
     if (version && !holter_view::KnownResultFileVersion(*version)) {
-        if (Box(Text(IDS_LAB_RESULT_VERSION), Text(IDS_LAB_RESULT_CAPTION), VELMORA_MB_OKCANCEL, 1, this) !=
+        if (Box(QString::fromStdString(LoadResString(IDS_LAB_RESULT_VERSION)),
+                QString::fromStdString(LoadResString(IDS_LAB_RESULT_CAPTION)), VELMORA_MB_OKCANCEL, 1, this) !=
             platform::ui::IDOK)
             return;
         page.Record.AnalysisTime = 0;
