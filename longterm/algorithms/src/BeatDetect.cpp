@@ -34,6 +34,7 @@ constexpr double kEarly = 0.85;        // a beat is early below this share of th
 constexpr double kPause = 1.1;         // and followed by a pause above this share
 constexpr float kUnlikeNormal = 0.5f;  // correlation below which a beat does not have the normal shape
 constexpr float kClearlyCloser = 0.05f;  // a shape closer to one template than to another by this much
+constexpr int kRefractoryMs = 300;     // the refractory period after a beat at an ordinary rate
 
 // A QRS (widths in samples at 128 Hz) wider than the normal one by more than 5 (about 40 ms)
 // and over 14 (about 110 ms): the width the template rules also take for a ventricular shape.
@@ -475,6 +476,59 @@ void SecondPass(const char* path, const SBeatDetFileInfo& info, int64_t rangeSta
             }
         }
     }
+}
+
+// After a beat at an ordinary rate the ventricles and the conduction system stay refractory for
+// about the QT interval, 300 ms or more: a second QRS sooner is an early ventricular beat (R on
+// T) or no beat at all. Two detections that close, after a cycle at least half as long again,
+// with the rhythm going on through them (the beat after them no later than a cycle and a half
+// after the first: an early ventricular beat leaves the pause of the sinus beat it blocked),
+// are one beat and an artefact. The artefact is the one whose shape recurs less in the
+// recording (no template, or a template of few beats, against the rhythm's own), the later
+// one when both are alike. It leaves the beat list and the beat after it takes its RR from
+// the beat before it. A tachycardia's even short cycles stay, and so does an early beat with its
+// pause.
+void DropArtefactsInRefractoryPeriod(BeatStore& s, int rate)
+{
+    // Shorter than the refractory period, in recording samples.
+    auto early = [&](int rr) { return int64_t{rr} * 1000 < int64_t{kRefractoryMs} * rate; };
+    const size_t count = s.beats.size();
+    int members[kSlots] = {};
+    for (const SBeatDetItem& b : s.beats)
+        members[std::clamp(b.templ, 0, kSlots - 1)] += 1;
+    // How much a beat's shape recurs: 0 no template, 1 a template of few beats, 2 a common one.
+    auto recurs = [&](const SBeatDetItem& b) {
+        const int slot = std::clamp(b.templ, 0, kSlots - 1);
+        return slot >= kTemplates ? 0 : members[slot] < kReferenceMembers ? 1 : 2;
+    };
+    // A detection `rr` after a beat of cycle `before`, with the next beat `rrAfter` after it.
+    auto between = [&](int before, int rr, int rrAfter) {
+        return early(rr) && 2 * before >= 3 * rr && rrAfter > 0 && 2 * (rr + rrAfter) <= 3 * before;
+    };
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        SBeatDetItem& b = s.beats[i];
+        if (kept >= 2 && i + 1 < count && early(b.rr)) {
+            const SBeatDetItem& a = s.beats[kept - 1];
+            if (recurs(b) <= recurs(a) && between(a.rr, b.rr, s.beats[i + 1].rr)) {
+                s.beats[i + 1].rr += b.rr;
+                continue;
+            }
+            if (recurs(a) < recurs(b) && between(s.beats[kept - 2].rr, a.rr, b.rr)) {
+                b.rr += a.rr;
+                --kept;
+            }
+        }
+        s.beats[kept] = b;
+        s.widths[kept] = s.widths[i];
+        s.leads[kept] = s.leads[i];
+        s.unseen[kept] = s.unseen[i];
+        ++kept;
+    }
+    s.beats.resize(kept);
+    s.widths.resize(kept);
+    s.leads.resize(kept);
+    s.unseen.resize(kept);
 }
 
 // The beats of each template slot, and each slot's counts of beats the on-line classifier
@@ -1078,6 +1132,7 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
                         s.beats[static_cast<size_t>(i)].templ = 24;
         }
         SecondPass(path, *info, start, end);
+        DropArtefactsInRefractoryPeriod(s, rate);
         Report(progress, user, 80);
         WindowReader reader(path, *info, start, end);
         Classify(rate, *param, &reader);

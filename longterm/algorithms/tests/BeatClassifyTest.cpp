@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -710,4 +711,99 @@ TEST_F(BeatDetectEntry, OutOfRangeNumbersAreRefusedOrClamped)
     EXPECT_EQ(analyse(0, frames, -std::numeric_limits<float>::infinity()), lowest);
     EXPECT_EQ(analyse(0, frames, 1.3e7f), highest);
     EXPECT_EQ(analyse(0, frames, 0.4f, std::numeric_limits<float>::quiet_NaN()), whole);
+}
+
+namespace {
+
+// A sinus rhythm at 0.75 s with a T wave 250 ms after each QRS; after every 20th beat a short
+// spike of the electrode (its own height, width and polarity each time) 230 to 290 ms later, on
+// the T wave. Returns the beats' R positions and the spikes' positions.
+struct SpikedRhythm {
+    std::vector<int64_t> beats, spikes;
+};
+
+SpikedRhythm WriteSpikedRhythm(const fs::path& path, int rate, int seconds)
+{
+    SpikedRhythm s;
+    const int64_t frames = static_cast<int64_t>(rate) * seconds;
+    std::vector<int16_t> data(static_cast<size_t>(frames * 2), 0);
+    auto add = [&](int64_t i, double v) {
+        if (i < 0 || i >= frames)
+            return;
+        for (int c = 0; c < 2; ++c) {
+            int16_t& x = data[static_cast<size_t>(i * 2 + c)];
+            x = static_cast<int16_t>(x + (c == 0 ? v : v / 2));
+        }
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int64_t cycle = rate * 3 / 4;
+    for (int64_t t = rate / 2, beat = 0; t + rate < frames; t += cycle, ++beat) {
+        s.beats.push_back(t);
+        const double halfWidth = 0.030 * rate;
+        for (int64_t i = t - 3 * static_cast<int64_t>(halfWidth); i <= t + 3 * static_cast<int64_t>(halfWidth); ++i) {
+            const double x = static_cast<double>(i - t) / halfWidth;
+            add(i, 1000 * std::exp(-x * x * 2.0));
+        }
+        const int64_t tw = t + rate / 4;
+        for (int64_t i = tw - rate / 10; i <= tw + rate / 10; ++i) {
+            const double x = static_cast<double>(i - tw) / (rate / 20.0);
+            add(i, 150 * std::exp(-x * x / 2));
+        }
+        if (beat % 20 != 19)
+            continue;
+        const int64_t p = t + static_cast<int64_t>((0.23 + 0.06 * unit(random)) * rate);
+        const double height = (700 + 500 * unit(random)) * (unit(random) < 0.5 ? -1 : 1);
+        const double width = (0.006 + 0.012 * unit(random)) * rate;
+        const double second = -0.3 - 0.9 * unit(random);  // the swing back, its share of the spike
+        s.spikes.push_back(p);
+        for (int64_t i = p - static_cast<int64_t>(4 * width) - 1; i <= p + static_cast<int64_t>(6 * width) + 1; ++i) {
+            const double x = static_cast<double>(i - p) / width;
+            const double y = static_cast<double>(i - p) / width - 2.0;
+            add(i, height * (std::exp(-x * x) + second * std::exp(-y * y)));
+        }
+    }
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size() * 2));
+    return s;
+}
+
+}  // namespace
+
+// A QRS-like spike of the electrode 230 to 290 ms after a beat at an ordinary rate is no beat:
+// the heart is still refractory then, and its shape recurs nowhere in the recording. It is not
+// in the beat list, so no beat-to-beat rate of 200 to 260 per minute comes from it; every beat
+// of the rhythm is found and keeps its 0.75 s RR.
+TEST_F(BeatDetectEntry, SpikesInTheRefractoryPeriodAreNoBeats)
+{
+    const fs::path file = dir_ / "spikes.dat";
+    const int rate = 128;
+    const SpikedRhythm truth = WriteSpikedRhythm(file, rate, 600);
+    SBeatDetItem* items = nullptr;
+    const int n = Run(file, rate, 600LL * rate, &items);
+    ASSERT_GT(n, 0);
+    const int64_t window = rate * 6 / 100;
+    auto near = [&](const std::vector<int64_t>& at, int64_t r) {
+        const auto it = std::lower_bound(at.begin(), at.end(), r - window);
+        return it != at.end() && *it <= r + window;
+    };
+    int onSpikes = 0, onBeats = 0, fastest = 0, slowest = 1000;
+    for (int i = 0; i < n; ++i) {
+        onSpikes += near(truth.spikes, items[i].rPosition);
+        onBeats += near(truth.beats, items[i].rPosition);
+        if (i > 0) {
+            fastest = std::max(fastest, 60 * rate / items[i].rr);
+            slowest = std::min(slowest, 60 * rate / items[i].rr);
+        }
+    }
+    int spikesInRange = 0;
+    for (int64_t p : truth.spikes)
+        spikesInRange += p > 2 * rate && p < 599 * rate;
+    std::printf("spiked rhythm: %d beats, %d on beats, %d on %d spikes; rates %d to %d per minute\n", n, onBeats,
+                onSpikes, spikesInRange, slowest, fastest);
+    ASSERT_GT(spikesInRange, 30);
+    EXPECT_EQ(onSpikes, 0);
+    EXPECT_EQ(onBeats, n);
+    EXPECT_EQ(fastest, 80);
+    EXPECT_EQ(slowest, 80);
 }

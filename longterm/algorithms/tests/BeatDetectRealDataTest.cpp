@@ -85,8 +85,9 @@ protected:
 TEST_F(BeatDetectRealData, MitBih208Ventricular)
 {
     // 821 of the 824 scored ventricular beats found, 2 false (Se 99.64 %, +P 99.76 %); QRS Se
-    // 99.96 %, +P 99.92 % (one beat missed inside a dropout of MLII where V1 is noisy; two
-    // detections without a reference beat, QRS-like artefacts the reference marks as such).
+    // 99.96 %, +P 99.96 % (one beat missed inside a dropout of MLII where V1 is noisy; one
+    // detection without a reference beat, a QRS-like artefact the reference marks as such; a
+    // second one, within the refractory period of the beat before it, is no longer a beat).
     const Result r = Analyse("208");
     EXPECT_GE(r.qrs.Sensitivity(), 99.8);
     EXPECT_GE(r.qrs.PositivePredictivity(), 99.9);
@@ -145,6 +146,14 @@ TEST_F(BeatDetectRealData, MitBih208BeatsTheAnalysedLeadMisses)
     for (const SBeatDetItem& b : r.beats)
         EXPECT_FALSE(b.rPosition > ventricular + window && b.rPosition < ventricular + 2 * window + 30)
             << "a beat at " << b.rPosition;
+}
+
+// SVDB 800 (128 Hz, supraventricular ectopy): every beat found once.
+TEST_F(BeatDetectRealData, Svdb800Beats)
+{
+    const Result r = Analyse("800");
+    EXPECT_GE(r.qrs.Sensitivity(), 99.5);
+    EXPECT_GE(r.qrs.PositivePredictivity(), 99.5);
 }
 
 TEST_F(BeatDetectRealData, MitBih100FewVentricular)

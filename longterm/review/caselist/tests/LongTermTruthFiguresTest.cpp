@@ -454,6 +454,22 @@ TEST_F(LongTermTruth, EveryPlaceShowsTheEnginesFigures)
         }
         EXPECT_EQ(table.rows.size(), seen.engineHours.size()) << mode;
     }
+    // The fastest beat-to-beat rate of each hour is a rate the heart made: the reference beats of
+    // 100 and 208 are never closer than 389 ms (154 per minute), and after a beat the heart is
+    // refractory for some 300 ms, so no rhythm of this recording reaches 200 per minute. A
+    // faster figure is a spike or noise taken for a beat.
+    {
+        const HourTable& table = seen.hours[0];
+        const int column = table.Column("最高瞬时心率");
+        const auto within = [](long rate) { return rate > 0 && rate <= 200 ? std::string("at most 200") : Digits(rate); };
+        for (size_t h = 0; h < seen.engineHours.size(); ++h) {
+            const std::string shown = column >= 0 && h < table.rows.size() ? table.rows[h][static_cast<size_t>(column)] : "";
+            rows.push_back({"fastest beat-to-beat rate of hour " + std::to_string(h + 1),
+                            "the heart's reach (a beat needs 300 ms after the one before)", "at most 200",
+                            {{"engine hour record", within(seen.engineHours[h].MaxHR)},
+                             {"hourly table", shown.empty() ? "(no cell)" : within(std::stol(shown))}}});
+        }
+    }
     const auto events = [&](int type) { return seen.engineEvents.count(type) ? seen.engineEvents[type] : 0; };
     const auto eventRow = [&](int type) { return Digits(seen.eventRows.count(type) ? seen.eventRows[type] : 0); };
     long vRuns = 0, pauses = 0, tachy = 0;
