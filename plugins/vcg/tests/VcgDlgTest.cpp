@@ -18,6 +18,7 @@
 #include <PluginFrame/PluginTexts.h>
 #include <SpecialAnalysisPlugins.h>
 #include <platform/ui/Menu.h>
+#include <platform/ui/Application.h>
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Printing.h>
 #include <VelmoraAux/VelmoraAux.h>
@@ -121,6 +122,13 @@ struct Outcome {
   bool hostShownAfter = false;
 };
 
+// The host's window as the program's main window for a scope.
+struct MainWindowScope {
+  explicit MainWindowScope(QWidget* window) : previous(platform::ui::SetApplicationMainWindow(window)) {}
+  ~MainWindowScope() { platform::ui::SetApplicationMainWindow(previous); }
+  QWidget* previous;
+};
+
 // Calls the C entry as the workstation's bridge does; `script` acts on the dialog once it shows
 // and should close it.
 Outcome RunEntry(const char* path, const std::function<void(CDiaVCG*)>& script,
@@ -130,6 +138,7 @@ Outcome RunEntry(const char* path, const std::function<void(CDiaVCG*)>& script,
   QMainWindow host;
   host.setWindowTitle(QStringLiteral("Workstation"));
   host.show();
+  const MainWindowScope registered(&host);
   platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
     out.boxes.push_back(request);
     out.hostHidden = out.hostHidden && !host.isVisible();
@@ -234,6 +243,7 @@ TEST_F(VcgDialog, ANullPathShowsNoFileNameAndTheHostWindowComesBack) {
   host.setStyleSheet(QStringLiteral("QMainWindow { background-color: rgb(30, 120, 60); }"));
   host.setGeometry(100, 100, 640, 400);
   host.show();
+  const MainWindowScope registered(&host);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
   const QColor green(30, 120, 60);
   // What the screen shows at the host's centre.
