@@ -80,7 +80,8 @@ CMainFrame::~CMainFrame() {
   delete preview_;
   preview_ = nullptr;
   if (!ended_) {
-    if (platform::ui::ApplicationMainWindow() == nullptr) platform::ui::SetApplicationMainWindow(savedMainWindow_);
+    if (platform::ui::ApplicationMainWindow() == this || platform::ui::ApplicationMainWindow() == nullptr)
+      platform::ui::SetApplicationMainWindow(savedMainWindow_);
     if (mainWindow_) mainWindow_->show();
     if (owner_) owner_->show();
   }

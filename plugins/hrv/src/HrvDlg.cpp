@@ -248,6 +248,7 @@ void CTestHRVDlg::PaintPatientLine() {
                          texts_.value("IDC_STATIC_Name") + field(hrvrec::kPatientName, 64) + spaces +
                          texts_.value("IDC_STATIC_Sex") + sexValue + spaces + texts_.value("IDC_STATIC_Age") +
                          QString::number(rec[hrvrec::kAge]) + (unit.isNull() ? QString() : QString(unit));
+    if (QWidget* control = FindChildById<QWidget>(kPatientLine)) control->setProperty("patientLine", line);
     LogFont font;
     font.Height = PointsToPixels(12, dpi) + (language_.index == 5 ? 1 : 0);
     font.Face = QStringLiteral("Arial");

@@ -1,0 +1,415 @@
+// The special-analysis plug-ins as the workstation runs them: the program from its own entry
+// (start-up, offline login, the main window with its real pages), a VCG, late-potential or HRV
+// examination committed by the workstation into its case store, then opened from 网络病历 with a
+// double-click, which runs the special-analysis step: the plug-in file written by the
+// workstation's EcgSignal library, the plug-in library loaded by name from the program folder.
+// While the plug-in works the host's main window steps aside as the plug-in says (the VCG entry for
+// the whole call, the other two while their preview shows); every preview comes up in front with
+// its dialog hidden and closes by its close button, Esc and the window manager's close, the dialog
+// coming back; the conclusion typed in the diagnosis dialog is found in the case store afterwards.
+// The WFDB reader names a parameter like a Qt keyword: it comes before any Qt header.
+#include <Wfdb.h>
+
+#include <WorkstationShell/LoginDlg.h>
+#include <WorkstationShell/MainDlg.h>
+#include <WorkstationShell/MainPages.h>
+#include <WorkstationShell/StartUp.h>
+
+#include <Workstation/ItSession.h>
+#include <Workstation/SystemSet.h>
+#include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationControls/TabCtrl.h>
+
+#include <ITimeConvert.h>
+
+#include <PluginDialogTools.h>
+#include <platform/Text.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/MessageBox.h>
+
+#include <ArtefactPng.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProcess>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace workstation {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+using plugintest::Control;
+using plugintest::FindDialog;
+using plugintest::Press;
+
+// Drives the running program: each step waits until its condition holds, then acts, from a timer
+// of the event loop (a step that opens a modal window lets the next steps go on inside it).
+class Script {
+public:
+    void Then(std::string what, std::function<bool()> ready, std::function<void()> act,
+              std::function<std::string()> why = {})
+    {
+        steps_.push_back({std::move(what), std::move(ready), std::move(act), std::move(why)});
+    }
+    bool Run()
+    {
+        QTimer timer;
+        timer.setInterval(20);
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (steps_.empty() || failed_) return;
+            if (!steps_.front().ready()) {
+                if (clock.elapsed() > 60000) {
+                    ADD_FAILURE() << "step not reached: " << steps_.front().what
+                                  << (steps_.front().why ? " (" + steps_.front().why() + ")" : std::string());
+                    failed_ = true;
+                    ui::QuitModalLoops(16);
+                }
+                return;
+            }
+            Step step = std::move(steps_.front());
+            steps_.pop_front();
+            clock.restart();
+            step.act();
+            if (::testing::Test::HasFatalFailure()) {
+                failed_ = true;
+                ui::QuitModalLoops(16);
+            }
+        });
+        timer.start();
+        ui::ResetQuitRequest();
+        RunQuentaIn(*ui::KitApplication::Instance());
+        timer.stop();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        ui::ResetQuitRequest();
+        if (!steps_.empty() && !failed_) ADD_FAILURE() << "the program ended before the step: " << steps_.front().what;
+        return steps_.empty() && !failed_;
+    }
+
+private:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+        std::function<std::string()> why;
+    };
+    std::deque<Step> steps_;
+    bool failed_ = false;
+};
+
+template <class T>
+T* VisibleTopLevel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<T*>(widget); window && window->isVisible()) return window;
+    return nullptr;
+}
+
+QMainWindow* VisiblePreview()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("plugin_print_frame") && w->isVisible()) return qobject_cast<QMainWindow*>(w);
+    return nullptr;
+}
+
+bool UnderWindowManager() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+QString ArtefactPath(const QString& name)
+{
+    const QString dir = QString::fromUtf8(QUENTA_ARTEFACTS_DIR);
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name + QLatin1Char('-') + QGuiApplication::platformName() + QStringLiteral(".png");
+}
+
+// What the screen shows (under a window manager: the X server's root window).
+void GrabScreen(const QString& name)
+{
+    QTest::qWait(200);
+    artefact::SavePng(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), ArtefactPath(name));
+}
+
+template <std::size_t N>
+void SetField(char16_t (&field)[N], std::u16string_view text)
+{
+    std::fill(std::begin(field), std::end(field), u'\0');
+    std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
+}
+
+PackedDateTime PackedNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return (PackedDateTime(uint32_t(now.date().year() << 16 | now.date().month() << 8 | now.date().day())) << 32) |
+           uint32_t(now.time().hour() << 16 | now.time().minute() << 8 | now.time().second());
+}
+
+// One plug-in as the workstation opens it.
+struct Kind {
+    const char* name;         // test name
+    int recordType;           // EcgRecordType_*
+    const char* dialog;       // object name of the plug-in's dialog
+    const char* patient;      // patient name of the case
+    int previewButton, diagnoseButton, closeButton;
+    bool hostHiddenWhileDialogRuns;
+};
+
+const Kind kKinds[] = {
+    {"Vcg", EcgRecordType_Vcg, "VelmoraVcgEx", "向量病人", 4005, 4003, 4029, true},
+    {"Vlp", EcgRecordType_Vlp, "VelmoraVLP", "晚电位病人", 1016, 1015, 1010, false},
+    {"Hrv", EcgRecordType_Hrv, "VelmoraHRV", "变异病人", 1025, 1027, 1002, false},
+};
+
+void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
+
+// Fills the current case with a recording of the kind: VCG the fifteen leads of PTB s0010_re
+// (the twelve and Frank X, Y, Z), late potentials its Frank leads, HRV five minutes of lead MLII of
+// MIT-BIH 100; the patient 52 years old (in days, as the new-case form stores an age), sex not
+// given. False when the records cannot be read.
+bool FillCase(CItCaseRecord& record, const Kind& kind, int ageDays)
+{
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> signals;
+    std::string error;
+    const bool hrv = kind.recordType == EcgRecordType_Hrv;
+    const fs::path hea = fs::path(QUENTA_SHARED_DATA) / "wfdb" / (hrv ? "100.hea" : "s0010_re.hea");
+    const int frames = hrv ? 300 * 360 : kind.recordType == EcgRecordType_Vlp ? 38400 : 30000;
+    if (!wfdb::ReadSignals(hea, &header, &signals, &error, 0, frames)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    record.FreeBuffers();
+    record.Reset();
+    record.Header.RecordType = uint32_t(kind.recordType);
+    const int leads = kind.recordType == EcgRecordType_Vcg ? 15 : kind.recordType == EcgRecordType_Vlp ? 3 : 1;
+    const int first = kind.recordType == EcgRecordType_Vlp ? 12 : 0;
+    const int n = static_cast<int>(std::min<std::size_t>(signals[0].size(), std::size_t(frames)));
+    record.Wave.Resolution = hrv ? 200 : 2000;
+    record.Wave.SampleRate = hrv ? 360 : 1000;
+    record.Wave.LeadSet = kind.recordType == EcgRecordType_Vcg ? 1 : 7;
+    record.Wave.SampleCount = n;
+    record.Wave.Samples = AllocRecordSamples(static_cast<uint32_t>(leads * n));
+    for (int lead = 0; lead < leads; ++lead) {
+        const int source = first + lead;
+        for (int i = 0; i < n; ++i)
+            record.Wave.Samples[lead * n + i] = static_cast<int16_t>(
+                std::clamp(signals[source][i] - header.signals[source].baseline, -32768, 32767));
+    }
+    SetField(record.Patient.FirstName, platform::Utf8ToUtf16(kind.patient));
+    record.Patient.Sex = 0;  // 未知
+    record.Patient.Age = uint32_t(ageDays);
+    SetField(record.Check.PatientNo, platform::Utf8ToUtf16(std::string("P-") + kind.name));
+    record.Check.CheckItem = uint8_t(kind.recordType);
+    record.Check.CollectTime = PackedNow();
+    return record.Codec != nullptr;
+}
+
+// The conclusion the store holds for an examination.
+std::optional<std::u16string> StoredConclusion(const std::u16string& id)
+{
+    std::vector<char16_t> diagnosis(kEcgDiagnosisCapacity), feature(kEcgFeatureCapacity);
+    tagECGResult stored{};
+    stored.Diagnosis = diagnosis.data();
+    stored.Feature = feature.data();
+    if (CItSession::GetInstance().GetResult(id, stored) != kRequestOk) return std::nullopt;
+    return std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0)));
+}
+
+class PluginHosted : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override
+    {
+        CSystemSet::GetInstance().Language = 0;
+        // The machine has no printer: a PDF printer stands in for the default one, as on a
+        // workstation set up without one.
+        ::setenv("QUENTA_PRINTER_PDF", (fs::temp_directory_path() / "plugin-hosted.pdf").c_str(), 1);
+        ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
+            boxes.push_back(request.text.toStdString());
+            return ui::IDYES;
+        });
+    }
+    void TearDown() override { ui::SetMessageBoxHook({}); }
+
+    std::vector<std::string> boxes;
+};
+
+// The three ways out of a preview: its close button, Esc, and the window's own close (the window
+// manager's close, Alt+F4, under a real one).
+enum class Way { CloseButton, Escape, WindowClose };
+const char* const kWayNames[] = {"close button", "Esc", "window close"};
+
+void ClosePreview(QMainWindow* preview, Way way)
+{
+    switch (way) {
+    case Way::CloseButton: {
+        auto* button = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    }
+    case Way::Escape: QTest::keyClick(preview, Qt::Key_Escape); break;
+    case Way::WindowClose:
+        if (UnderWindowManager()) {
+            // The window manager's close of the active window, as a user's Alt+F4 asks it.
+            EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}), 0);
+        } else {
+            preview->close();
+        }
+        break;
+    }
+}
+
+TEST_P(PluginHosted, AStoredCaseOpensFromTheNetworkListWithTheHostSteppingAsideAndItsConclusionIsKept)
+{
+    const Kind kind = GetParam();
+    Script script;
+    CMainDlg* main = nullptr;
+    QPointer<QDialog> dialog;
+    std::u16string appId;
+    bool hostHiddenUnderDialog = false;
+    std::vector<std::string> previewFacts;
+
+    script.Then("login", [] { return VisibleTopLevel<CLoginDlg>() != nullptr; }, [] {
+        CLoginDlg* login = VisibleTopLevel<CLoginDlg>();
+        QLineEdit* user = login->FindChildByName<QComboBox>("combo_username")->lineEdit();
+        user->setText(QStringLiteral("doctor"));
+        login->FindChildByName<QLineEdit>("edit_password")->setText(QStringLiteral("secret"));
+        login->FindChildByName<QLineEdit>("edit_server_ipport")->clear();
+        login->FindChildByName<QCheckBox>("check_offline_login")->setChecked(true);
+        // Queued: the login runs the main window modally, and the script goes on inside it.
+        QLineEdit* password = login->FindChildByName<QLineEdit>("edit_password");
+        QTimer::singleShot(0, password, [password] { QTest::keyClick(password, Qt::Key_Return); });
+    });
+    script.Then("main window and a stored case", [&] { return (main = VisibleTopLevel<CMainDlg>()) != nullptr; }, [&] {
+        ASSERT_EQ(ui::ApplicationMainWindow(), main);
+        CItMgrFiles& files = CItMgrFiles::GetInstance();
+        ASSERT_NE(files.TimeConvert(), nullptr);
+        const int days = files.TimeConvert()->DaysInLastYears(52);
+        ASSERT_TRUE(FillCase(files.CurrentCase(), kind, days)) << "EcgSignal beside the program";
+        ASSERT_EQ(files.CommitCase(tagECGCheckList{}), 0);
+        appId = platform::BufferText(files.CurrentCase().Check.ApplicationId, -1,
+                                     int32_t(std::size(files.CurrentCase().Check.ApplicationId)));
+        ASSERT_FALSE(appId.empty());
+        // 网络病历, queried; the case's row double-clicked as a user does.
+        ASSERT_TRUE(main->SelectNavItem(QStringLiteral("网络病历")));
+        QTest::qWait(50);
+        QWidget* page = main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(ListPage::NetCase)));
+        ASSERT_NE(page, nullptr);
+        auto* list = ui::FindChildByName<QTableWidget>(page, QStringLiteral("patient_record_list"));
+        ASSERT_NE(list, nullptr);
+    });
+    script.Then("the case listed", [&] { return main != nullptr; }, [&] {
+        QWidget* page = main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(ListPage::NetCase)));
+        auto* query = ui::FindChildByName<QAbstractButton>(page, QStringLiteral("btn_query"));
+        ASSERT_NE(query, nullptr);
+        query->click();
+        auto* list = ui::FindChildByName<QTableWidget>(page, QStringLiteral("patient_record_list"));
+        int row = -1;
+        for (int r = 0; r < list->rowCount() && row < 0; ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                if (list->item(r, c) && list->item(r, c)->text() == QString::fromUtf8(kind.patient)) row = r;
+        ASSERT_GE(row, 0) << "the stored case is not in the network-case list";
+        // Queued: the double-click runs the plug-in modally, and the script goes on inside it.
+        QTimer::singleShot(0, list, [list, row] {
+            const QRect cell = list->visualItemRect(list->item(row, 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        });
+    });
+    script.Then("the plug-in's dialog", [&] { return (dialog = FindDialog(kind.dialog)) != nullptr; }, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        hostHiddenUnderDialog = !main->isVisible();
+        GrabScreen(QStringLiteral("hosted-%1-dialog").arg(QLatin1String(kind.name)));
+        // The patient as the workstation stored it: 52 years, no sex.
+        const QString shown = [&] {
+            QString all;
+            for (QLabel* label : dialog->findChildren<QLabel*>()) all += label->text() + QLatin1Char('\n');
+            // The painted patient lines keep their text beside the picture.
+            for (QWidget* child : dialog->findChildren<QWidget*>())
+                if (child->property("patientLine").isValid()) all += child->property("patientLine").toString();
+            return all;
+        }();
+        EXPECT_TRUE(shown.contains(QStringLiteral("52Y"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("女"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Female"))) << shown.toStdString();
+    });
+    for (Way way : {Way::CloseButton, Way::Escape, Way::WindowClose}) {
+        const std::string wayName = kWayNames[int(way)];
+        script.Then("preview opened (" + wayName + ")", [&] { return dialog && dialog->isVisible(); }, [&, way] {
+            Press(dialog, kind.previewButton);
+        });
+        script.Then("preview in front (" + wayName + ")",
+                    [&] {
+                        QMainWindow* preview = VisiblePreview();
+                        return preview && preview->windowHandle() && preview->windowHandle()->isExposed() &&
+                               QApplication::activeWindow() == preview;
+                    },
+                    [&, way, wayName] {
+                        QMainWindow* preview = VisiblePreview();
+                        EXPECT_FALSE(dialog->isVisible()) << wayName;
+                        EXPECT_FALSE(main->isVisible()) << wayName;
+                        EXPECT_EQ(ui::ApplicationMainWindow(), preview) << wayName;
+                        if (way == Way::CloseButton)
+                            GrabScreen(QStringLiteral("hosted-%1-preview").arg(QLatin1String(kind.name)));
+                        ClosePreview(preview, way);
+                    },
+                    [&] {
+                        QMainWindow* preview = VisiblePreview();
+                        QWidget* active = QApplication::activeWindow();
+                        return std::string(preview ? "preview shown" : "no preview") +
+                               (preview && preview->windowHandle() && preview->windowHandle()->isExposed() ? ", exposed" : "") +
+                               ", active window " + (active ? active->objectName().toStdString() : "none") +
+                               ", dialog " + (dialog && dialog->isVisible() ? "shown" : "hidden");
+                    });
+        script.Then("dialog back (" + wayName + ")",
+                    // Back in front: the window that takes the keys again.
+                    [&] {
+                        return VisiblePreview() == nullptr && dialog && dialog->isVisible() &&
+                               (dialog->isActiveWindow() || !UnderWindowManager());
+                    },
+                    [&, wayName] { EXPECT_EQ(main->isVisible(), !kind.hostHiddenWhileDialogRuns) << wayName; });
+    }
+    script.Then("diagnosis saved, dialog closed", [&] { return dialog && dialog->isVisible(); }, [&] {
+        QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" Reviewed"), true); });
+        Press(dialog, kind.diagnoseButton);
+        Press(dialog, kind.closeButton);
+    });
+    script.Then("host back", [&] { return FindDialog(kind.dialog) == nullptr && main->isVisible(); }, [&] {
+        EXPECT_EQ(ui::ApplicationMainWindow(), main);
+        const std::optional<std::u16string> stored = StoredConclusion(appId);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_NE(stored->find(u" Reviewed"), std::u16string::npos) << platform::Utf16ToUtf8(*stored);
+        main->ExitMainWindow();
+    });
+    EXPECT_TRUE(script.Run());
+    EXPECT_EQ(hostHiddenUnderDialog, kind.hostHiddenWhileDialogRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PluginHosted, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace workstation
