@@ -91,6 +91,7 @@ const std::vector<std::pair<const char*, const char*>>& VlpTextKeys() {
       {"ID_STR_PrintTime", "打印时间："},
       {"ID_STR_CheckDate", " 检查时间："},
       {"ID_STR_CannotAnalyse", ""},
+      {"ID_STR_RateOutOfRange", "采样率超出范围，无法分析。"},
       {"ID_STR_Result", "结果："},
       {"ID_STR_IntervalMS", "间期：(ms)"},
       {"ID_STR_FQRS", "QRS波间期："},
@@ -318,8 +319,10 @@ void CDlgTDA::RunDetection() {
   window()->setProperty("analysisResult", result);
   PaintAll();
   update();
-  if (result == -1) {
+  if (result == vlp::kVlpCannotAnalyse) {
     MessageBox(window(), owner_->Text("ID_STR_CannotAnalyse"), QString(), MB_OK | MB_ICONINFORMATION);
+  } else if (result == vlp::kVlpRateOutOfRange) {
+    MessageBox(window(), owner_->Text("ID_STR_RateOutOfRange"), QString(), MB_OK | MB_ICONINFORMATION);
   }
 }
 

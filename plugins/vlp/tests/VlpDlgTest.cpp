@@ -459,6 +459,38 @@ TEST_F(VlpDialog, RecordsThatCannotBeUsedAreRefusedWithTheirMessage) {
   }
 }
 
+// The two refusals of the detection say what is wrong: a record too short for the detection, and
+// one whose sampling rate (here 2000 Hz) the averaging does not take.
+TEST_F(VlpDialog, EachRefusalOfTheDetectionNamesItsReason) {
+  const fs::path fast = WriteTmpVlp(20, "Fast.vlp");
+  {
+    std::fstream file(fast, std::ios::binary | std::ios::in | std::ios::out);
+    const uint16_t rate = 2000;
+    file.seekp(vlprec::kSampleRate);
+    file.write(reinterpret_cast<const char*>(&rate), sizeof rate);
+  }
+  struct Case {
+    fs::path path;
+    int result;
+    const char* key;
+  } cases[] = {{WriteTmpVlp(7.9, "Short.vlp"), vlp::kVlpCannotAnalyse, "ID_STR_CannotAnalyse"},
+               {fast, vlp::kVlpRateOutOfRange, "ID_STR_RateOutOfRange"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    for (const char* language : {"English", "German"}) {
+      const Outcome out = RunEntry(QString::fromStdString(c.path.string()), QString::fromLatin1(language), [&](QDialog* d) {
+        WaitForDetection(d);
+        EXPECT_EQ(d->property("analysisResult").toInt(), c.result);
+        Press(d, 1010);
+      });
+      ASSERT_EQ(out.boxes.size(), 1u);
+      EXPECT_FALSE(ShippedText(language, c.key).isEmpty());
+      EXPECT_EQ(out.boxes[0].text, ShippedText(language, c.key)) << language;
+    }
+  }
+  EXPECT_NE(ShippedText("English", "ID_STR_RateOutOfRange"), ShippedText("English", "ID_STR_CannotAnalyse"));
+}
+
 // A record of 7.9 s: the detection refuses it after the wait dialog is gone; the dialog stays
 // open with the zero results.
 TEST_F(VlpDialog, TooShortARecordIsAnnouncedAfterTheWaitDialog) {
