@@ -240,6 +240,41 @@ TEST_F(HrtDialog, OnlyTheCloseButtonEndsTheDialog) {
     EXPECT_TRUE(out.boxes.empty());
 }
 
+// The banner shows the plug-in's two shipped pictures, copied into a data folder that has none:
+// bitmap 822 at the left (teal field, the white bars of a turbulence tachogram, the red heart),
+// bitmap 823 (teal fading to the page colour) over the rest of the strip.
+TEST_F(HrtDialog, TheBannerShowsTheShippedBitmaps) {
+    const fs::path images = fs::path(CPublicBase::GetDataFolder(QString::fromStdU16String(kHrtProduct)).toStdString()) / "Images";
+    fs::remove_all(images);
+    const fs::path path = WriteRecord(*Synth().record, "synth.ecg");
+    RunEntry(U16(path), u"English", [&](QDialog* d) {
+        const QImage shot = d->grab().toImage();
+        artefact::SavePng(shot.copy(0, 0, shot.width(), 40), Artefact(QStringLiteral("hrt-banner.png")));
+        const QColor teal(0, 102, 153), white(255, 255, 255), red(230, 40, 40), pale(213, 228, 245);
+        auto at = [&](int x, int y, QColor c, int tolerance) {
+            const QColor s = shot.pixelColor(x, y);
+            return std::abs(s.red() - c.red()) <= tolerance && std::abs(s.green() - c.green()) <= tolerance &&
+                   std::abs(s.blue() - c.blue()) <= tolerance;
+        };
+        EXPECT_TRUE(at(2, 2, teal, 0));
+        EXPECT_TRUE(at(10, 28, white, 0));   // the foot of the first bar
+        EXPECT_TRUE(at(14, 28, teal, 0));    // the gap after it
+        EXPECT_TRUE(at(136, 16, red, 0));    // the heart
+        EXPECT_TRUE(at(152, 16, teal, 6));   // the band's start
+        // Further on, the fade as far as it has come there (the band's static reaches past the
+        // dialog's right edge).
+        const QRect band = Control(d, 1018)->geometry();
+        const int x = shot.width() - 70;
+        const double f = double(x - band.left()) / band.width();
+        const QColor faded(int(teal.red() + f * (pale.red() - teal.red())), int(teal.green() + f * (pale.green() - teal.green())),
+                           int(teal.blue() + f * (pale.blue() - teal.blue())));
+        EXPECT_TRUE(at(x, 5, faded, 8)) << shot.pixelColor(x, 5).name().toStdString() << " " << faded.name().toStdString();
+        Press(d, 1000);
+    });
+    EXPECT_TRUE(fs::exists(images / "Hrt822.bmp"));
+    EXPECT_TRUE(fs::exists(images / "Hrt823.bmp"));
+}
+
 TEST_F(HrtDialog, SyntheticRecordLabelsModesSelectionAndScrolling) {
     const hrtsynth::SynthRecord& synth = Synth();
     const fs::path path = WriteRecord(*synth.record, "synth.ecg");
