@@ -19,11 +19,14 @@
 #include <Workstation/SystemSet.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCases/SpecialReportBridge.h>
 #include <WorkstationControls/TabCtrl.h>
 
 #include <ITimeConvert.h>
 
 #include <PluginDialogTools.h>
+#include <platform/Folders.h>
+#include <platform/Ini.h>
 #include <platform/Text.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/MessageBox.h>
@@ -52,6 +55,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -238,22 +243,85 @@ std::optional<std::u16string> StoredConclusion(const std::u16string& id)
     return std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0)));
 }
 
-class PluginHosted : public ::testing::TestWithParam<Kind> {
+// The steps that bring a case of `kind` to its plug-in as a user does: the offline login, the case
+// committed by the workstation into its store (a 52-year-old patient whose sex is not given), the
+// network-case list queried and the case's row double-clicked. `main` and `appId` are set on the way.
+void OpenStoredCase(Script& script, const Kind& kind, CMainDlg*& main, std::u16string& appId)
+{
+    script.Then("login", [] { return VisibleTopLevel<CLoginDlg>() != nullptr; }, [] {
+        CLoginDlg* login = VisibleTopLevel<CLoginDlg>();
+        QLineEdit* user = login->FindChildByName<QComboBox>("combo_username")->lineEdit();
+        user->setText(QStringLiteral("doctor"));
+        login->FindChildByName<QLineEdit>("edit_password")->setText(QStringLiteral("secret"));
+        login->FindChildByName<QLineEdit>("edit_server_ipport")->clear();
+        login->FindChildByName<QCheckBox>("check_offline_login")->setChecked(true);
+        // Queued: the login runs the main window modally, and the script goes on inside it.
+        QLineEdit* password = login->FindChildByName<QLineEdit>("edit_password");
+        QTimer::singleShot(0, password, [password] { QTest::keyClick(password, Qt::Key_Return); });
+    });
+    script.Then("main window and a stored case", [&main] { return (main = VisibleTopLevel<CMainDlg>()) != nullptr; }, [&kind, &main, &appId] {
+        ASSERT_EQ(ui::ApplicationMainWindow(), main);
+        CItMgrFiles& files = CItMgrFiles::GetInstance();
+        ASSERT_NE(files.TimeConvert(), nullptr);
+        const int days = files.TimeConvert()->DaysInLastYears(52);
+        ASSERT_TRUE(FillCase(files.CurrentCase(), kind, days)) << "EcgSignal beside the program";
+        ASSERT_EQ(files.CommitCase(tagECGCheckList{}), 0);
+        appId = platform::BufferText(files.CurrentCase().Check.ApplicationId, -1,
+                                     int32_t(std::size(files.CurrentCase().Check.ApplicationId)));
+        ASSERT_FALSE(appId.empty());
+        // 网络病历, queried; the case's row double-clicked as a user does.
+        ASSERT_TRUE(main->SelectNavItem(QStringLiteral("网络病历")));
+        QTest::qWait(50);
+        QWidget* page = main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(ListPage::NetCase)));
+        ASSERT_NE(page, nullptr);
+        auto* list = ui::FindChildByName<QTableWidget>(page, QStringLiteral("patient_record_list"));
+        ASSERT_NE(list, nullptr);
+    });
+    script.Then("the case listed", [&main] { return main != nullptr; }, [&kind, &main, &appId] {
+        QWidget* page = main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(ListPage::NetCase)));
+        auto* query = ui::FindChildByName<QAbstractButton>(page, QStringLiteral("btn_query"));
+        ASSERT_NE(query, nullptr);
+        query->click();
+        auto* list = ui::FindChildByName<QTableWidget>(page, QStringLiteral("patient_record_list"));
+        int row = -1;
+        for (int r = 0; r < list->rowCount() && row < 0; ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                if (list->item(r, c) && list->item(r, c)->text() == QString::fromUtf8(kind.patient)) row = r;
+        ASSERT_GE(row, 0) << "the stored case is not in the network-case list";
+        // Queued: the double-click runs the plug-in modally, and the script goes on inside it.
+        QTimer::singleShot(0, list, [list, row] {
+            const QRect cell = list->visualItemRect(list->item(row, 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        });
+    });
+}
+
+// Every run: the workstation in Chinese unless a test says otherwise, a PDF printer standing in for
+// the default one (the machine has none, as a workstation set up without one), message boxes
+// answered Yes.
+class HostedRun {
 protected:
-    void SetUp() override
+    void SetUpRun(int language)
     {
-        CSystemSet::GetInstance().Language = 0;
-        // The machine has no printer: a PDF printer stands in for the default one, as on a
-        // workstation set up without one.
+        CSystemSet& settings = CSystemSet::GetInstance();
+        settings.Language = language;
+        settings.WriteIniInt("ModuleSet", "Language", language);
         ::setenv("QUENTA_PRINTER_PDF", (fs::temp_directory_path() / "plugin-hosted.pdf").c_str(), 1);
         ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
             boxes.push_back(request.text.toStdString());
             return ui::IDYES;
         });
     }
-    void TearDown() override { ui::SetMessageBoxHook({}); }
+    void TearDownRun() { ui::SetMessageBoxHook({}); }
 
     std::vector<std::string> boxes;
+};
+
+class PluginHosted : public HostedRun, public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override { SetUpRun(0); }
+    void TearDown() override { TearDownRun(); }
 };
 
 // The three ways out of a preview: its close button, Esc, and the window's own close (the window
@@ -292,53 +360,7 @@ TEST_P(PluginHosted, AStoredCaseOpensFromTheNetworkListWithTheHostSteppingAsideA
     bool hostHiddenUnderDialog = false;
     std::vector<std::string> previewFacts;
 
-    script.Then("login", [] { return VisibleTopLevel<CLoginDlg>() != nullptr; }, [] {
-        CLoginDlg* login = VisibleTopLevel<CLoginDlg>();
-        QLineEdit* user = login->FindChildByName<QComboBox>("combo_username")->lineEdit();
-        user->setText(QStringLiteral("doctor"));
-        login->FindChildByName<QLineEdit>("edit_password")->setText(QStringLiteral("secret"));
-        login->FindChildByName<QLineEdit>("edit_server_ipport")->clear();
-        login->FindChildByName<QCheckBox>("check_offline_login")->setChecked(true);
-        // Queued: the login runs the main window modally, and the script goes on inside it.
-        QLineEdit* password = login->FindChildByName<QLineEdit>("edit_password");
-        QTimer::singleShot(0, password, [password] { QTest::keyClick(password, Qt::Key_Return); });
-    });
-    script.Then("main window and a stored case", [&] { return (main = VisibleTopLevel<CMainDlg>()) != nullptr; }, [&] {
-        ASSERT_EQ(ui::ApplicationMainWindow(), main);
-        CItMgrFiles& files = CItMgrFiles::GetInstance();
-        ASSERT_NE(files.TimeConvert(), nullptr);
-        const int days = files.TimeConvert()->DaysInLastYears(52);
-        ASSERT_TRUE(FillCase(files.CurrentCase(), kind, days)) << "EcgSignal beside the program";
-        ASSERT_EQ(files.CommitCase(tagECGCheckList{}), 0);
-        appId = platform::BufferText(files.CurrentCase().Check.ApplicationId, -1,
-                                     int32_t(std::size(files.CurrentCase().Check.ApplicationId)));
-        ASSERT_FALSE(appId.empty());
-        // 网络病历, queried; the case's row double-clicked as a user does.
-        ASSERT_TRUE(main->SelectNavItem(QStringLiteral("网络病历")));
-        QTest::qWait(50);
-        QWidget* page = main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(ListPage::NetCase)));
-        ASSERT_NE(page, nullptr);
-        auto* list = ui::FindChildByName<QTableWidget>(page, QStringLiteral("patient_record_list"));
-        ASSERT_NE(list, nullptr);
-    });
-    script.Then("the case listed", [&] { return main != nullptr; }, [&] {
-        QWidget* page = main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(ListPage::NetCase)));
-        auto* query = ui::FindChildByName<QAbstractButton>(page, QStringLiteral("btn_query"));
-        ASSERT_NE(query, nullptr);
-        query->click();
-        auto* list = ui::FindChildByName<QTableWidget>(page, QStringLiteral("patient_record_list"));
-        int row = -1;
-        for (int r = 0; r < list->rowCount() && row < 0; ++r)
-            for (int c = 0; c < list->columnCount(); ++c)
-                if (list->item(r, c) && list->item(r, c)->text() == QString::fromUtf8(kind.patient)) row = r;
-        ASSERT_GE(row, 0) << "the stored case is not in the network-case list";
-        // Queued: the double-click runs the plug-in modally, and the script goes on inside it.
-        QTimer::singleShot(0, list, [list, row] {
-            const QRect cell = list->visualItemRect(list->item(row, 1));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        });
-    });
+    OpenStoredCase(script, kind, main, appId);
     script.Then("the plug-in's dialog", [&] { return (dialog = FindDialog(kind.dialog)) != nullptr; }, [&] {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         hostHiddenUnderDialog = !main->isVisible();
@@ -407,6 +429,116 @@ TEST_P(PluginHosted, AStoredCaseOpensFromTheNetworkListWithTheHostSteppingAsideA
     EXPECT_TRUE(script.Run());
     EXPECT_EQ(hostHiddenUnderDialog, kind.hostHiddenWhileDialogRuns);
 }
+
+// The texts of a plug-in and of its diagnosis dialog in the workstation's language, for every
+// language it ships: the plug-in's title and buttons are texts of its own language section (none
+// left over from another language), the diagnosis dialog's title and buttons those of its section
+// of DiagnoseSet.ini. The workstation's language is the one its settings hold when it starts.
+struct LanguageCase {
+    Kind kind;
+    int language;  // the workstation's language index
+};
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.kind.name << " " << c.language; }
+
+std::string IniText(const char* shipped, const QString& section, const char* key)
+{
+    return platform::IniGetString(platform::ProgramFolder() / shipped, section.toStdString(), key, "");
+}
+
+// The values of a section of a shipped text file.
+std::set<QString> SectionTexts(const char* shipped, const QString& section)
+{
+    std::set<QString> texts;
+    std::ifstream in(platform::ProgramFolder() / shipped);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            inside = line == "[" + section.toStdString() + "]";
+        } else if (inside && line.find('=') != std::string::npos) {
+            texts.insert(QString::fromStdString(line.substr(line.find('=') + 1)).trimmed());
+        }
+    }
+    return texts;
+}
+
+class PluginHostedTexts : public HostedRun, public ::testing::TestWithParam<LanguageCase> {
+protected:
+    void SetUp() override { SetUpRun(GetParam().language); }
+    void TearDown() override { TearDownRun(); }
+};
+
+// The shipped text file of a plug-in and the section it reads for a workstation language name (the
+// section of that name in both).
+struct TextFile {
+    const char* shipped;
+    QString section;
+};
+TextFile PluginTexts(const Kind& kind, const QString& name)
+{
+    return {kind.recordType == EcgRecordType_Vlp ? "VelmoraVLP/Vlp.ini" : "VelmoraHRV/HrvSet.ini", name};
+}
+
+TEST_P(PluginHostedTexts, ThePluginAndItsDiagnosisDialogSpeakTheWorkstationsLanguage)
+{
+    const Kind kind = GetParam().kind;
+    const QString name = QString::fromLatin1(PluginLanguageName(GetParam().language));
+    Script script;
+    CMainDlg* main = nullptr;
+    QPointer<QDialog> dialog;
+    std::u16string appId;
+    OpenStoredCase(script, kind, main, appId);
+    script.Then("the plug-in's dialog", [&] { return (dialog = FindDialog(kind.dialog)) != nullptr; }, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QTest::qWait(100);
+        artefact::SavePng(dialog->grab().toImage(),
+                          ArtefactPath(QStringLiteral("hosted-%1-%2").arg(QLatin1String(kind.name), name)));
+        if (kind.recordType != EcgRecordType_Vcg) {
+            const TextFile file = PluginTexts(kind, name);
+            const std::set<QString> own = SectionTexts(file.shipped, file.section);
+            ASSERT_FALSE(own.empty()) << file.shipped << " [" << file.section.toStdString() << "]";
+            EXPECT_EQ(dialog->windowTitle(), QString::fromStdString(IniText(file.shipped, file.section, "ID_DLG_Title")));
+            // The HRV detrending boxes carry their fixed captions in every language.
+            const std::set<QString> fixed = {QStringLiteral("none"), QStringLiteral("1st order"),
+                                             QStringLiteral("2nd order"), QStringLiteral("3rd order")};
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                if (!button->isVisible() || button->text().isEmpty() || fixed.count(button->text())) continue;
+                EXPECT_TRUE(own.count(button->text().trimmed())) << "button " << button->text().toStdString();
+            }
+        }
+        // The diagnosis dialog, in its own texts of the language.
+        QTimer::singleShot(0, [&] {
+            QDialog* diagnose = FindDialog("VelmoraDiagnose");
+            ASSERT_NE(diagnose, nullptr);
+            artefact::SavePng(diagnose->grab().toImage(),
+                              ArtefactPath(QStringLiteral("hosted-%1-%2-diagnosis").arg(QLatin1String(kind.name), name)));
+            const char* ini = "VelmoraDiagnose/DiagnoseSet.ini";
+            EXPECT_EQ(diagnose->windowTitle(), QString::fromStdString(IniText(ini, name, "ID_DLG_Title")));
+            EXPECT_EQ(Control<QAbstractButton>(diagnose, 1038)->text(), QString::fromStdString(IniText(ini, name, "IDC_BTN_Save")));
+            EXPECT_EQ(Control<QAbstractButton>(diagnose, 1039)->text(), QString::fromStdString(IniText(ini, name, "IDC_BTN_JS")));
+            Press(diagnose, 1039);
+        });
+        Press(dialog, kind.diagnoseButton);
+        Press(dialog, kind.closeButton);
+    });
+    script.Then("host back", [&] { return FindDialog(kind.dialog) == nullptr && main->isVisible(); },
+                [&] { main->ExitMainWindow(); });
+    EXPECT_TRUE(script.Run());
+}
+
+std::vector<LanguageCase> EveryLanguageOfEachPlugin()
+{
+    std::vector<LanguageCase> cases;
+    for (const Kind& kind : kKinds)
+        for (int language = 0; language < 10; ++language) cases.push_back({kind, language});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(, PluginHostedTexts, ::testing::ValuesIn(EveryLanguageOfEachPlugin()),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
+                             return std::string(info.param.kind.name) + PluginLanguageName(info.param.language);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(, PluginHosted, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });

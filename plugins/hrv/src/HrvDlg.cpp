@@ -192,7 +192,8 @@ void CTestHRVDlg::LayOut() {
   for (const auto& [id, rect] : DialogLayout(size())) {
     if (QWidget* control = FindChildById(id)) control->setGeometry(rect);
   }
-  LoadButtonImage(kClose, "Close.bmp");
+  // The close button is its picture alone; without the picture it keeps its caption.
+  plugin::SetButtonImage(FindChildById<QAbstractButton>(kClose), plugin::ProductFolder(m_strProduct), "Close.bmp");
   LoadButtonImage(kFirstTab, "CheckIn.bmp");
   LoadButtonImage(kFirstTab + 1, "CheckOut.bmp");
   LoadButtonImage(kFirstTab + 2, "CheckOut.bmp");
