@@ -92,12 +92,14 @@ const hrtsynth::SynthRecord& Synth() {
 }
 
 // A steady rhythm of `beats` beats 800 ms apart.
-std::unique_ptr<ECGRECORD> SteadyRecord(int beats, std::vector<int>* r) {
+// `beats` normal beats 800 ms apart, the first `firstMs` after the record's first 2 s.
+std::unique_ptr<ECGRECORD> SteadyRecord(int beats, std::vector<int>* r, int firstMs = 800) {
     const auto normal = hrtsynth::MedianBeat();
     std::vector<std::vector<double>> wide;
     for (const auto& b : normal) wide.push_back(hrtsynth::WideBeat(b));
-    auto record = hrtsynth::RecordOfRhythm(normal, wide, std::vector<int>(static_cast<std::size_t>(beats), 800),
-                                           std::vector<bool>(static_cast<std::size_t>(beats), false), r);
+    std::vector<int> rr(static_cast<std::size_t>(beats), 800);
+    if (!rr.empty()) rr[0] = firstMs;
+    auto record = hrtsynth::RecordOfRhythm(normal, wide, rr, std::vector<bool>(static_cast<std::size_t>(beats), false), r);
     SetPatient(*record, "HRT-0002", "Grace Hopper");
     return record;
 }
@@ -427,12 +429,13 @@ TEST_F(HrtDialog, SteadyRhythmMeanRateAndTwoDialogsInARow) {
 TEST_F(HrtDialog, FewerThanTwoBeatsLeaveNothingToSelect) {
     for (int beats : {1, 0}) {
         std::vector<int> r;
-        const auto record = SteadyRecord(beats, &r);
+        // A lone beat 5 s into the record, where the R pass finds it (one 2.8 s in goes unfound:
+        // the pass has nothing before it to learn from).
+        const auto record = SteadyRecord(beats, &r, 3000);
         const fs::path path = WriteRecord(*record, "beats" + std::to_string(beats) + ".ecg");
         const Outcome out = RunEntry(U16(path), u"English", [&](QDialog* d) {
             HrtViewState& view = TheHrtView();
-            // The R pass needs more than one beat to learn from: a lone beat may go unfound.
-            ASSERT_LT(view.rCount, 2);
+            ASSERT_EQ(view.rCount, beats);
             EXPECT_EQ(view.selectedR, 0);
             // One R position: no interval, so no rate; none: no analysis, the template texts stay.
             EXPECT_EQ(TextOf(d, 1011), view.rCount == 1 ? QStringLiteral(" bpm") : QStringLiteral("Static"));

@@ -535,11 +535,16 @@ TEST_F(VlpDialog, TooShortARecordIsAnnouncedAfterTheWaitDialog) {
     // A picture whose memory surface cannot be made (a million pixels square, 4 TB: no machine
     // grants it, where a few gigabytes would be made and filled on a large one) is skipped; the
     // dialog goes on.
-    QWidget* pane = Control<QWidget>(d, 1002);
+    auto* pane = Control<QLabel>(d, 1002);
+    ASSERT_FALSE(pane->pixmap().isNull());
+    const qint64 shown = pane->pixmap().cacheKey();
     pane->setGeometry(0, 0, 1000000, 1000000);
     Press(d, 1012);
     QTest::qWait(20);
     EXPECT_TRUE(d->isVisible());
+    // The pane keeps the picture it had: nothing was drawn, and no empty picture replaced it.
+    EXPECT_FALSE(pane->pixmap().isNull());
+    EXPECT_EQ(pane->pixmap().cacheKey(), shown);
     pane->setGeometry(0, 0, 400, 400);
     Press(d, 1004);
     EXPECT_FALSE(Control<QLabel>(d, 1002)->pixmap().isNull());
