@@ -739,9 +739,12 @@ TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
       ASSERT_TRUE(QFile::exists(pdf));
       const QString info = plugintest::RunTool(QStringLiteral("pdfinfo"), {pdf});
       EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
-      // The composite page alone is landscape.
+      // The composite page alone is landscape: its print preparation set the job's defaults.
       const QString size = item == 3 ? QStringLiteral("842 x 595") : QStringLiteral("595 x 842");
       EXPECT_TRUE(info.contains(QStringLiteral("Page size:       ") + size)) << info.toStdString();
+      EXPECT_EQ(GetPrinterDefaults().paperSize, 9);
+      EXPECT_EQ(GetPrinterDefaults().orientation, item == 3 ? 2 : 1);
+      EXPECT_EQ(GetPrinterDefaults().printQuality, 600);
       // The page reads the settings of the product the workstation named, and the dialog's conclusion.
       const QString text = plugintest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
       EXPECT_TRUE(text.contains(QStringLiteral("City Hospital"))) << text.toStdString();
