@@ -20,7 +20,13 @@
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationCases/SpecialReportBridge.h>
+#include <WorkstationAcquisition/NewCaseDlg.h>
+#include <WorkstationAcquisition/SampleChildDlg.h>
+#include <WorkstationAcquisition/SampleDlg.h>
+#include <WorkstationAcquisition/SampleSettingDlg.h>
 #include <WorkstationControls/TabCtrl.h>
+
+#include <AcqBoxSimulator.h>
 
 #include <ITimeConvert.h>
 
@@ -243,10 +249,8 @@ std::optional<std::u16string> StoredConclusion(const std::u16string& id)
     return std::u16string(stored.Diagnosis, size_t(std::max(stored.DiagnosisLength, 0)));
 }
 
-// The steps that bring a case of `kind` to its plug-in as a user does: the offline login, the case
-// committed by the workstation into its store (a 52-year-old patient whose sex is not given), the
-// network-case list queried and the case's row double-clicked. `main` and `appId` are set on the way.
-void OpenStoredCase(Script& script, const Kind& kind, CMainDlg*& main, std::u16string& appId)
+// The offline login of a new user (the first one on an empty store makes the local user).
+void Login(Script& script)
 {
     script.Then("login", [] { return VisibleTopLevel<CLoginDlg>() != nullptr; }, [] {
         CLoginDlg* login = VisibleTopLevel<CLoginDlg>();
@@ -259,30 +263,21 @@ void OpenStoredCase(Script& script, const Kind& kind, CMainDlg*& main, std::u16s
         QLineEdit* password = login->FindChildByName<QLineEdit>("edit_password");
         QTimer::singleShot(0, password, [password] { QTest::keyClick(password, Qt::Key_Return); });
     });
-    script.Then("main window and a stored case", [&main] { return (main = VisibleTopLevel<CMainDlg>()) != nullptr; }, [&kind, &main, &appId] {
-        ASSERT_EQ(ui::ApplicationMainWindow(), main);
-        CItMgrFiles& files = CItMgrFiles::GetInstance();
-        ASSERT_NE(files.TimeConvert(), nullptr);
-        const int days = files.TimeConvert()->DaysInLastYears(52);
-        ASSERT_TRUE(FillCase(files.CurrentCase(), kind, days)) << "EcgSignal beside the program";
-        ASSERT_EQ(files.CommitCase(tagECGCheckList{}), 0);
-        appId = platform::BufferText(files.CurrentCase().Check.ApplicationId, -1,
-                                     int32_t(std::size(files.CurrentCase().Check.ApplicationId)));
-        ASSERT_FALSE(appId.empty());
-        // 网络病历, queried; the case's row double-clicked as a user does.
+}
+
+// 网络病历, queried; the row of the case's patient double-clicked as a user does.
+void OpenListedCase(Script& script, const Kind& kind, CMainDlg*& main)
+{
+    script.Then("the case listed", [&main] { return main != nullptr; }, [&kind, &main] {
         ASSERT_TRUE(main->SelectNavItem(QStringLiteral("网络病历")));
         QTest::qWait(50);
         QWidget* page = main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(ListPage::NetCase)));
         ASSERT_NE(page, nullptr);
-        auto* list = ui::FindChildByName<QTableWidget>(page, QStringLiteral("patient_record_list"));
-        ASSERT_NE(list, nullptr);
-    });
-    script.Then("the case listed", [&main] { return main != nullptr; }, [&kind, &main, &appId] {
-        QWidget* page = main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(ListPage::NetCase)));
         auto* query = ui::FindChildByName<QAbstractButton>(page, QStringLiteral("btn_query"));
         ASSERT_NE(query, nullptr);
         query->click();
         auto* list = ui::FindChildByName<QTableWidget>(page, QStringLiteral("patient_record_list"));
+        ASSERT_NE(list, nullptr);
         int row = -1;
         for (int r = 0; r < list->rowCount() && row < 0; ++r)
             for (int c = 0; c < list->columnCount(); ++c)
@@ -295,6 +290,28 @@ void OpenStoredCase(Script& script, const Kind& kind, CMainDlg*& main, std::u16s
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         });
     });
+}
+
+// The steps that bring a case of `kind` to its plug-in as a user does: the offline login, the case
+// committed by the workstation into its store (a 52-year-old patient whose sex is not given, as the
+// device intake commits a received record), then opened from the network-case list. `main` and
+// `appId` are set on the way.
+void OpenStoredCase(Script& script, const Kind& kind, CMainDlg*& main, std::u16string& appId)
+{
+    Login(script);
+    script.Then("main window and a stored case", [&main] { return (main = VisibleTopLevel<CMainDlg>()) != nullptr; },
+                [&kind, &main, &appId] {
+                    ASSERT_EQ(ui::ApplicationMainWindow(), main);
+                    CItMgrFiles& files = CItMgrFiles::GetInstance();
+                    ASSERT_NE(files.TimeConvert(), nullptr);
+                    const int days = files.TimeConvert()->DaysInLastYears(52);
+                    ASSERT_TRUE(FillCase(files.CurrentCase(), kind, days)) << "EcgSignal beside the program";
+                    ASSERT_EQ(files.CommitCase(tagECGCheckList{}), 0);
+                    appId = platform::BufferText(files.CurrentCase().Check.ApplicationId, -1,
+                                                 int32_t(std::size(files.CurrentCase().Check.ApplicationId)));
+                    ASSERT_FALSE(appId.empty());
+                });
+    OpenListedCase(script, kind, main);
 }
 
 // Every run: the workstation in Chinese unless a test says otherwise, a PDF printer standing in for
@@ -310,12 +327,14 @@ protected:
         ::setenv("QUENTA_PRINTER_PDF", (fs::temp_directory_path() / "plugin-hosted.pdf").c_str(), 1);
         ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
             boxes.push_back(request.text.toStdString());
-            return ui::IDYES;
+            const auto it = boxAnswers.find(request.text);
+            return it != boxAnswers.end() ? it->second : ui::IDYES;
         });
     }
     void TearDownRun() { ui::SetMessageBoxHook({}); }
 
     std::vector<std::string> boxes;
+    std::map<QString, int> boxAnswers;
 };
 
 class PluginHosted : public HostedRun, public ::testing::TestWithParam<Kind> {
@@ -428,6 +447,111 @@ TEST_P(PluginHosted, AStoredCaseOpensFromTheNetworkListWithTheHostSteppingAsideA
     });
     EXPECT_TRUE(script.Run());
     EXPECT_EQ(hostHiddenUnderDialog, kind.hostHiddenWhileDialogRuns);
+}
+
+// Frames of the first `seconds` of a PTB record (2000 units per millivolt) at the box's scale.
+std::vector<acqbox::FrameValues> PtbBoxFrames(const char* name, double seconds)
+{
+    std::vector<acqbox::FrameValues> frames;
+    std::string error;
+    EXPECT_TRUE(acqbox::FramesFromRecord(fs::path(QUENTA_SHARED_DATA) / "wfdb" / (std::string(name) + ".hea"), seconds,
+                                         &frames, &error))
+        << error;
+    const double scale = kAcqUnitsPerMv / 2000.0;
+    const auto box = [scale](int16_t& v) { v = int16_t(std::lround(std::clamp(v * scale, -32768.0, 32767.0))); };
+    for (auto& f : frames) {
+        std::for_each(f.leads.begin(), f.leads.end(), box);
+        std::for_each(f.extra.begin(), f.extra.end(), box);
+    }
+    return frames;
+}
+
+// A VCG examination recorded as a new user records one: an appointment made on the routine-ECG
+// page (52 years, sex left 未知), 检查 with the VCG recording type, twelve seconds of PTB s0010_re
+// with its Frank leads from the acquisition box (simulated on a pseudo-terminal), stopped and saved;
+// then opened from 网络病历 into the VCG plug-in behind the hidden main window, and its conclusion
+// found in the store afterwards.
+TEST_F(PluginHosted, AVcgRecordedFromTheBoxOpensInThePluginAndItsConclusionIsKept)
+{
+    const Kind& kind = kKinds[0];
+    constexpr int kBoxCom = 93;
+    CSystemSet& settings = CSystemSet::GetInstance();
+    settings.Machine_Type = 0;
+    settings.DefCheckType = 5;  // VCG
+    *SampleTimeOfCheckType(settings, 5) = 12;
+    boxAnswers[QStringLiteral("是否继续采集")] = ui::IDNO;
+    acqbox::Box box(kBoxCom);
+    ASSERT_TRUE(box.Ready());
+    box.Stream(acqbox::FrameStream(PtbBoxFrames("s0010_re", 30.0)), 40000);
+    Script script;
+    CMainDlg* main = nullptr;
+    QPointer<QDialog> dialog;
+    QPointer<CSampleDlg> sampling;
+    std::u16string appId;
+    const auto page = [&](ListPage which) {
+        return main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(which)));
+    };
+    const auto pressLater = [](QWidget* root, const char* name) {
+        auto* button = ui::FindChildByName<QAbstractButton>(root, QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTimer::singleShot(0, button, [button] { button->click(); });
+    };
+    Login(script);
+    script.Then("新建", [&] { return (main = VisibleTopLevel<CMainDlg>()) != nullptr; }, [&] {
+        ASSERT_TRUE(main->SelectNavItem(QStringLiteral("常规心电")));
+        pressLater(page(ListPage::GeneralEcg), "btn_new");
+    });
+    script.Then("the appointment", [] { return VisibleTopLevel<CNewCaseDlg>() != nullptr; }, [&] {
+        CNewCaseDlg* form = VisibleTopLevel<CNewCaseDlg>();
+        form->FindChildByName<QLineEdit>(QStringLiteral("patient_first_name"))->setText(QString::fromUtf8(kind.patient));
+        form->FindChildByName<QLineEdit>(QStringLiteral("patient_age"))->setText(QStringLiteral("52"));
+        form->FindChildByName<QAbstractButton>(QStringLiteral("btn_save_new_case"))->click();
+    });
+    script.Then("检查", [] { return VisibleTopLevel<CNewCaseDlg>() == nullptr; }, [&] {
+        auto* list = ui::FindChildByName<QTableWidget>(page(ListPage::GeneralEcg), QStringLiteral("patient_record_list"));
+        ASSERT_NE(list, nullptr);
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 1) && list->item(r, 1)->text() == QString::fromUtf8(kind.patient)) row = r;
+        ASSERT_GE(row, 0);
+        list->selectRow(row);
+        pressLater(page(ListPage::GeneralEcg), "btn_checking");
+    });
+    script.Then("the box found",
+                [&] {
+                    sampling = VisibleTopLevel<CSampleDlg>();
+                    return sampling && sampling->LiveView() && sampling->LiveView()->PortOpen() &&
+                           sampling->LiveView()->BlocksRead() > 50;
+                },
+                [&] { pressLater(sampling, "btn_start"); });
+    script.Then("twelve seconds recorded", [&] { return sampling->LiveView()->RecordedSamples() >= 12000; },
+                [&] { pressLater(sampling, "btn_start"); });
+    script.Then("saved", [&] { return sampling->LiveView()->LastSaveResult() >= 0; }, [&] {
+        EXPECT_EQ(sampling->LiveView()->LastSaveResult(), 0);
+        appId = platform::BufferText(sampling->LiveView()->CaseRecord().Check.ApplicationId, -1, 64);
+        EXPECT_EQ(int(sampling->LiveView()->CaseRecord().Header.RecordType), EcgRecordType_Vcg);
+        pressLater(sampling, "btn_close");
+    });
+    OpenListedCase(script, kind, main);
+    script.Then("the plug-in's dialog", [&] { return (dialog = FindDialog(kind.dialog)) != nullptr; }, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        EXPECT_FALSE(main->isVisible());
+        GrabScreen(QStringLiteral("hosted-Vcg-recorded-dialog"));
+        const QString line = Control<QLabel>(dialog, 4002)->text();
+        EXPECT_TRUE(line.contains(QStringLiteral("52Y"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("女"))) << line.toStdString();
+        QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" Reviewed"), true); });
+        Press(dialog, kind.diagnoseButton);
+        Press(dialog, kind.closeButton);
+    });
+    script.Then("host back", [&] { return FindDialog(kind.dialog) == nullptr && main->isVisible(); }, [&] {
+        const std::optional<std::u16string> stored = StoredConclusion(appId);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_NE(stored->find(u" Reviewed"), std::u16string::npos) << platform::Utf16ToUtf8(*stored);
+        main->ExitMainWindow();
+    });
+    EXPECT_TRUE(script.Run());
+    EXPECT_FALSE(appId.empty());
 }
 
 // The texts of a plug-in and of its diagnosis dialog in the workstation's language, for every
