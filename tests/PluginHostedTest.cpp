@@ -46,6 +46,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QFile>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QScreen>
 #include <QTableWidget>
@@ -314,6 +316,9 @@ void OpenStoredCase(Script& script, const Kind& kind, CMainDlg*& main, std::u16s
     OpenListedCase(script, kind, main);
 }
 
+// What the PDF printer standing in for the default printer writes.
+fs::path PrintedPdf() { return fs::temp_directory_path() / "plugin-hosted.pdf"; }
+
 // Every run: the workstation in Chinese unless a test says otherwise, a PDF printer standing in for
 // the default one (the machine has none, as a workstation set up without one), message boxes
 // answered Yes.
@@ -324,7 +329,7 @@ protected:
         CSystemSet& settings = CSystemSet::GetInstance();
         settings.Language = language;
         settings.WriteIniInt("ModuleSet", "Language", language);
-        ::setenv("QUENTA_PRINTER_PDF", (fs::temp_directory_path() / "plugin-hosted.pdf").c_str(), 1);
+        ::setenv("QUENTA_PRINTER_PDF", PrintedPdf().c_str(), 1);
         ui::SetMessageBoxHook([this](const ui::MessageBoxRequest& request) {
             boxes.push_back(request.text.toStdString());
             const auto it = boxAnswers.find(request.text);
@@ -540,6 +545,21 @@ TEST_F(PluginHosted, AVcgRecordedFromTheBoxOpensInThePluginAndItsConclusionIsKep
         const QString line = Control<QLabel>(dialog, 4002)->text();
         EXPECT_TRUE(line.contains(QStringLiteral("52Y"))) << line.toStdString();
         EXPECT_FALSE(line.contains(QStringLiteral("女"))) << line.toStdString();
+        // And on paper: the first report printed (the print dialog's OK as a user gives it).
+        QFile::remove(QString::fromStdString(PrintedPdf().string()));
+        Control<QComboBox>(dialog, 4004)->setCurrentIndex(0);
+        QPointer<QWidget> printButton = Control<QWidget>(dialog, 4006);
+        QTimer::singleShot(0, [printButton] { if (printButton) Press(printButton->window(), 4006); });
+    });
+    script.Then("the print dialog", [] { return VisibleTopLevel<QPrintDialog>() != nullptr; },
+                [] { VisibleTopLevel<QPrintDialog>()->accept(); });
+    script.Then("printed", [&] { return fs::exists(PrintedPdf()) && dialog && dialog->isVisible(); }, [&] {
+        QTest::qWait(300);
+        const QString text = plugintest::RunTool(QStringLiteral("pdftotext"),
+                                                 {QString::fromStdString(PrintedPdf().string()), QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("52Y"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(kind.patient))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("女"))) << text.toStdString();
         QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" Reviewed"), true); });
         Press(dialog, kind.diagnoseButton);
         Press(dialog, kind.closeButton);
