@@ -8,7 +8,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStringList>
@@ -16,11 +18,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace plugintest {
+
+// What a picture shows at `at` is `expected`, each channel within `tolerance`.
+inline ::testing::AssertionResult ColourAt(const QImage& picture, QPoint at, QColor expected, int tolerance = 0) {
+  if (!picture.rect().contains(at)) return ::testing::AssertionFailure() << "outside the picture";
+  const QColor c = picture.pixelColor(at);
+  if (std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
+      std::abs(c.blue() - expected.blue()) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << at.x() << ", " << at.y() << ") shows " << c.red() << "," << c.green()
+                                       << "," << c.blue() << ", not " << expected.red() << "," << expected.green()
+                                       << "," << expected.blue();
+}
 
 // Runs `program` to its end (at most two minutes) and returns what it wrote to its output.
 inline QString RunTool(const QString& program, const QStringList& arguments) {

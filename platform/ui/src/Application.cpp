@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <clocale>
 #include <memory>
@@ -17,6 +19,10 @@ namespace platform::ui {
 namespace {
 KitApplication* g_instance = nullptr;
 bool g_appLoopRunning = false;  // KitApplication::Run's loop is running
+QPointer<QWidget>& MainWindowSlot() {
+  static QPointer<QWidget> window;
+  return window;
+}
 }
 
 struct KitApplication::Impl {
@@ -91,6 +97,14 @@ int QuitCode() { return detail::State().quitCode; }
 void ResetQuitRequest() {
   detail::State().quitRequested = false;
   detail::State().quitCode = 0;
+}
+
+QWidget* ApplicationMainWindow() { return MainWindowSlot().data(); }
+
+QWidget* SetApplicationMainWindow(QWidget* window) {
+  QWidget* previous = MainWindowSlot().data();
+  MainWindowSlot() = window;
+  return previous;
 }
 
 }  // namespace platform::ui

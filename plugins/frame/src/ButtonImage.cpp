@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QBitmap>
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 
 namespace plugin {
@@ -56,6 +57,19 @@ void SetButtonImage(QAbstractButton* button, const QString& product, const char*
 void SetButtonImage(QAbstractButton* button, const QString& path) {
   if (!button) return;
   ButtonImageShowOrClear(button, ButtonImageFromFile(path));
+}
+
+QPixmap PluginPicture(const std::optional<std::filesystem::path>& folder, const char* file) {
+  QPixmap picture;
+  if (folder && file) picture.load(QString::fromStdString((*folder / "Images" / file).string()));
+  return picture;
+}
+
+void ShowPicture(QLabel* label, const std::optional<std::filesystem::path>& folder, const char* file, bool stretch) {
+  if (!label) return;
+  label->setScaledContents(stretch);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setPixmap(PluginPicture(folder, file));
 }
 
 }  // namespace plugin

@@ -4,7 +4,9 @@
 #include <PluginFrame/PaperCodes.h>
 
 #include <VelmoraAux/VelmoraAux.h>
+#include <platform/ui/Application.h>
 #include <platform/ui/DeviceContext.h>
+#include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Printing.h>
 
@@ -64,7 +66,11 @@ void SetUpPrinter(QPrinter& printer, int paperCode, bool landscape) {
 }
 
 CMainFrame::CMainFrame(PageCallback page, QWidget* mainWindow, QWidget* owner, int printAtOnce, int)
-    : QMainWindow(nullptr), page_(std::move(page)), mainWindow_(mainWindow), owner_(owner), printAtOnce_(printAtOnce != 0) {
+    : QMainWindow(nullptr),
+      page_(std::move(page)),
+      mainWindow_(mainWindow != nullptr ? mainWindow : platform::ui::ApplicationMainWindow()),
+      owner_(owner),
+      printAtOnce_(printAtOnce != 0) {
   setObjectName(QStringLiteral("plugin_print_frame"));
   setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -74,6 +80,8 @@ CMainFrame::~CMainFrame() {
   delete preview_;
   preview_ = nullptr;
   if (!ended_) {
+    if (platform::ui::ApplicationMainWindow() == this || platform::ui::ApplicationMainWindow() == nullptr)
+      platform::ui::SetApplicationMainWindow(savedMainWindow_);
     if (mainWindow_) mainWindow_->show();
     if (owner_) owner_->show();
   }
@@ -161,29 +169,30 @@ bool CMainFrame::Create(const QString& title, const std::function<void(QPrinter&
     showPageText();
   });
 
-  // A dialog that runs modal keeps running under the preview: hiding it (or the main window it
-  // sits on) would end it, and a window of no parent would be blocked by it. The preview is then
-  // a window of the dialog, over it.
-  // An owner that asked to be hidden under the preview keeps its modal loop while hidden, and a
-  // hidden window blocks no other: it goes before the preview shows.
+  // The owner dialog and the program's main window step aside while the preview shows. A kit
+  // dialog (platform::ui::HostDialog) keeps its modal loop while hidden, and a hidden window
+  // blocks no other: both go before the preview shows, so that the preview is the window in
+  // front and takes the keys and the mouse. A dialog run by QDialog::exec would end when hidden:
+  // the preview is then a window of that dialog, over it, and the dialog stays.
   QWidget* ownerWindow = owner_ ? owner_->window() : nullptr;
+  auto* kitOwner = dynamic_cast<platform::ui::HostDialog*>(ownerWindow);
   const bool ownerRunsModal = ownerWindow != nullptr && ownerWindow->isModal() && ownerWindow->isVisible();
-  const bool keepOwnerUp = ownerRunsModal && !hideModalOwner_;
+  const bool keepOwnerUp = ownerRunsModal && (kitOwner == nullptr || !kitOwner->IsRunningModal()) && !hideModalOwner_;
   if (keepOwnerUp) setParent(ownerWindow, Qt::Window);
-  if (ownerRunsModal && hideModalOwner_) owner_->hide();
   // The work area of the owner's screen, set here so that the frame has it also where no window
   // manager maximises it.
   const QScreen* screen = ownerWindow != nullptr ? ownerWindow->screen() : nullptr;
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (!keepOwnerUp) {
+    if (owner_) owner_->hide();
+    if (mainWindow_ && mainWindow_ != ownerWindow) mainWindow_->hide();
+  }
+  savedMainWindow_ = platform::ui::SetApplicationMainWindow(this);
   if (screen != nullptr) setGeometry(screen->availableGeometry());
   showMaximized();
   raise();
   activateWindow();
   preview_->updatePreview();
-  if (!keepOwnerUp) {
-    if (owner_) owner_->hide();
-    if (mainWindow_) mainWindow_->hide();
-  }
   return true;
 }
 
@@ -219,6 +228,8 @@ void CMainFrame::EndJob() {
   if (ended_) return;
   ended_ = true;
   hide();
+  if (platform::ui::ApplicationMainWindow() == this || platform::ui::ApplicationMainWindow() == nullptr)
+    platform::ui::SetApplicationMainWindow(savedMainWindow_);
   if (mainWindow_) mainWindow_->show();
   if (owner_) owner_->show();
   deleteLater();

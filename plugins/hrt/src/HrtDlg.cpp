@@ -115,7 +115,12 @@ void CHRTDlg::OnInitDialog() {
         bar->setRange(0, 0);
         connect(bar, &QAbstractSlider::actionTriggered, this, [this](int action) { OnScroll(action); });
     }
-    RunAnalysis();
+    RunAnalysis();  // reads the texts, putting the shipped files in place first
+    // The banner: bitmap 822 at the left, bitmap 823 over the rest of the strip (pictures of the
+    // data folder's "Images", shipped with the plug-in).
+    const std::optional<std::filesystem::path> folder = plugin::ProductFolder(m_strProduct);
+    plugin::ShowPicture(FindChildById<QLabel>(1017), folder, "Hrt822.bmp", false);
+    plugin::ShowPicture(FindChildById<QLabel>(1018), folder, "Hrt823.bmp", true);
     if (!TheHrtRecordState().recordLoaded) return;
     if (auto* header = findChild<CMyStatic*>(QStringLiteral("patient_line"))) {
         header->setText(CHRTPlot::FormatPatientLine(*TheHrtRecordState().record));

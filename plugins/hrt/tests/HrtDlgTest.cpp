@@ -92,12 +92,14 @@ const hrtsynth::SynthRecord& Synth() {
 }
 
 // A steady rhythm of `beats` beats 800 ms apart.
-std::unique_ptr<ECGRECORD> SteadyRecord(int beats, std::vector<int>* r) {
+// `beats` normal beats 800 ms apart, the first `firstMs` after the record's first 2 s.
+std::unique_ptr<ECGRECORD> SteadyRecord(int beats, std::vector<int>* r, int firstMs = 800) {
     const auto normal = hrtsynth::MedianBeat();
     std::vector<std::vector<double>> wide;
     for (const auto& b : normal) wide.push_back(hrtsynth::WideBeat(b));
-    auto record = hrtsynth::RecordOfRhythm(normal, wide, std::vector<int>(static_cast<std::size_t>(beats), 800),
-                                           std::vector<bool>(static_cast<std::size_t>(beats), false), r);
+    std::vector<int> rr(static_cast<std::size_t>(beats), 800);
+    if (!rr.empty()) rr[0] = firstMs;
+    auto record = hrtsynth::RecordOfRhythm(normal, wide, rr, std::vector<bool>(static_cast<std::size_t>(beats), false), r);
     SetPatient(*record, "HRT-0002", "Grace Hopper");
     return record;
 }
@@ -238,6 +240,41 @@ TEST_F(HrtDialog, OnlyTheCloseButtonEndsTheDialog) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(out.result, 1);
     EXPECT_TRUE(out.boxes.empty());
+}
+
+// The banner shows the plug-in's two shipped pictures, copied into a data folder that has none:
+// bitmap 822 at the left (teal field, the white bars of a turbulence tachogram, the red heart),
+// bitmap 823 (teal fading to the page colour) over the rest of the strip.
+TEST_F(HrtDialog, TheBannerShowsTheShippedBitmaps) {
+    const fs::path images = fs::path(CPublicBase::GetDataFolder(QString::fromStdU16String(kHrtProduct)).toStdString()) / "Images";
+    fs::remove_all(images);
+    const fs::path path = WriteRecord(*Synth().record, "synth.ecg");
+    RunEntry(U16(path), u"English", [&](QDialog* d) {
+        const QImage shot = d->grab().toImage();
+        artefact::SavePng(shot.copy(0, 0, shot.width(), 40), Artefact(QStringLiteral("hrt-banner.png")));
+        const QColor teal(0, 102, 153), white(255, 255, 255), red(230, 40, 40), pale(213, 228, 245);
+        auto at = [&](int x, int y, QColor c, int tolerance) {
+            const QColor s = shot.pixelColor(x, y);
+            return std::abs(s.red() - c.red()) <= tolerance && std::abs(s.green() - c.green()) <= tolerance &&
+                   std::abs(s.blue() - c.blue()) <= tolerance;
+        };
+        EXPECT_TRUE(at(2, 2, teal, 0));
+        EXPECT_TRUE(at(10, 28, white, 0));   // the foot of the first bar
+        EXPECT_TRUE(at(14, 28, teal, 0));    // the gap after it
+        EXPECT_TRUE(at(136, 16, red, 0));    // the heart
+        EXPECT_TRUE(at(152, 16, teal, 6));   // the band's start
+        // Further on, the fade as far as it has come there (the band's static reaches past the
+        // dialog's right edge).
+        const QRect band = Control(d, 1018)->geometry();
+        const int x = shot.width() - 70;
+        const double f = double(x - band.left()) / band.width();
+        const QColor faded(int(teal.red() + f * (pale.red() - teal.red())), int(teal.green() + f * (pale.green() - teal.green())),
+                           int(teal.blue() + f * (pale.blue() - teal.blue())));
+        EXPECT_TRUE(at(x, 5, faded, 8)) << shot.pixelColor(x, 5).name().toStdString() << " " << faded.name().toStdString();
+        Press(d, 1000);
+    });
+    EXPECT_TRUE(fs::exists(images / "Hrt822.bmp"));
+    EXPECT_TRUE(fs::exists(images / "Hrt823.bmp"));
 }
 
 TEST_F(HrtDialog, SyntheticRecordLabelsModesSelectionAndScrolling) {
@@ -392,12 +429,13 @@ TEST_F(HrtDialog, SteadyRhythmMeanRateAndTwoDialogsInARow) {
 TEST_F(HrtDialog, FewerThanTwoBeatsLeaveNothingToSelect) {
     for (int beats : {1, 0}) {
         std::vector<int> r;
-        const auto record = SteadyRecord(beats, &r);
+        // A lone beat 5 s into the record, where the R pass finds it (one 2.8 s in goes unfound:
+        // the pass has nothing before it to learn from).
+        const auto record = SteadyRecord(beats, &r, 3000);
         const fs::path path = WriteRecord(*record, "beats" + std::to_string(beats) + ".ecg");
         const Outcome out = RunEntry(U16(path), u"English", [&](QDialog* d) {
             HrtViewState& view = TheHrtView();
-            // The R pass needs more than one beat to learn from: a lone beat may go unfound.
-            ASSERT_LT(view.rCount, 2);
+            ASSERT_EQ(view.rCount, beats);
             EXPECT_EQ(view.selectedR, 0);
             // One R position: no interval, so no rate; none: no analysis, the template texts stay.
             EXPECT_EQ(TextOf(d, 1011), view.rCount == 1 ? QStringLiteral(" bpm") : QStringLiteral("Static"));

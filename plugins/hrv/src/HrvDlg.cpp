@@ -192,7 +192,8 @@ void CTestHRVDlg::LayOut() {
   for (const auto& [id, rect] : DialogLayout(size())) {
     if (QWidget* control = FindChildById(id)) control->setGeometry(rect);
   }
-  LoadButtonImage(kClose, "Close.bmp");
+  // The close button is its picture alone; without the picture it keeps its caption.
+  plugin::SetButtonImage(FindChildById<QAbstractButton>(kClose), plugin::ProductFolder(m_strProduct), "Close.bmp");
   LoadButtonImage(kFirstTab, "CheckIn.bmp");
   LoadButtonImage(kFirstTab + 1, "CheckOut.bmp");
   LoadButtonImage(kFirstTab + 2, "CheckOut.bmp");
@@ -248,6 +249,7 @@ void CTestHRVDlg::PaintPatientLine() {
                          texts_.value("IDC_STATIC_Name") + field(hrvrec::kPatientName, 64) + spaces +
                          texts_.value("IDC_STATIC_Sex") + sexValue + spaces + texts_.value("IDC_STATIC_Age") +
                          QString::number(rec[hrvrec::kAge]) + (unit.isNull() ? QString() : QString(unit));
+    if (QWidget* control = FindChildById<QWidget>(kPatientLine)) control->setProperty("patientLine", line);
     LogFont font;
     font.Height = PointsToPixels(12, dpi) + (language_.index == 5 ? 1 : 0);
     font.Face = QStringLiteral("Arial");

@@ -335,8 +335,8 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
     Press(d, 1027);
     EXPECT_EQ(FindDialog("VelmoraDiagnose"), nullptr);
 
-    // The preview: a maximised frame titled with the dialog's title and the preview text, over
-    // the dialog, which runs modal and so stays up under it (hiding it would end its run).
+    // The preview: a maximised frame titled with the dialog's title and the preview text; the
+    // dialog (its modal run goes on) is hidden under it and comes back when it closes.
     Press(d, 1025);
     QApplication::processEvents();
     QMainWindow* preview = nullptr;
@@ -346,8 +346,8 @@ TEST_F(HrvDialog, RealRecordTabsDetrendingDiagnosisAndPrintedReport) {
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Heart rate variabilityPrint preview"));
     holtertest::ExpectOverTheWorkArea(preview);
-    EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(preview->parentWidget(), d->window());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(preview->parentWidget(), nullptr);
     artefact::SavePng(preview->grab().toImage(), Artefact(QStringLiteral("hrv-print-preview.png")));
     auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
     ASSERT_NE(closePreview, nullptr);

@@ -338,9 +338,24 @@ TEST_F(QtdDialog, RealRecordTEndDragPickingCaliperMenusAndTheReportAgree) {
     EXPECT_EQ(view.end[7], e.ends[0]);  // following the mouse, not yet committed
     QTest::mouseClick(plot, Qt::LeftButton, {}, at + QPoint(dx, 0));
     EXPECT_EQ(d->property("grabbed").toInt(), 0);
+    // The cursor went to the sample under the pointer: the first drag lands on the pixel grid.
+    const int offset = view.scrollPos * view.scrollUnit;
+    const int grid = static_cast<int>((at.x() + dx - origin) / pps) + offset;
+    EXPECT_EQ(view.end[7], grid);
+    EXPECT_GE(view.end[7] - e.ends[0], 20 - pixel);
+    EXPECT_LE(view.end[7] - e.ends[0], 20 + pixel);
+    // From the grid, a drag of 20 ms (two pixels) moves the T end by exactly 20 ms.
+    {
+      const QPoint from(origin + static_cast<int>(pps * (grid - offset)), at.y());
+      QTest::mouseClick(plot, Qt::LeftButton, {}, from);
+      ASSERT_EQ(d->property("grabbed").toInt(), 9);
+      SendMove(plot, from + QPoint(1, 0));
+      SendMove(plot, from + QPoint(dx, 0));
+      QTest::mouseClick(plot, Qt::LeftButton, {}, from + QPoint(dx, 0));
+      EXPECT_EQ(d->property("grabbed").toInt(), 0);
+      EXPECT_EQ(view.end[7] - grid, 20);
+    }
     v2Growth = view.end[7] - e.ends[0];
-    EXPECT_GE(v2Growth, 20 - pixel);
-    EXPECT_LE(v2Growth, 20 + pixel);
     for (int k = 0; k < kEcgRecordLeads; ++k) {
       if (k != 7) {
         EXPECT_EQ(view.end[static_cast<std::size_t>(k)], e.ends[0]) << k;

@@ -376,7 +376,8 @@ void CDiaVCG::UpdatePatientLine() {
   const QString five(5, QLatin1Char(' '));
   QString text = LoadResString(11028) + QStringLiteral(": ") + plugin::RecordText(m_signal.m_szRecordNumber) + five +
                  LoadResString(11001) + QStringLiteral(": ") + plugin::RecordText(m_signal.m_szName) + five +
-                 LoadResString(11002) + QStringLiteral(": ") + LoadResString(m_signal.m_bMale ? 11041 : 11042) +
+                 LoadResString(11002) + QStringLiteral(": ") +
+                 plugin::SexText(r->sex, LoadResString(11041), LoadResString(11042)) +
                  QString(3, QLatin1Char(' ')) + LoadResString(11003) + QStringLiteral(": ") +
                  QString::number(r->age);
   // A unit byte of 0 would end the text there.

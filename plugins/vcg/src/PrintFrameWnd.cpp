@@ -36,10 +36,11 @@ bool PrintFrameMonochrome(platform::ui::DeviceContext& dc) {
   return printer != nullptr && !platform::ui::PrintsInColour(*printer);
 }
 
-// The job's paper with the printer's smallest margins: the page's own margins are measured from
-// the paper's edge, and what the printer cannot print on is reported as its physical offset.
-void PrintFrameSetUp(QPrinter& printer, int paper, bool landscape) {
-  plugin::SetUpPrinter(printer, paper, landscape);
+// The job's paper, orientation and quality as the view's print preparation set them, with the
+// printer's smallest margins: the page's own margins are measured from the paper's edge, and what
+// the printer cannot print on is reported as its physical offset.
+void PrintFrameSetUp(QPrinter& printer) {
+  ApplyPrinterDefaults(printer);
   printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -130,10 +131,9 @@ void CPrintFrameWnd::StartPrint() {
   view_->OnPrintCommand([this] {
     // A view without data has no page to print.
     if (!view_->GetData() || !view_->GetData()->HasSamples()) return;
+    view_->OnPreparePrinting();
     plugin::CMainFrame* host = MakeHostFrame(true);
-    const int paper = view_->PaperCode();
-    const bool landscape = view_->Landscape();
-    host->Create(title_, [paper, landscape](QPrinter& printer) { PrintFrameSetUp(printer, paper, landscape); });
+    host->Create(title_, [](QPrinter& printer) { PrintFrameSetUp(printer); });
   });
 }
 
@@ -143,11 +143,10 @@ void CPrintFrameWnd::StartPreview() {
     view_->OnEndPrintPreview();
     return;
   }
+  view_->OnPreparePrinting();
   CVelmoraAux::PrintPreview_ChangeToolBar(1);
   plugin::CMainFrame* host = MakeHostFrame(false);
   preview_ = host;
   QObject::connect(host, &QObject::destroyed, this, [this] { view_->OnEndPrintPreview(); });
-  const int paper = view_->PaperCode();
-  const bool landscape = view_->Landscape();
-  host->Create(title_, [paper, landscape](QPrinter& printer) { PrintFrameSetUp(printer, paper, landscape); });
+  host->Create(title_, [](QPrinter& printer) { PrintFrameSetUp(printer); });
 }

@@ -7,32 +7,17 @@
 
 #include <SpecialAnalysisPlugins.h>
 
-#include <QApplication>
-#include <QDialog>
+#include <platform/ui/Application.h>
+
 #include <QPointer>
 #include <QWidget>
 
-namespace {
-
-// The host program's main window: its shown top-level window that is not a dialog.
-QWidget* VcgEntryHostMainWindow() {
-  if (!qApp) return nullptr;
-  QWidget* active = QApplication::activeWindow();
-  if (active && active->isVisible() && !qobject_cast<QDialog*>(active) && active->windowType() == Qt::Window) {
-    return active;
-  }
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && !qobject_cast<QDialog*>(w) && w->windowType() == Qt::Window) return w;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 int32_t ShowVcgDiaEx(const char* inputPath, int32_t language, char16_t* feature, char16_t* diagnosis,
                      const char* productFolder) {
-  // The host's window steps aside while the analysis is shown and comes back on every path.
-  QPointer<QWidget> host = VcgEntryHostMainWindow();
+  // The host program's main window (whatever its class) steps aside for the whole call and comes
+  // back on every path; while the dialog runs it is the program's main window in the host's
+  // stead, so that a print preview hides and shows the dialog, not the host.
+  QPointer<QWidget> host = platform::ui::ApplicationMainWindow();
   if (host) host->hide();
   const int32_t result = plugin::ExchangeTexts(feature, diagnosis, [&](QString& features, QString& conclusion) {
     CLanguage::GetInstance().SelectLanguage(language);
@@ -46,6 +31,7 @@ int32_t ShowVcgDiaEx(const char* inputPath, int32_t language, char16_t* feature,
     CDiaVCG dialog(product, nullptr, QString::fromUtf8(inputPath));
     dialog.m_strFeatures = features;
     dialog.m_strConclusion = conclusion;
+    platform::ui::SetApplicationMainWindow(&dialog);
     // A record that cannot be used leaves the texts as they came.
     if (dialog.LoadData()) {
       dialog.RunModal(nullptr);
@@ -54,6 +40,7 @@ int32_t ShowVcgDiaEx(const char* inputPath, int32_t language, char16_t* feature,
     }
     return 0;
   });
+  platform::ui::SetApplicationMainWindow(host);
   if (host) host->show();
   return result;
 }

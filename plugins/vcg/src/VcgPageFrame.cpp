@@ -143,7 +143,10 @@ int CViewCardiacVector::DrawPatientInfo(DeviceContext& dc, const RECT& rect) {
                         rect.right};
   QString texts[6];
   texts[0] = LoadResString(11001) + QLatin1Char(':') + (data ? PageFrameField(data->m_szName) : QString());
-  texts[1] = LoadResString(11002) + QLatin1Char(':') + LoadResString(data && data->m_bMale ? 11041 : 11042);
+  // The record's sex code: male, female, or no value when it is not given.
+  texts[1] = LoadResString(11002) + QLatin1Char(':') +
+             (record ? plugin::SexText(record->sex, LoadResString(11041), LoadResString(11042))
+                     : LoadResString(data && data->m_bMale ? 11041 : 11042));
   if (record) {
     texts[2] = QStringLiteral("%1:%2").arg(LoadResString(11003)).arg(record->age);
     if (record->ageUnit != 0) texts[2] += QChar::fromLatin1(static_cast<char>(record->ageUnit));

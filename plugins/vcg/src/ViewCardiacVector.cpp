@@ -124,6 +124,10 @@ int CViewCardiacVector::PaperCode() const {
   return plugin::ReadSystemSettings(plugin::ProductFolder(GetProductFolderName())).paperCode;
 }
 
+void CViewCardiacVector::OnPreparePrinting() {
+  SetPrinterDefaults(static_cast<short>(PaperCode()), Landscape() ? 2 : 1, 600);
+}
+
 void CViewCardiacVector::SetData(CVecEcgSignal* data) {
   m_pData = data;
   m_look.SetData(data);

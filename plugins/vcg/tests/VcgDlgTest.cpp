@@ -18,6 +18,7 @@
 #include <PluginFrame/PluginTexts.h>
 #include <SpecialAnalysisPlugins.h>
 #include <platform/ui/Menu.h>
+#include <platform/ui/Application.h>
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Printing.h>
 #include <VelmoraAux/VelmoraAux.h>
@@ -121,6 +122,13 @@ struct Outcome {
   bool hostShownAfter = false;
 };
 
+// The host's window as the program's main window for a scope.
+struct MainWindowScope {
+  explicit MainWindowScope(QWidget* window) : previous(platform::ui::SetApplicationMainWindow(window)) {}
+  ~MainWindowScope() { platform::ui::SetApplicationMainWindow(previous); }
+  QWidget* previous;
+};
+
 // Calls the C entry as the workstation's bridge does; `script` acts on the dialog once it shows
 // and should close it.
 Outcome RunEntry(const char* path, const std::function<void(CDiaVCG*)>& script,
@@ -130,6 +138,7 @@ Outcome RunEntry(const char* path, const std::function<void(CDiaVCG*)>& script,
   QMainWindow host;
   host.setWindowTitle(QStringLiteral("Workstation"));
   host.show();
+  const MainWindowScope registered(&host);
   platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& request) {
     out.boxes.push_back(request);
     out.hostHidden = out.hostHidden && !host.isVisible();
@@ -234,6 +243,7 @@ TEST_F(VcgDialog, ANullPathShowsNoFileNameAndTheHostWindowComesBack) {
   host.setStyleSheet(QStringLiteral("QMainWindow { background-color: rgb(30, 120, 60); }"));
   host.setGeometry(100, 100, 640, 400);
   host.show();
+  const MainWindowScope registered(&host);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
   const QColor green(30, 120, 60);
   // What the screen shows at the host's centre.
@@ -729,9 +739,12 @@ TEST_F(VcgDialog, EachReportKindPrintsOnePdfPageAndPreviews) {
       ASSERT_TRUE(QFile::exists(pdf));
       const QString info = plugintest::RunTool(QStringLiteral("pdfinfo"), {pdf});
       EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
-      // The composite page alone is landscape.
+      // The composite page alone is landscape: its print preparation set the job's defaults.
       const QString size = item == 3 ? QStringLiteral("842 x 595") : QStringLiteral("595 x 842");
       EXPECT_TRUE(info.contains(QStringLiteral("Page size:       ") + size)) << info.toStdString();
+      EXPECT_EQ(GetPrinterDefaults().paperSize, 9);
+      EXPECT_EQ(GetPrinterDefaults().orientation, item == 3 ? 2 : 1);
+      EXPECT_EQ(GetPrinterDefaults().printQuality, 600);
       // The page reads the settings of the product the workstation named, and the dialog's conclusion.
       const QString text = plugintest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
       EXPECT_TRUE(text.contains(QStringLiteral("City Hospital"))) << text.toStdString();

@@ -17,11 +17,15 @@
 #include <QString>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -453,6 +457,26 @@ TEST(VcgPtbRates, RatesOutsideTheAnalysisGiveItsErrorCode) {
   EXPECT_NEAR(CAnalysisVcg(&s).GetMsPerSample(), 833.0 / 999.0, 1e-9);
 }
 
+// While it lives, the calling thread may not write where the permissions forbid it, also as root
+// (CI runs as root): the thread's capability to override file permissions is set aside.
+class NoPermissionOverride {
+public:
+  NoPermissionOverride() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    changed_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~NoPermissionOverride() {
+    if (changed_) ::syscall(SYS_capset, &header_, saved_);
+  }
+
+private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool changed_ = false;
+};
+
 TEST(VcgPtbRates, AReadOnlyRecordLoads) {
   auto r = PtbWithFrankLeads(false);
   ASSERT_TRUE(r);
@@ -460,6 +484,11 @@ TEST(VcgPtbRates, AReadOnlyRecordLoads) {
   const fs::path p = dir / "archive.ecg";
   ASSERT_EQ(WritePackedEcgRecord(p.string().c_str(), r.get()), 0);
   fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const NoPermissionOverride readOnly;
+  // The file really cannot be opened for writing here.
+  std::FILE* writable = std::fopen(p.string().c_str(), "r+b");
+  if (writable) std::fclose(writable);
+  ASSERT_EQ(writable, nullptr) << "the record can still be written: the check would prove nothing";
   MessageLog log;
   CVecEcgSignal s;
   EXPECT_EQ(s.Load(Q(p)), kVcgLoaded);

@@ -35,7 +35,8 @@ int AnalyseRecord(VlpAnalysisState& s, CalHeartrateFn detect) {
   s.beatCount = s.maxRR = s.minRR = s.meanRR = 0;
   const int rate = s.Rate();
   const uint64_t n = std::min<uint64_t>(s.SampleCount(), s.y.size());
-  if (rate <= 0 || n < 8ull * static_cast<uint64_t>(rate) || s.x.size() < n || s.z.size() < n) return -1;
+  if (rate <= 0 || rate > saecgcalc::kSaecgMaxRate) return kVlpRateOutOfRange;
+  if (n < 8ull * static_cast<uint64_t>(rate) || s.x.size() < n || s.z.size() < n) return kVlpCannotAnalyse;
 
   QRSINFO info{};
   for (int i = 0; i < 8 * rate; ++i) detect(s.y[static_cast<std::size_t>(i)], rate, &info);
@@ -56,7 +57,7 @@ int AnalyseRecord(VlpAnalysisState& s, CalHeartrateFn detect) {
     sum += s.rr[i];
   }
   s.rr[0] = s.rPositions[0];
-  if (count < kMinBeats) return -1;
+  if (count < kMinBeats) return kVlpCannotAnalyse;
   s.maxRR = maxRR;
   s.minRR = minRR;
   // The sum covers beats 1 .. count - 2: count - 2 intervals.
@@ -77,7 +78,7 @@ int AnalyseRecord(VlpAnalysisState& s, CalHeartrateFn detect) {
   auto out = std::make_unique<saecgcalc::SAECG_OUT>();
   CDetectSAECG saecg;
   saecg.GetBeatAccFlag(&in);
-  if (saecg.SAECG_Detect(out.get(), &in) != saecgcalc::kSaecgDone) return -1;
+  if (saecg.SAECG_Detect(out.get(), &in) != saecgcalc::kSaecgDone) return kVlpCannotAnalyse;
 
   VLPRECORD& rec = s.record;
   for (int k = 0; k < vlprec::kFilledEntries; ++k) {
@@ -94,7 +95,7 @@ int AnalyseRecord(VlpAnalysisState& s, CalHeartrateFn detect) {
   rec.Put<int32_t>(vlprec::kVerdict, out->lateVerdict);
   rec.Put<double>(vlprec::kRms40, out->rms40);
   rec.Put<double>(vlprec::kNoise, out->noiseLevel);
-  return 0;
+  return kVlpAnalysed;
 }
 
 SpectrumPlan PlanSpectrum(const VLPRECORD& record, int mode) {

@@ -38,6 +38,8 @@ namespace vlpdlg {
 namespace {
 
 constexpr int kVlpClose = 1010;
+constexpr int kVlpLogo = 1008;  // bitmap 509
+constexpr int kVlpBand = 1009;  // bitmap 510
 constexpr int kVlpPatientLine = 1003;
 constexpr int kVlpCombo = 1006;
 constexpr int kVlpFrameHost = 1018;
@@ -91,6 +93,7 @@ const std::vector<std::pair<const char*, const char*>>& VlpTextKeys() {
       {"ID_STR_PrintTime", "打印时间："},
       {"ID_STR_CheckDate", " 检查时间："},
       {"ID_STR_CannotAnalyse", ""},
+      {"ID_STR_RateOutOfRange", "采样率超出范围，无法分析。"},
       {"ID_STR_Result", "结果："},
       {"ID_STR_IntervalMS", "间期：(ms)"},
       {"ID_STR_FQRS", "QRS波间期："},
@@ -171,8 +174,8 @@ std::map<int, QRect> DialogLayout(QSize client) {
   const int H = client.height();
   const int c = (W - 20) / 8;
   std::map<int, QRect> r = {
-      {1008, QRect(0, 0, 150, 33)},
-      {1009, QRect(150, 0, W - 150, 33)},
+      {kVlpLogo, QRect(0, 0, 150, 33)},
+      {kVlpBand, QRect(150, 0, W - 150, 33)},
       {kVlpClose, QRect(W - 50, 3, 47, 27)},
       {1004, QRect(c + 10, 42, c, 40)},
       {kVlpPatientLine, QRect(10, 87, static_cast<int>(6.5 * c), 25)},
@@ -318,8 +321,10 @@ void CDlgTDA::RunDetection() {
   window()->setProperty("analysisResult", result);
   PaintAll();
   update();
-  if (result == -1) {
+  if (result == vlp::kVlpCannotAnalyse) {
     MessageBox(window(), owner_->Text("ID_STR_CannotAnalyse"), QString(), MB_OK | MB_ICONINFORMATION);
+  } else if (result == vlp::kVlpRateOutOfRange) {
+    MessageBox(window(), owner_->Text("ID_STR_RateOutOfRange"), QString(), MB_OK | MB_ICONINFORMATION);
   }
 }
 
@@ -459,6 +464,13 @@ void CTestVLPDlg::OnInitDialog() {
   setStyleSheet(QString::fromLatin1(kVlpDialogStyle));
   if (QScreen* s = screen()) setGeometry(s->availableGeometry());
   ReadTexts();
+  // The plug-in's pictures (shipped in the product folder's "Images"): the icon, the logo and the
+  // band of the title strip.
+  const std::optional<std::filesystem::path> folder = plugin::ProductFolder(m_strProduct);
+  const QPixmap icon = plugin::PluginPicture(folder, "Vlp502.bmp");
+  if (!icon.isNull()) setWindowIcon(QIcon(icon));
+  plugin::ShowPicture(FindChildById<QLabel>(kVlpLogo), folder, "Vlp509.bmp", false);
+  plugin::ShowPicture(FindChildById<QLabel>(kVlpBand), folder, "Vlp510.bmp", true);
   const char* const captions[][2] = {{"1004", "IDC_Btn_TDAnalyse"}, {"1012", "IDC_Btn_FDA1"},
                                      {"1013", "IDC_Btn_FDA2"},      {"1014", "IDC_Btn_IntervalRR"},
                                      {"1015", "IDC_Btn_Diagnosis"}, {"1016", "IDC_Btn_PrintView"},
@@ -512,7 +524,8 @@ void CTestVLPDlg::LayOut() {
   for (const auto& [id, rect] : DialogLayout(size())) {
     if (QWidget* control = FindChildById(id)) control->setGeometry(rect);
   }
-  LoadButtonImage(kVlpClose, "Close.bmp");
+  // The close button is its picture alone; without the picture it keeps its caption.
+  plugin::SetButtonImage(FindChildById<QAbstractButton>(kVlpClose), plugin::ProductFolder(m_strProduct), "Close.bmp");
   const int shown = rr_ && rr_->isVisible() ? 3 : vlp::TheVlpState().displayMode;
   for (int k = 0; k < 4; ++k) LoadButtonImage(kVlpPageButtons[k], k == shown ? "CheckIn.bmp" : "CheckOut.bmp");
   if (QWidget* host = FindChildById(kVlpFrameHost)) {

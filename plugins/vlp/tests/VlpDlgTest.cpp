@@ -459,6 +459,68 @@ TEST_F(VlpDialog, RecordsThatCannotBeUsedAreRefusedWithTheirMessage) {
   }
 }
 
+// The title strip shows the plug-in's own pictures, shipped with it and copied into a product folder
+// that has none: the logo (bitmap 509: the blue field, the white trace and the red heart) at the
+// left, the band (bitmap 510, blue fading to the page colour) over the rest, the close and page
+// buttons with their images, the icon (502) as the window's icon.
+TEST_F(VlpDialog, TheTitleStripShowsTheShippedLogoBandAndButtonImages) {
+  fs::remove_all(*plugin::ProductFolder(kProduct) / "Images");
+  const fs::path path = WriteTmpVlp(20, "Tmp.vlp");
+  RunEntry(QString::fromStdString(path.string()), QStringLiteral("English"), [&](QDialog* d) {
+    WaitForDetection(d);
+    const QImage shot = d->grab().toImage();
+    artefact::SavePng(shot.copy(0, 0, shot.width(), 40), Artefact(QStringLiteral("vlp-title-strip.png")));
+    const QColor blue(14, 109, 199), white(255, 255, 255), red(230, 40, 40), pale(213, 228, 245);
+    EXPECT_TRUE(plugintest::ColourAt(shot, {2, 2}, blue));
+    EXPECT_TRUE(plugintest::ColourAt(shot, {20, 21}, white));   // the trace's baseline
+    EXPECT_TRUE(plugintest::ColourAt(shot, {134, 16}, red));    // the heart
+    EXPECT_TRUE(plugintest::ColourAt(shot, {152, 16}, blue, 6));  // the band's start
+    EXPECT_TRUE(plugintest::ColourAt(shot, {shot.width() - 70, 5}, pale, 12));  // and its end
+    auto* close = Control<QAbstractButton>(d, 1010);
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->icon().isNull());
+    EXPECT_EQ(close->iconSize(), QSize(47, 27));
+    EXPECT_EQ(close->text(), QString());
+    for (int id : {1004, 1012, 1013, 1014}) EXPECT_EQ(Control<QAbstractButton>(d, id)->iconSize(), QSize(20, 20)) << id;
+    EXPECT_EQ(d->windowIcon().pixmap(32, 32).toImage().pixelColor(1, 1), blue);
+    Press(d, 1010);
+  });
+  for (const char* picture : {"Vlp502.bmp", "Vlp509.bmp", "Vlp510.bmp", "Close.bmp", "CheckIn.bmp", "CheckOut.bmp"})
+    EXPECT_TRUE(fs::exists(*plugin::ProductFolder(kProduct) / "Images" / picture)) << picture;
+}
+
+// The two refusals of the detection say what is wrong: a record too short for the detection, and
+// one whose sampling rate (here 2000 Hz) the averaging does not take.
+TEST_F(VlpDialog, EachRefusalOfTheDetectionNamesItsReason) {
+  const fs::path fast = WriteTmpVlp(20, "Fast.vlp");
+  {
+    std::fstream file(fast, std::ios::binary | std::ios::in | std::ios::out);
+    const uint16_t rate = 2000;
+    file.seekp(vlprec::kSampleRate);
+    file.write(reinterpret_cast<const char*>(&rate), sizeof rate);
+  }
+  struct Case {
+    fs::path path;
+    int result;
+    const char* key;
+  } cases[] = {{WriteTmpVlp(7.9, "Short.vlp"), vlp::kVlpCannotAnalyse, "ID_STR_CannotAnalyse"},
+               {fast, vlp::kVlpRateOutOfRange, "ID_STR_RateOutOfRange"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    for (const char* language : {"English", "German"}) {
+      const Outcome out = RunEntry(QString::fromStdString(c.path.string()), QString::fromLatin1(language), [&](QDialog* d) {
+        WaitForDetection(d);
+        EXPECT_EQ(d->property("analysisResult").toInt(), c.result);
+        Press(d, 1010);
+      });
+      ASSERT_EQ(out.boxes.size(), 1u);
+      EXPECT_FALSE(ShippedText(language, c.key).isEmpty());
+      EXPECT_EQ(out.boxes[0].text, ShippedText(language, c.key)) << language;
+    }
+  }
+  EXPECT_NE(ShippedText("English", "ID_STR_RateOutOfRange"), ShippedText("English", "ID_STR_CannotAnalyse"));
+}
+
 // A record of 7.9 s: the detection refuses it after the wait dialog is gone; the dialog stays
 // open with the zero results.
 TEST_F(VlpDialog, TooShortARecordIsAnnouncedAfterTheWaitDialog) {
@@ -473,11 +535,16 @@ TEST_F(VlpDialog, TooShortARecordIsAnnouncedAfterTheWaitDialog) {
     // A picture whose memory surface cannot be made (a million pixels square, 4 TB: no machine
     // grants it, where a few gigabytes would be made and filled on a large one) is skipped; the
     // dialog goes on.
-    QWidget* pane = Control<QWidget>(d, 1002);
+    auto* pane = Control<QLabel>(d, 1002);
+    ASSERT_FALSE(pane->pixmap().isNull());
+    const qint64 shown = pane->pixmap().cacheKey();
     pane->setGeometry(0, 0, 1000000, 1000000);
     Press(d, 1012);
     QTest::qWait(20);
     EXPECT_TRUE(d->isVisible());
+    // The pane keeps the picture it had: nothing was drawn, and no empty picture replaced it.
+    EXPECT_FALSE(pane->pixmap().isNull());
+    EXPECT_EQ(pane->pixmap().cacheKey(), shown);
     pane->setGeometry(0, 0, 400, 400);
     Press(d, 1004);
     EXPECT_FALSE(Control<QLabel>(d, 1002)->pixmap().isNull());

@@ -313,15 +313,26 @@ TEST(VlpDetection, ResultBlockIsTheLibrarysOutputForThePluginsBeats) {
   }
 }
 
+// A rate the averaging cannot take (0, above 1280 Hz) is refused as such before any detection; the
+// highest rate it takes runs.
 TEST(VlpDetection, RatesTheAveragingRefusesAreNotAnalysed) {
-  auto state = std::make_unique<VlpAnalysisState>();
-  Script script;
-  LoadSynthetic(*state, 40, saecgtest::QrsEnd::Sharp, script);
-  state->record.Put<uint16_t>(vlprec::kSampleRate, 2000);
-  script.learning = 16000;
-  g_script = &script;
-  EXPECT_EQ(vlp::AnalyseRecord(*state, &ScriptedDetector), -1);
-  EXPECT_EQ(state->record.Get<int32_t>(vlprec::kAveragedBeats), 0);
+  struct Case {
+    int rate;
+    int result;
+  } cases[] = {{2000, vlp::kVlpRateOutOfRange}, {1281, vlp::kVlpRateOutOfRange}, {0, vlp::kVlpRateOutOfRange},
+               {1280, vlp::kVlpAnalysed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    auto state = std::make_unique<VlpAnalysisState>();
+    Script script;
+    LoadSynthetic(*state, 40, saecgtest::QrsEnd::Sharp, script);
+    state->record.Put<uint16_t>(vlprec::kSampleRate, static_cast<uint16_t>(c.rate));
+    script.learning = 8 * c.rate;
+    g_script = &script;
+    EXPECT_EQ(vlp::AnalyseRecord(*state, &ScriptedDetector), c.result);
+    EXPECT_EQ(script.calls > 0, c.result == vlp::kVlpAnalysed);
+    EXPECT_EQ(state->record.Get<int32_t>(vlprec::kAveragedBeats) > 0, c.result == vlp::kVlpAnalysed);
+  }
 }
 
 // ---- spectra, RR window, scrolling, language ----

@@ -44,13 +44,21 @@ void WritePatientArea(uint8_t* a, const tagECGCheckList& exam, const tagECGPatie
     if (lastLength) name += u' ' + std::u16string(patient.LastName, lastLength);
     FieldToLegacy(a + 64, 64, name.c_str(), name.size() + 1);
     Put<uint16_t>(a, 188, static_cast<uint16_t>(patient.Age & 0xFFFF));
-    const int years = time.YearsForDays(static_cast<uint32_t>(patient.Birthdate),
-                                        static_cast<uint32_t>(patient.Birthdate >> 32),
-                                        static_cast<int>(std::min<uint32_t>(patient.Age, INT32_MAX)));
-    const auto yearsByte = static_cast<uint8_t>(years);
-    a[129] = yearsByte == 255 ? 0 : yearsByte;
+    // Whole years of the age in days from the birth date. A case whose age was typed (the
+    // new-case form stores the days alone) has no birth date: it is the day that many days ago,
+    // as the case lists reckon it, so that the plug-ins show the age the lists show.
+    const int days = static_cast<int>(std::min<uint32_t>(patient.Age, INT32_MAX));
+    PackedDateTime birth = patient.Birthdate;
+    if (birth == 0 && days > 0) {
+        platform::SystemTime born;
+        if (time.DateDaysAgo(days, born) != 0) birth = time.PackSystemTime(born);
+    }
+    const int years = time.YearsForDays(static_cast<uint32_t>(birth), static_cast<uint32_t>(birth >> 32), days);
+    a[129] = static_cast<uint8_t>(std::clamp(years, 0, 255));
     a[130] = 89;
-    a[128] = patient.Sex == 1 ? 1 : 0;
+    // The record's codes: 1 male, 0 female, 2 not given (the workstation's 2 is female, and any
+    // other value leaves the sex open).
+    a[128] = patient.Sex == 1 ? 1 : patient.Sex == 2 ? 0 : 2;
     a[190] = exam.Pacemaker;
 }
 

@@ -123,6 +123,44 @@ TEST_F(SarvoFile, EcgAndVcgImages)
     EXPECT_EQ(vin.I16(41636 + 24 * 7 + 2 * 11), samples[14 * 1000 + 7]);  // lead 15 (Z)
 }
 
+// The patient block of a plug-in file: the age the case lists show (whole years), also for an age
+// typed without a birth date (the new-case form keeps the days alone), and the record's sex codes
+// (1 male, 0 female, 2 not given).
+TEST_F(SarvoFile, PatientAgeAndSexAsTheCaseHoldsThem)
+{
+    struct Row {
+        const char* what;
+        uint8_t sex;
+        uint32_t ageDays;
+        uint64_t birthdate;
+        int sexByte, years;
+    } cases[] = {
+        {"typed 1 year, male", 1, uint32_t(time.DaysInLastYears(1)), 0, 1, 1},
+        {"typed 46 years, female", 2, uint32_t(time.DaysInLastYears(46)), 0, 0, 46},
+        {"typed 47 years, sex not given", 0, uint32_t(time.DaysInLastYears(47)), 0, 2, 47},
+        {"typed 52 years, sex value 3", 3, uint32_t(time.DaysInLastYears(52)), 0, 2, 52},
+        {"typed 64 years", 1, uint32_t(time.DaysInLastYears(64)), 0, 1, 64},
+        {"typed 90 years", 2, uint32_t(time.DaysInLastYears(90)), 0, 0, 90},
+        {"from the birth date", 1, 366 * 40, static_cast<uint64_t>(PackDate(1984, 2, 1)) << 32, 1, 40},
+        {"no age", 0, 0, 0, 2, 0},
+    };
+    for (const Row& c : cases) {
+        Blocks b = Case(2, 100);
+        b.patient.Sex = c.sex;
+        b.patient.Age = c.ageDays;
+        b.patient.Birthdate = c.birthdate;
+        for (uint32_t kind : {kEcgMarkHrv, kEcgMarkVlp}) {  // the VCG image has the same block
+            const auto path = Path("Patient.tmp");
+            ASSERT_EQ(Write(path, b, kind), 1) << c.what;
+            const auto f = Read(path);
+            const Bytes in(f.data(), f.size());
+            EXPECT_EQ(in.U8(200), c.sexByte) << c.what << ", kind " << kind;
+            EXPECT_EQ(in.U8(201), c.years) << c.what << ", kind " << kind;
+            EXPECT_EQ(in.U8(202), 89) << c.what;
+        }
+    }
+}
+
 TEST_F(SarvoFile, HrvAndVlpFiles)
 {
     Blocks b = Case(0, 500);

@@ -151,6 +151,7 @@ CMainDlg::~CMainDlg()
     }
     for (auto& [id, tab] : m_caseTabs) RemoveEventHandler(tab.get());
     m_caseTabs.clear();
+    if (ui::ApplicationMainWindow() == this) ui::SetApplicationMainWindow(nullptr);
 }
 
 // ---- hooks ----
@@ -176,6 +177,8 @@ void CMainDlg::InstallAsMainWindowRunner()
 void CMainDlg::OnInitDialog()
 {
     m_initialised = true;
+    // The window the plug-ins step aside from while they show their own.
+    ui::SetApplicationMainWindow(this);
     // Exactly the work area of the primary screen, not the maximised state.
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     // Drops reach the drop targets the pages register for their own windows; the window needs

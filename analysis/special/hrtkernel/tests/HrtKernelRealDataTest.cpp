@@ -5,6 +5,7 @@
 #include <HrtKernel/HrtKernel.h>
 
 #include <Ec57Veb.h>
+#include <PythonReference.h>
 #include <Wfdb.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,16 +28,17 @@ struct MitRecord {
     std::vector<ec57::LabelledBeat> reference;
 };
 
-// The first `seconds` of an MIT-BIH record at `rate` Hz: its first signal (MLII) as lead II, its
-// second as V1; the reference beats at the new rate.
-MitRecord LoadMit(const char* name, double rate, int seconds) {
+// `seconds` of an MIT-BIH record from second `from` at `rate` Hz: its first signal (MLII) as lead
+// II, its second as V1; the reference beats at the new rate, counted from the window's start.
+MitRecord LoadMit(const char* name, double rate, int seconds, int from = 0) {
     MitRecord out;
     wfdb::Header header;
     std::vector<std::vector<int32_t>> signals;
     std::string error;
     const auto hea = kHrtData / (std::string(name) + ".hea");
     if (!wfdb::ReadHeader(hea, &header, &error) ||
-        !wfdb::ReadSignals(hea, &header, &signals, &error, 0, static_cast<int64_t>(seconds * header.frequency))) {
+        !wfdb::ReadSignals(hea, &header, &signals, &error, static_cast<int64_t>(from * header.frequency),
+                           static_cast<int64_t>(seconds * header.frequency))) {
         ADD_FAILURE() << error;
         return out;
     }
@@ -52,9 +56,10 @@ MitRecord LoadMit(const char* name, double rate, int seconds) {
         out.record->samples[f][1] = static_cast<int16_t>(ii[f] - header.signals[0].baseline);
         out.record->samples[f][6] = static_cast<int16_t>(v1[f] - header.signals[1].baseline);
     }
+    const int64_t first = static_cast<int64_t>(from * header.frequency);
     for (const wfdb::Annotation& a : annotations) {
-        if (!wfdb::IsBeatCode(a.code)) continue;
-        const int64_t at = wfdb::ResampleIndex(a.sample, header.frequency, rate);
+        if (!wfdb::IsBeatCode(a.code) || a.sample < first) continue;
+        const int64_t at = wfdb::ResampleIndex(a.sample - first, header.frequency, rate);
         if (at >= static_cast<int64_t>(frames)) break;
         out.reference.push_back({at, wfdb::IsVentricularCode(a.code), a.code == wfdb::kFusion || a.code == 13});
     }
@@ -156,6 +161,56 @@ TEST(HrtKernelRealData, ALongRecordStopsAtTheLastPositionThatFits) {
     EXPECT_EQ(run.count, kHrtMaxRPositions);
     EXPECT_EQ(run.labels[kHrtMaxRPositions].value, 0);  // labels end with the positions
     EXPECT_EQ(run.labels[kHrtMaxRPositions].label, 0);
+}
+
+// A window of MIT-BIH 100 around its one ventricular premature beat (at 1518.9 s), whose
+// neighbourhood meets the rules, reaches a turbulence result. The qualifying beat is the ventricular
+// beat of the reference labels, and its TO and TS, and the averaged ones, equal those of an
+// independent numpy computation of the rules over the kernel's own R positions and labels (to four
+// decimals). (Record 800's one such beat, at 1753.5 s, is early but correlates 0.85 with the
+// dominant beat in its two leads and is 10 ms wider: the labels take it for normal.)
+TEST(HrtKernelRealData, TheQualifyingBeatOfRecord100MatchesAnIndependentComputation) {
+    struct Window {
+        const char* record;
+        int from, seconds;
+        int atLeast;  // qualifying beats the reference labels allow
+    } windows[] = {{"100", 1400, 240, 1}};
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.record);
+        MitRecord mit = LoadMit(w.record, 500.0, w.seconds, w.from);
+        ASSERT_TRUE(mit.record);
+        KernelRun run = RunKernel(*mit.record);
+        ASSERT_GT(run.count, 100);
+        std::ostringstream input;
+        input << 500 << ' ' << run.count << '\n';
+        for (int i = 0; i < run.count; ++i) input << run.r[i] << ' ' << run.labels[i].label << '\n';
+        const testsupport::ReferenceValues ref = testsupport::RunReferenceScript(
+            std::string(QUENTA_SOURCE_DIR) + "/analysis/special/hrtkernel/tests/hrt_reference.py", {}, input.str());
+        ASSERT_EQ(ref.count("qualifying"), 1u);
+        std::printf("HrtKernel %s, %d s from %d s: %d R positions, %d V, %d qualifying (reference %d)\n", w.record,
+                    w.seconds, w.from, run.count, run.aux, run.result, static_cast<int>(ref.at("qualifying")));
+        EXPECT_GE(run.result, w.atLeast);
+        ASSERT_EQ(run.result, static_cast<int>(ref.at("qualifying")));
+        for (int k = 0; k < run.result; ++k) {
+            const std::string n = std::to_string(k);
+            const int beat = static_cast<int>(ref.at("beat_" + n));
+            std::printf("  beat %d at %.2f s: TO %.4f %% (reference %.4f), TS %.4f ms/RR (reference %.4f)\n", beat,
+                        w.from + run.r[beat] / 500.0, run.beats[k].to, ref.at("to_" + n), run.beats[k].ts, ref.at("ts_" + n));
+            EXPECT_NEAR(run.beats[k].to, ref.at("to_" + n), 5e-5) << k;
+            EXPECT_NEAR(run.beats[k].ts, ref.at("ts_" + n), 5e-5) << k;
+            // The beat is a ventricular one of the reference labels (within 150 ms).
+            bool annotated = false;
+            for (const ec57::LabelledBeat& b : mit.reference)
+                annotated = annotated || (b.ventricular && std::abs(b.sample - run.r[beat]) <= 75);
+            EXPECT_TRUE(annotated) << "beat " << beat;
+        }
+        if (run.result > 0) {
+            std::printf("  average: TO %.4f %% (reference %.4f), TS %.4f ms/RR (reference %.4f)\n", run.average.to,
+                        ref.at("average_to"), run.average.ts, ref.at("average_ts"));
+            EXPECT_NEAR(run.average.to, ref.at("average_to"), 5e-5);
+            EXPECT_NEAR(run.average.ts, ref.at("average_ts"), 5e-5);
+        }
+    }
 }
 
 }  // namespace

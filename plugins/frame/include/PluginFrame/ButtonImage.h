@@ -9,6 +9,8 @@
 #include <optional>
 
 class QAbstractButton;
+class QLabel;
+class QPixmap;
 
 namespace plugin {
 
@@ -24,5 +26,12 @@ void SetButtonImage(QAbstractButton* button, const QString& product, const char*
 // Shows the picture file at `path` on `button` beside its caption. A missing or unreadable file
 // leaves the button plain (no icon).
 void SetButtonImage(QAbstractButton* button, const QString& path);
+
+// A picture of the plug-in (its logo, band or icon) from `folder`'s "Images"; null when missing.
+QPixmap PluginPicture(const std::optional<std::filesystem::path>& folder, const char* file);
+
+// Shows the picture `file` of `folder`'s "Images" in the bitmap static `label`: at its own size
+// from the left, or stretched over the whole static (a band); a missing picture leaves it empty.
+void ShowPicture(QLabel* label, const std::optional<std::filesystem::path>& folder, const char* file, bool stretch);
 
 }  // namespace plugin

@@ -60,7 +60,9 @@ void SetUpPrinter(QPrinter& printer, int paperCode, bool landscape);
 
 class CMainFrame : public QMainWindow {
 public:
-  // The fifth value is accepted for the callers that pass one and not used.
+  // `mainWindow` null: the program's main window when the job starts
+  // (platform::ui::ApplicationMainWindow). The fifth value is accepted for the callers that pass
+  // one and not used.
   CMainFrame(PageCallback page, QWidget* mainWindow, QWidget* owner, int printAtOnce, int unused = 0);
   ~CMainFrame() override;
 
@@ -72,9 +74,10 @@ public:
   // The preview's page widget (null when printing at once).
   QPrintPreviewWidget* Preview() const { return preview_; }
 
-  // For an owner whose modal loop lives on while it is hidden (a kit dialog run by
-  // platform::ui::HostDialog::RunModal): the preview then hides the owner also while it runs
-  // modally, as a window of its own, and shows it again when the preview ends. Set before Create.
+  // A kit dialog running modally (platform::ui::HostDialog::RunModal) keeps its loop while hidden
+  // and is always hidden under the preview. For another owner that does (its modal loop lives on
+  // while it is hidden): the preview then hides it too, as a window of its own, and shows it
+  // again when the preview ends. Set before Create.
   void SetOwnerHiddenDuringPreview(bool hidden) { hideModalOwner_ = hidden; }
 
 private:
@@ -84,6 +87,7 @@ private:
 
   PageCallback page_;
   QPointer<QWidget> mainWindow_;
+  QPointer<QWidget> savedMainWindow_;  // the program's main window before the preview stood in
   QPointer<QWidget> owner_;
   bool printAtOnce_;
   std::unique_ptr<QPrinter> printer_;

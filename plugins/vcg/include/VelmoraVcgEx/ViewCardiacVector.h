@@ -85,6 +85,10 @@ public:
   // The job's paper: the configured paper code and portrait; the composite page A4 landscape.
   virtual int PaperCode() const;
   virtual bool Landscape() const { return false; }
+  // The print preparation: the next print job's paper, orientation and quality through
+  // SetPrinterDefaults (the paper of the settings, portrait, 600 dpi; the composite page A4
+  // landscape). The job's printer takes them (ApplyPrinterDefaults).
+  void OnPreparePrinting();
 
   // The page body over the print information's draw rectangle.
   virtual void DrawPage(platform::ui::DeviceContext& dc, VcgPrintInfo& info);

@@ -58,13 +58,19 @@ struct VELMORAVLP_EXPORT VlpAnalysisState {
 
 VELMORAVLP_EXPORT VlpAnalysisState& TheVlpState();
 
+// Results of the detection run.
+inline constexpr int kVlpAnalysed = 0;
+inline constexpr int kVlpCannotAnalyse = -1;   // too short, too few beats, nothing to average
+inline constexpr int kVlpRateOutOfRange = -2;  // a sampling rate the averaging does not take
+
 // The detection run over the loaded record. A learning pass of the detector over the first
 // 8 x rate samples of lead Y, then the detection pass over the whole lead from the learnt state:
 // a beat at i - delay (when above 0) is stored, at most kBeatCapacity of them. Then the RR
 // series and the averaging of X, Y and Z by SaecgCalc at the record's own rate, its results
-// (verdict included) copied into the result block. -1, the result block left as it was, when
-// the record is shorter than 8 s (the detector is not called), fewer than kMinBeats beats are
-// found, or the library refuses the record (rates above 1280 Hz, no beat to average).
+// (verdict included) copied into the result block. kVlpRateOutOfRange, nothing run, for a rate
+// of 0 or above the averaging's 1280 Hz; kVlpCannotAnalyse, the result block left as it was,
+// when the record is shorter than 8 s (the detector is not called), fewer than kMinBeats beats
+// are found, or the averaging finds no beat to average.
 VELMORAVLP_EXPORT int AnalyseRecord(VlpAnalysisState& state, CalHeartrateFn detect = &CalHeartrate);
 
 // The segments a time-frequency view analyses in the vector magnitude: mode 1 from the filtered

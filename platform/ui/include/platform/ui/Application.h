@@ -12,6 +12,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 namespace platform::ui {
 
@@ -49,5 +50,13 @@ PLATFORM_UI_EXPORT bool QuitRequested();
 PLATFORM_UI_EXPORT int QuitCode();
 // Clears the quit request (tests, and a program that starts over).
 PLATFORM_UI_EXPORT void ResetQuitRequest();
+
+// The program's main window: the window a library the program calls (a plug-in) steps aside
+// from while it shows its own, whatever the window's class. The program sets it when its main
+// window opens; a plug-in's print frame stands in for it while the frame lives and gives it back.
+// Null when none is set or the window is gone.
+PLATFORM_UI_EXPORT QWidget* ApplicationMainWindow();
+// Sets the main window (null clears it); returns the previous one.
+PLATFORM_UI_EXPORT QWidget* SetApplicationMainWindow(QWidget* window);
 
 }  // namespace platform::ui
