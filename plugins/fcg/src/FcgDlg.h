@@ -19,38 +19,38 @@ namespace fcg {
 
 class CFCGDlg : public platform::ui::HostDialog {
 public:
-  CFCGDlg();
-  ~CFCGDlg() override;
+    CFCGDlg();
+    ~CFCGDlg() override;
 
-  QString m_strConclusion;
-  QString m_strFeature;
-  QString m_strProduct;
-  QString m_strLanguage;
-  QString m_strPath;
-  int m_nZoom = 0;  // 0: six charts; 1: one chart enlarged
+    QString m_strConclusion;
+    QString m_strFeature;
+    QString m_strProduct;
+    QString m_strLanguage;
+    QString m_strPath;
+    int m_nZoom = 0;  // 0: six charts; 1: one chart enlarged
 
-  void OnInitDialog() override;
-  void OnSize(int sizeType) override;
-  bool OnClose() override;
+    void OnInitDialog() override;
+    void OnSize(int sizeType) override;
+    bool OnClose() override;
 
-  // The chart area, drawn again (after every change; counted in the property "chartDraws").
-  void DrawChartArea();
+    // The chart area, drawn again (after every change; counted in the property "chartDraws").
+    void DrawChartArea();
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-  void LayOut();
-  void LoadButtonImage(int id, const char* file);
-  void SelectSegment(int index);
-  void Scale(int* scale, bool up);
-  void Diagnose();
-  void Print(bool atOnce);
+    void LayOut();
+    void LoadButtonImage(int id, const char* file);
+    void SelectSegment(int index);
+    void Scale(int* scale, bool up);
+    void Diagnose();
+    void Print(bool atOnce);
 
-  CMyStatic* patientLine_ = nullptr;
-  QPointer<plugin::CMainFrame> printFrame_;
-  int chartDraws_ = 0;
+    CMyStatic* patientLine_ = nullptr;
+    QPointer<plugin::CMainFrame> printFrame_;
+    int chartDraws_ = 0;
 };
 
 }  // namespace fcg

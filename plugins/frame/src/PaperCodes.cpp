@@ -3,8 +3,9 @@
 
 namespace plugin {
 
-QPageSize PageSizeOfPaperCode(int paperCode) {
-  switch (paperCode) {
+QPageSize PageSizeOfPaperCode(int paperCode)
+{
+    switch (paperCode) {
     case 1: return QPageSize(QPageSize::Letter);
     case 5: return QPageSize(QPageSize::Legal);
     case 8: return QPageSize(QPageSize::A3);
@@ -12,7 +13,7 @@ QPageSize PageSizeOfPaperCode(int paperCode) {
     case 12: return QPageSize(QPageSize::B4);
     case 13: return QPageSize(QPageSize::B5);
     default: return QPageSize(QPageSize::A4);
-  }
+    }
 }
 
 }  // namespace plugin

@@ -13,61 +13,70 @@
 
 namespace plugin {
 
-PluginState::PluginState() : record(std::make_unique<ECGRECORD>()) {
-  std::memset(static_cast<void*>(record.get()), 0, sizeof(ECGRECORD));
+PluginState::PluginState() : record(std::make_unique<ECGRECORD>())
+{
+    std::memset(static_cast<void*>(record.get()), 0, sizeof(ECGRECORD));
 }
 
-QString PluginState::Text(const char* key) const {
-  for (std::size_t i = 0; i < keys.size() && i < static_cast<std::size_t>(texts.size()); ++i) {
-    if (std::strcmp(keys[i], key) == 0) return texts[static_cast<qsizetype>(i)];
-  }
-  return {};
+QString PluginState::Text(const char* key) const
+{
+    for (std::size_t i = 0; i < keys.size() && i < static_cast<std::size_t>(texts.size()); ++i) {
+        if (std::strcmp(keys[i], key) == 0) return texts[static_cast<qsizetype>(i)];
+    }
+    return {};
 }
 
 bool StartPluginDialog(const PluginStartSpec& spec, const QString& path, const QString& product,
-                       const QString& language, PluginState& state) {
-  state.language = language;
-  state.folder = ProductFolder(product);
-  state.settings = ReadSystemSettings(state.folder);
-  state.keys = spec.keys;
-  state.texts = ReadTexts(state.folder, spec.iniName, language, spec.keys);
-  return ReadPluginRecord(spec, path, state);
+                       const QString& language, PluginState& state)
+{
+    state.language = language;
+    state.folder = ProductFolder(product);
+    state.settings = ReadSystemSettings(state.folder);
+    state.keys = spec.keys;
+    state.texts = ReadTexts(state.folder, spec.iniName, language, spec.keys);
+    return ReadPluginRecord(spec, path, state);
 }
 
-bool ReadPluginRecord(const PluginStartSpec& spec, const QString& path, PluginState& state) {
-  CMyReadFile reader;
-  const int result = reader.ReadEcgRecord(path, state.record.get());
-  const bool noFile = result == kRecordNoFile || (result == kRecordRefused && spec.refusedReadIsNoFile);
-  const bool usable = result == kRecordRead && state.record->leadSet == 0 &&
-                      (!spec.recordUsable || spec.recordUsable(*state.record));
-  if (usable) {
-    state.recordLoaded = true;
-    return true;
-  }
-  const QString message = state.Text(noFile ? spec.noFileKey : spec.notSupportKey);
-  state.recordLoaded = false;
-  const std::wstring title = state.Text(spec.titleKey).toStdWString();
-  const std::wstring ok = state.Text(spec.okKey).toStdWString();
-  CVelmoraAux::SetTitle(title.c_str());
-  CVelmoraAux::SetButtonText(1, ok.c_str());
-  CVelmoraAux::AfxMessageBox(message.toStdWString().c_str(), spec.icon, 0);
-  return false;
+bool ReadPluginRecord(const PluginStartSpec& spec, const QString& path, PluginState& state)
+{
+    CMyReadFile reader;
+    const int result = reader.ReadEcgRecord(path, state.record.get());
+    const bool noFile = result == kRecordNoFile || (result == kRecordRefused && spec.refusedReadIsNoFile);
+    const bool usable =
+        result == kRecordRead && state.record->leadSet == 0 && (!spec.recordUsable || spec.recordUsable(*state.record));
+    if (usable) {
+        state.recordLoaded = true;
+        return true;
+    }
+    const QString message = state.Text(noFile ? spec.noFileKey : spec.notSupportKey);
+    state.recordLoaded = false;
+    const std::wstring title = state.Text(spec.titleKey).toStdWString();
+    const std::wstring ok = state.Text(spec.okKey).toStdWString();
+    CVelmoraAux::SetTitle(title.c_str());
+    CVelmoraAux::SetButtonText(1, ok.c_str());
+    CVelmoraAux::AfxMessageBox(message.toStdWString().c_str(), spec.icon, 0);
+    return false;
 }
 
-int PixelsPerMillimetre(int dpi) { return dpi <= 0 ? 0 : (dpi * 10 + 253) / 254; }
+int PixelsPerMillimetre(int dpi)
+{
+    return dpi <= 0 ? 0 : (dpi * 10 + 253) / 254;
+}
 
-int RunPluginDialog(QDialog& dialog, const std::function<bool()>& start) {
-  if (start && !start()) return kDialogCancelled;
-  return dialog.exec() == QDialog::Accepted ? kDialogClosed : kDialogCancelled;
+int RunPluginDialog(QDialog& dialog, const std::function<bool()>& start)
+{
+    if (start && !start()) return kDialogCancelled;
+    return dialog.exec() == QDialog::Accepted ? kDialogClosed : kDialogCancelled;
 }
 
 int32_t RunSpecialEntry(const char* inputPath, char16_t* feature, char16_t* diagnosis, const char* productFolder,
-                        const char* languageName, const ShowDlgBody& body) {
-  return ExchangeTexts(feature, diagnosis, [&](QString& features, QString& conclusion) {
-    return body(QString::fromUtf8(inputPath ? inputPath : ""), features, conclusion,
-                QString::fromUtf8(productFolder ? productFolder : ""),
-                QString::fromUtf8(languageName ? languageName : ""));
-  });
+                        const char* languageName, const ShowDlgBody& body)
+{
+    return ExchangeTexts(feature, diagnosis, [&](QString& features, QString& conclusion) {
+        return body(QString::fromUtf8(inputPath ? inputPath : ""), features, conclusion,
+                    QString::fromUtf8(productFolder ? productFolder : ""),
+                    QString::fromUtf8(languageName ? languageName : ""));
+    });
 }
 
 }  // namespace plugin

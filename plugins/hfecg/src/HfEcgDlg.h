@@ -28,69 +28,69 @@ const plugin::PluginStartSpec& HfEcgStartSpec();
 
 class CSubHFECGDlg : public QWidget {
 public:
-  explicit CSubHFECGDlg(QWidget* parent);
-  ~CSubHFECGDlg() override;
+    explicit CSubHFECGDlg(QWidget* parent);
+    ~CSubHFECGDlg() override;
 
-  // Lays out, fills the gain box and the list's columns, finds the R waves and runs the notch
-  // and slur analysis over the state's record.
-  void Initialise();
-  void LayOut();
-  void FillResultList();
-  void PaintStrip();
-  void PaintLeads();
-  // The list's notch and slur cells of each lead.
-  void ListCells(std::array<QString, kEcgRecordLeads>& notch, std::array<QString, kEcgRecordLeads>& slur) const;
+    // Lays out, fills the gain box and the list's columns, finds the R waves and runs the notch
+    // and slur analysis over the state's record.
+    void Initialise();
+    void LayOut();
+    void FillResultList();
+    void PaintStrip();
+    void PaintLeads();
+    // The list's notch and slur cells of each lead.
+    void ListCells(std::array<QString, kEcgRecordLeads>& notch, std::array<QString, kEcgRecordLeads>& slur) const;
 
 protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-  void OnGainChanged(int selection);
-  void OnScrollAction(int action);
-  void PublishState();
-  int ScreenPixelsPerMillimetre() const;
+    void OnGainChanged(int selection);
+    void OnScrollAction(int action);
+    void PublishState();
+    int ScreenPixelsPerMillimetre() const;
 
-  QWidget* root_ = nullptr;
-  QLabel* strip_ = nullptr;
-  QLabel* leads_ = nullptr;
-  QScrollBar* bar_ = nullptr;
-  QComboBox* gain_ = nullptr;
-  CListCtrlEx* list_ = nullptr;
-  bool settingRange_ = false;
+    QWidget* root_ = nullptr;
+    QLabel* strip_ = nullptr;
+    QLabel* leads_ = nullptr;
+    QScrollBar* bar_ = nullptr;
+    QComboBox* gain_ = nullptr;
+    CListCtrlEx* list_ = nullptr;
+    bool settingRange_ = false;
 
-  std::array<int, kHfEcgPositionCapacity> positions_{};
-  int count_ = 0;
-  // Rows 2k and 2k + 1: the notch and slur counts of lead k by the analysis' own beats.
-  std::unique_ptr<int[][kHfEcgRowLength]> results_;
-  std::vector<int> beats_;  // the analysis' beats (frames), in table order
+    std::array<int, kHfEcgPositionCapacity> positions_{};
+    int count_ = 0;
+    // Rows 2k and 2k + 1: the notch and slur counts of lead k by the analysis' own beats.
+    std::unique_ptr<int[][kHfEcgRowLength]> results_;
+    std::vector<int> beats_;  // the analysis' beats (frames), in table order
 };
 
 class CHFECGDlg : public QDialog {
 public:
-  CHFECGDlg();
-  ~CHFECGDlg() override;
+    CHFECGDlg();
+    ~CHFECGDlg() override;
 
-  QString m_strFeature;
-  QString m_strConclusion;
-  QString m_strProduct;
-  QString m_strLanguage;
+    QString m_strFeature;
+    QString m_strConclusion;
+    QString m_strProduct;
+    QString m_strLanguage;
 
-  // Start-up after the record was accepted: layout, texts, the per-lead page.
-  void Initialise();
+    // Start-up after the record was accepted: layout, texts, the per-lead page.
+    void Initialise();
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-  void LayOut();
-  void Diagnose();
-  void Print(bool atOnce);
-  HfEcgReportInputs ReportInputs() const;
+    void LayOut();
+    void Diagnose();
+    void Print(bool atOnce);
+    HfEcgReportInputs ReportInputs() const;
 
-  QWidget* root_ = nullptr;
-  CSubHFECGDlg* page_ = nullptr;
+    QWidget* root_ = nullptr;
+    CSubHFECGDlg* page_ = nullptr;
 };
 
 }  // namespace hfecgdlg

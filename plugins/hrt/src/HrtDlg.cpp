@@ -48,14 +48,16 @@ const char* const kHrtDialogStyle =
     "QLabel { color: rgb(19, 74, 95); background: transparent; }";
 
 // The record the dialog shows, its texts and settings: one per process.
-plugin::PluginState& TheHrtRecordState() {
+plugin::PluginState& TheHrtRecordState()
+{
     static plugin::PluginState* state = new plugin::PluginState();
     return *state;
 }
 
 // The start-up's refusals: a file that cannot be read whole is a missing file; a record the
 // analysis cannot take is refused like a non-standard lead set.
-const plugin::PluginStartSpec& HrtStartSpec() {
+const plugin::PluginStartSpec& HrtStartSpec()
+{
     static const plugin::PluginStartSpec spec = [] {
         plugin::PluginStartSpec s;
         s.iniName = QStringLiteral("HRTAnanlysis.ini");
@@ -68,7 +70,8 @@ const plugin::PluginStartSpec& HrtStartSpec() {
     return spec;
 }
 
-void HrtSetText(const HostBase& host, int id, const QString& text) {
+void HrtSetText(const HostBase& host, int id, const QString& text)
+{
     QWidget* control = host.FindChildById(id);
     if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setText(text);
@@ -79,15 +82,16 @@ void HrtSetText(const HostBase& host, int id, const QString& text) {
 
 }  // namespace
 
-CHRTDlg::CHRTDlg()
-    : HostDialog(QStringLiteral("LAYOUT:21000")), m_hrtInfo(kHrtMaxQualifyingBeats), m_waveInfo(6000) {
+CHRTDlg::CHRTDlg() : HostDialog(QStringLiteral("LAYOUT:21000")), m_hrtInfo(kHrtMaxQualifyingBeats), m_waveInfo(6000)
+{
     setObjectName(QStringLiteral("VelmoraHRT"));
     TheHrtView().Reset();
 }
 
 CHRTDlg::~CHRTDlg() = default;
 
-void CHRTDlg::OnInitDialog() {
+void CHRTDlg::OnInitDialog()
+{
     setStyleSheet(QString::fromLatin1(kHrtDialogStyle));
     // The patient line is the kit's text static: left-aligned, vertically centred.
     if (auto* placeholder = FindChildById<QLabel>(kHrtPatientLine)) {
@@ -127,7 +131,8 @@ void CHRTDlg::OnInitDialog() {
     }
 }
 
-void CHRTDlg::LoadTexts() {
+void CHRTDlg::LoadTexts()
+{
     CPublicBase::LoadTexts(m_strProduct, m_strLanguage);
     HrtViewState& view = TheHrtView();
     view.language = m_strLanguage;
@@ -143,7 +148,8 @@ void CHRTDlg::LoadTexts() {
     setWindowTitle(CPublicBase::GetWindowTitle());
 }
 
-bool CHRTDlg::LoadRecord() {
+bool CHRTDlg::LoadRecord()
+{
     plugin::PluginState& state = TheHrtRecordState();
     // Nothing of the previous dialog's record is kept, whatever the read gives.
     std::memset(static_cast<void*>(state.record.get()), 0, sizeof(ECGRECORD));
@@ -158,7 +164,8 @@ bool CHRTDlg::LoadRecord() {
     return plugin::ReadPluginRecord(spec, m_strRecordPath, state);
 }
 
-void CHRTDlg::RunAnalysis() {
+void CHRTDlg::RunAnalysis()
+{
     LoadTexts();
     if (!LoadRecord()) {
         EndDialog(IDCANCEL);
@@ -198,7 +205,8 @@ void CHRTDlg::RunAnalysis() {
                              m_hrtInfo.data(), &view.average, m_waveInfo.data(), &m_nKernelAux);
     setProperty("analysisRuns", ++m_nAnalysisRuns);
     view.firstBeat = m_hrtInfo[0];
-    for (int i = 0; i < view.rCount; ++i) view.beatLabel[i] = m_waveInfo[static_cast<std::size_t>(i)].label;
+    for (int i = 0; i < view.rCount; ++i)
+        view.beatLabel[i] = m_waveInfo[static_cast<std::size_t>(i)].label;
     m_bAnalysed = true;
 
     WriteResultTexts();
@@ -207,7 +215,8 @@ void CHRTDlg::RunAnalysis() {
     RedrawStrip();
 }
 
-void CHRTDlg::WriteResultTexts() {
+void CHRTDlg::WriteResultTexts()
+{
     if (!m_bAnalysed) return;
     const HrtViewState& view = TheHrtView();
     const float to = view.mode == 1 ? view.firstBeat.to : view.average.to;
@@ -218,7 +227,8 @@ void CHRTDlg::WriteResultTexts() {
     HrtSetText(*this, 1010, hrtview::ValueText(ts));
 }
 
-void CHRTDlg::FillHistoryCombo() {
+void CHRTDlg::FillHistoryCombo()
+{
     if (auto* combo = FindChildById<QComboBox>(kHrtHistory)) {
         combo->clear();
         combo->addItem(CPublicBase::GetYes());
@@ -227,11 +237,14 @@ void CHRTDlg::FillHistoryCombo() {
     }
 }
 
-void CHRTDlg::LoadButtonImage(int id, const char* file) {
-    plugin::SetButtonImage(FindChildById<QAbstractButton>(id), CPublicBase::GetImagePath(m_strProduct, QLatin1String(file)));
+void CHRTDlg::LoadButtonImage(int id, const char* file)
+{
+    plugin::SetButtonImage(FindChildById<QAbstractButton>(id),
+                           CPublicBase::GetImagePath(m_strProduct, QLatin1String(file)));
 }
 
-void CHRTDlg::LayoutControls() {
+void CHRTDlg::LayoutControls()
+{
     if (!Root() || !FindChildById(kHrtStrip)) return;
     if (QScreen* s = screen()) {
         if (geometry() != s->availableGeometry()) setGeometry(s->availableGeometry());
@@ -252,14 +265,17 @@ void CHRTDlg::LayoutControls() {
     place(1018, L + 150, 0, W, 33);
     place(kHrtClose, W - 50, 3, 47, 27);
     place(kHrtPatientLine, L + 10, T + 40, 6 * u, 40);
-    for (int k = 0; k < 4; ++k) place(kHrtSingle + k, L + 10 + (6 + k) * u, T + 40, u, 40);
+    for (int k = 0; k < 4; ++k)
+        place(kHrtSingle + k, L + 10 + (6 + k) * u, T + 40, u, 40);
     place(kHrtTachogram, L + 10, y0, 7 * u, v);
     place(1022, x1, y0 + 2 * c, 3 * u, 2 * c);
     const int labels[] = {1023, 1024, 1025, 1032, 1026, 1027, 1028, 1029, 1030};
-    for (int k = 0; k < 9; ++k) place(labels[k], x1, y0 + (5 + 3 * k) * c, 2 * u, 2 * c);
+    for (int k = 0; k < 9; ++k)
+        place(labels[k], x1, y0 + (5 + 3 * k) * c, 2 * u, 2 * c);
     const int values[] = {1007, 1008, 1009, 1010, 1011, 1012, 1013, 1016};
     const int rows[] = {5, 8, 14, 17, 20, 23, 26, 29};
-    for (int k = 0; k < 8; ++k) place(values[k], x2, y0 + rows[k] * c, w3, 2 * c);
+    for (int k = 0; k < 8; ++k)
+        place(values[k], x2, y0 + rows[k] * c, w3, 2 * c);
     place(1031, x2 + w3 + 5, y0 + 29 * c, 12, 2 * c);
     place(kHrtStrip, L + 10, y0 + v + 10, W - 20, v - 35);
     place(kHrtScroll, L + 10, y0 + 2 * v - 25, W - 20, 20);
@@ -271,12 +287,14 @@ void CHRTDlg::LayoutControls() {
     LoadButtonImage(kHrtMean, TheHrtView().mode == 1 ? "CheckOut.bmp" : "CheckIn.bmp");
 }
 
-void CHRTDlg::OnSize(int) {
+void CHRTDlg::OnSize(int)
+{
     LayoutControls();
     if (TheHrtRecordState().recordLoaded) RedrawStrip();
 }
 
-void CHRTDlg::SetMode(int mode) {
+void CHRTDlg::SetMode(int mode)
+{
     HrtViewState& view = TheHrtView();
     view.mode = mode;
     LoadButtonImage(kHrtSingle, mode == 1 ? "CheckIn.bmp" : "CheckOut.bmp");
@@ -286,19 +304,20 @@ void CHRTDlg::SetMode(int mode) {
     if (QWidget* area = FindChildById(kHrtTachogram)) area->update();
 }
 
-void CHRTDlg::OnScroll(int action) {
+void CHRTDlg::OnScroll(int action)
+{
     auto* bar = FindChildById<QScrollBar>(kHrtScroll);
     const ECGRECORD* record = TheHrtView().record;
     if (!bar || !record) return;
     HrtViewState& view = TheHrtView();
     int code = -1;
     switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = hrtview::kLineLeft; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = hrtview::kLineRight; break;
-        case QAbstractSlider::SliderPageStepSub: code = hrtview::kPageLeft; break;
-        case QAbstractSlider::SliderPageStepAdd: code = hrtview::kPageRight; break;
-        case QAbstractSlider::SliderMove: code = hrtview::kThumb; break;
-        default: return;
+    case QAbstractSlider::SliderSingleStepSub: code = hrtview::kLineLeft; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = hrtview::kLineRight; break;
+    case QAbstractSlider::SliderPageStepSub: code = hrtview::kPageLeft; break;
+    case QAbstractSlider::SliderPageStepAdd: code = hrtview::kPageRight; break;
+    case QAbstractSlider::SliderMove: code = hrtview::kThumb; break;
+    default: return;
     }
     const int next = hrtview::ScrollTarget(code, bar->value(), bar->sliderPosition(), view.visibleSamples,
                                            static_cast<int>(record->frameCount), view.scrollStep);
@@ -307,7 +326,8 @@ void CHRTDlg::OnScroll(int action) {
     RedrawStrip();
 }
 
-void CHRTDlg::RedrawStrip() {
+void CHRTDlg::RedrawStrip()
+{
     QWidget* area = FindChildById(kHrtStrip);
     if (!area || area->width() <= 0 || area->height() <= 0) return;
     HrtViewState& view = TheHrtView();
@@ -325,14 +345,16 @@ void CHRTDlg::RedrawStrip() {
     area->update();
 }
 
-void CHRTDlg::PaintTachogram(QWidget* area) {
+void CHRTDlg::PaintTachogram(QWidget* area)
+{
     DeviceContext dc(area);
     if (!dc.IsValid()) return;
     dc.FillSolidRect(RECT{0, 0, area->width(), area->height()}, RGB(213, 228, 245));
     hrtplot::DrawTachogramArea(dc, RECT{0, 0, area->width(), area->height()}, TheHrtView());
 }
 
-void CHRTDlg::PaintStrip(QWidget* area) {
+void CHRTDlg::PaintStrip(QWidget* area)
+{
     if (m_stripImage.size() != area->size()) RedrawStrip();
     DeviceContext dc(area);
     if (!dc.IsValid() || m_stripImage.isNull()) return;
@@ -340,7 +362,8 @@ void CHRTDlg::PaintStrip(QWidget* area) {
     dc.DrawImage(RECT{0, 0, area->width(), area->height()}, m_stripImage);
 }
 
-bool CHRTDlg::eventFilter(QObject* watched, QEvent* event) {
+bool CHRTDlg::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() == QEvent::Paint && TheHrtRecordState().recordLoaded) {
         auto* area = static_cast<QWidget*>(watched);
         if (area == FindChildById(kHrtTachogram)) {
@@ -355,7 +378,8 @@ bool CHRTDlg::eventFilter(QObject* watched, QEvent* event) {
     return HostDialog::eventFilter(watched, event);
 }
 
-void CHRTDlg::mousePressEvent(QMouseEvent* event) {
+void CHRTDlg::mousePressEvent(QMouseEvent* event)
+{
     QWidget* strip = FindChildById(kHrtStrip);
     if (strip && event->button() == Qt::LeftButton && m_bAnalysed) {
         const QRect screenRect(strip->mapToGlobal(QPoint(0, 0)), strip->size());
@@ -371,11 +395,18 @@ void CHRTDlg::mousePressEvent(QMouseEvent* event) {
     HostDialog::mousePressEvent(event);
 }
 
-void CHRTDlg::OnBnClickedPrint() { PrintReport(true); }
+void CHRTDlg::OnBnClickedPrint()
+{
+    PrintReport(true);
+}
 
-void CHRTDlg::OnBnClickedPrintPreview() { PrintReport(false); }
+void CHRTDlg::OnBnClickedPrintPreview()
+{
+    PrintReport(false);
+}
 
-void CHRTDlg::PrintReport(bool atOnce) {
+void CHRTDlg::PrintReport(bool atOnce)
+{
     if (!TheHrtRecordState().recordLoaded) return;
     CVelmoraAux::PrintPreview_ChangeToolBar(1);
     auto* frame = new plugin::CMainFrame(
@@ -388,10 +419,12 @@ void CHRTDlg::PrintReport(bool atOnce) {
     // The paper, landscape and 600 dpi on this job's printer only: the host's own settings and
     // its later jobs stay as they were.
     const int paper = CPublicBase::GetPrintPaper();
-    frame->Create(CPublicBase::GetWindowTitle(), [paper](QPrinter& printer) { plugin::SetUpPrinter(printer, paper, true); });
+    frame->Create(CPublicBase::GetWindowTitle(),
+                  [paper](QPrinter& printer) { plugin::SetUpPrinter(printer, paper, true); });
 }
 
-HrtReportInputs CHRTDlg::ReportInputs() const {
+HrtReportInputs CHRTDlg::ReportInputs() const
+{
     HrtReportInputs in;
     // The history box takes typed text; text that selects no item prints as typed.
     if (auto* combo = FindChildById<QComboBox>(kHrtHistory)) in.history = combo->currentText();
@@ -400,12 +433,13 @@ HrtReportInputs CHRTDlg::ReportInputs() const {
     return in;
 }
 
-void CHRTDlg::keyPressEvent(QKeyEvent* event) {
+void CHRTDlg::keyPressEvent(QKeyEvent* event)
+{
     switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape: event->accept(); return;
-        default: HostDialog::keyPressEvent(event);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: event->accept(); return;
+    default: HostDialog::keyPressEvent(event);
     }
 }
 

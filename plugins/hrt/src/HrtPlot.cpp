@@ -15,7 +15,8 @@ constexpr COLORREF kHrtPlotText = RGB(19, 74, 95);
 constexpr COLORREF kHrtPlotLine = RGB(111, 173, 62);
 
 // Arial of `height` (one unit taller in Russian), bold or normal, turned by `escapement`.
-LogFont HrtPlotFont(const HrtViewState& view, int height, bool bold, int escapement = 0) {
+LogFont HrtPlotFont(const HrtViewState& view, int height, bool bold, int escapement = 0)
+{
     LogFont font;
     font.Height = height + (view.Russian() ? 1 : 0);
     font.Weight = bold ? FW_BOLD : FW_NORMAL;
@@ -24,73 +25,90 @@ LogFont HrtPlotFont(const HrtViewState& view, int height, bool bold, int escapem
     return font;
 }
 
-int HrtPlotPoints(DeviceContext& dc, int points) {
+int HrtPlotPoints(DeviceContext& dc, int points)
+{
     return (points * dc.GetDeviceCaps(LOGPIXELSY) + 36) / 72;  // MulDiv rounds
 }
 
-void HrtPlotText(DeviceContext& dc, int left, int top, int right, int bottom, const QString& text, uint32_t flags) {
+void HrtPlotText(DeviceContext& dc, int left, int top, int right, int bottom, const QString& text, uint32_t flags)
+{
     RECT r{left, top, right, bottom};
     dc.DrawText(text, r, flags | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 }  // namespace
 
-void HrtViewState::Reset() {
+void HrtViewState::Reset()
+{
     *this = HrtViewState();
 }
 
-bool HrtViewState::Russian() const { return plugin::IsRussian(language); }
+bool HrtViewState::Russian() const
+{
+    return plugin::IsRussian(language);
+}
 
-HrtViewState& TheHrtView() {
+HrtViewState& TheHrtView()
+{
     static HrtViewState* view = new HrtViewState();
     return *view;
 }
 
 namespace hrtview {
 
-int MeanRR(const int* r, int n, int sampleRate) {
+int MeanRR(const int* r, int n, int sampleRate)
+{
     if (!r || n < 2 || sampleRate <= 0) return 0;
     long long sum = 0;
-    for (int i = 1; i < n; ++i) sum += static_cast<long long>(r[i] - r[i - 1]) * 1000 / sampleRate;
+    for (int i = 1; i < n; ++i)
+        sum += static_cast<long long>(r[i] - r[i - 1]) * 1000 / sampleRate;
     return static_cast<int>(sum / (n - 1));
 }
 
-int RrBefore(const HrtViewState& view, int i) {
+int RrBefore(const HrtViewState& view, int i)
+{
     if (!view.record || view.record->sampleRate == 0 || i <= 0 || i >= view.rCount) return 0;
     return static_cast<int>(static_cast<long long>(view.rPos[i] - view.rPos[i - 1]) * 1000 / view.record->sampleRate);
 }
 
-QString HeartRateText(int meanRR, const QString& language) {
+QString HeartRateText(int meanRR, const QString& language)
+{
     const QString unit = plugin::IsRussian(language) ? QStringLiteral("уд/мин") : QStringLiteral("bpm");
     if (meanRR <= 0) return QStringLiteral(" ") + unit;
     return QString::number(60000 / meanRR) + QLatin1Char(' ') + unit;
 }
 
-QString ValueText(float value) { return QString::asprintf("%.4f", static_cast<double>(value)); }
+QString ValueText(float value)
+{
+    return QString::asprintf("%.4f", static_cast<double>(value));
+}
 
-bool RecordUsable(const ECGRECORD& record) {
+bool RecordUsable(const ECGRECORD& record)
+{
     return record.sampleRate >= 100 && record.sampleRate <= 1200 && record.frameCount > 0 &&
            record.frameCount <= static_cast<uint32_t>(kEcgRecordMaxFrames);
 }
 
-int ScrollTarget(int code, int position, int thumb, int visible, int frameCount, int step) {
+int ScrollTarget(int code, int position, int thumb, int visible, int frameCount, int step)
+{
     int next = position;
     switch (code) {
-        case kLineLeft: next = position > 0 ? position - 1 : position; break;
-        case kLineRight:
-            if ((position + 1) * step + visible <= frameCount) next = position + 1;
-            break;
-        case kPageLeft: next = std::max(0, position - 10); break;
-        case kPageRight:
-            if ((position + 10) * step + visible <= frameCount) next = position + 10;
-            break;
-        case kThumb: next = thumb; break;
-        default: break;
+    case kLineLeft: next = position > 0 ? position - 1 : position; break;
+    case kLineRight:
+        if ((position + 1) * step + visible <= frameCount) next = position + 1;
+        break;
+    case kPageLeft: next = std::max(0, position - 10); break;
+    case kPageRight:
+        if ((position + 10) * step + visible <= frameCount) next = position + 10;
+        break;
+    case kThumb: next = thumb; break;
+    default: break;
     }
     return std::max(0, next);
 }
 
-int BeatAtClick(const HrtViewState& view, const QRect& strip, const QPoint& click) {
+int BeatAtClick(const HrtViewState& view, const QRect& strip, const QPoint& click)
+{
     if (!view.record || view.record->sampleRate == 0 || view.paperSpeed <= 0) return -1;
     // The band where the markers are drawn; open at its edges.
     const int top = strip.top(), left = strip.left(), right = strip.left() + strip.width();
@@ -109,20 +127,28 @@ int BeatAtClick(const HrtViewState& view, const QRect& strip, const QPoint& clic
 
 namespace hrtplot {
 
-RECT TachogramPlot(RECT area) { return RECT{area.left + 60, area.top + 20, area.right - 3, area.bottom - 80}; }
+RECT TachogramPlot(RECT area)
+{
+    return RECT{area.left + 60, area.top + 20, area.right - 3, area.bottom - 80};
+}
 
-int TachogramY(RECT p, int ms) {
+int TachogramY(RECT p, int ms)
+{
     const double s = (p.bottom - p.top) / 1500.0;
     return static_cast<int>(std::floor(p.bottom - (ms - 300) * s));
 }
 
 namespace {
 
-int ClampedY(RECT p, int ms) { return std::clamp(TachogramY(p, ms), static_cast<int>(p.top), static_cast<int>(p.bottom)); }
+int ClampedY(RECT p, int ms)
+{
+    return std::clamp(TachogramY(p, ms), static_cast<int>(p.top), static_cast<int>(p.bottom));
+}
 
 }  // namespace
 
-void DrawTachogramArea(DeviceContext& dc, RECT area, const HrtViewState& view) {
+void DrawTachogramArea(DeviceContext& dc, RECT area, const HrtViewState& view)
+{
     const RECT p = TachogramPlot(area);
     const int w = (p.right - p.left) / 22;
     const int height = p.bottom - p.top;
@@ -171,7 +197,8 @@ void DrawTachogramArea(DeviceContext& dc, RECT area, const HrtViewState& view) {
     dc.SelectFont(previous);
 }
 
-void DrawSingleTachogram(DeviceContext& dc, RECT p, const HrtViewState& view, int colourFlag) {
+void DrawSingleTachogram(DeviceContext& dc, RECT p, const HrtViewState& view, int colourFlag)
+{
     dc.SelectPen(LogPen{PS_SOLID, 2, colourFlag == 0 ? kHrtPlotLine : RGB(0, 0, 0)});
     const int l = p.left;
     const int w = (p.right - p.left) / 22;
@@ -196,13 +223,15 @@ void DrawSingleTachogram(DeviceContext& dc, RECT p, const HrtViewState& view, in
         dc.MoveTo(l, y);
         x = l + w;
         dc.LineTo(x, y);
-        for (int i = k - 2; i <= k - 1; ++i) step(hrtview::RrBefore(view, i));
+        for (int i = k - 2; i <= k - 1; ++i)
+            step(hrtview::RrBefore(view, i));
     } else {
         // The positions before the record's first interval take the mean.
         dc.MoveTo(l, meanY);
         x = l + (4 - k) * w;
         dc.LineTo(x, meanY);
-        for (int i = 1; i <= k - 1; ++i) step(hrtview::RrBefore(view, i));
+        for (int i = 1; i <= k - 1; ++i)
+            step(hrtview::RrBefore(view, i));
     }
     for (int i = k; i < k + 17; ++i) {
         if (i < n) {
@@ -215,7 +244,8 @@ void DrawSingleTachogram(DeviceContext& dc, RECT p, const HrtViewState& view, in
     }
 }
 
-void DrawMeanTachogram(DeviceContext& dc, RECT p, const HrtViewState& view) {
+void DrawMeanTachogram(DeviceContext& dc, RECT p, const HrtViewState& view)
+{
     dc.SelectPen(LogPen{PS_SOLID, 2, kHrtPlotLine});
     const int l = p.left;
     const int b = p.bottom;
@@ -253,7 +283,8 @@ void DrawMeanTachogram(DeviceContext& dc, RECT p, const HrtViewState& view) {
     }
 }
 
-void DrawStrip(DeviceContext& dc, RECT area, HrtViewState& view) {
+void DrawStrip(DeviceContext& dc, RECT area, HrtViewState& view)
+{
     CHRTPlot plot(dc, view);
     if (view.mode == 1) {
         plot.DrawGrid(area);
@@ -270,15 +301,16 @@ void DrawStrip(DeviceContext& dc, RECT area, HrtViewState& view) {
     view.gain = 5;
 }
 
-int ChannelValue(const int16_t* s, int channel) {
+int ChannelValue(const int16_t* s, int channel)
+{
     switch (channel) {
-        case 1: return s[0];
-        case 2: return s[1];
-        case 3: return s[1] - s[0];
-        case 4: return (-s[1] - s[0]) / 2;
-        case 5: return s[0] - s[1] / 2;
-        case 6: return s[1] - s[0] / 2;
-        default: return channel >= 7 && channel <= 12 ? s[channel - 1] : 0;
+    case 1: return s[0];
+    case 2: return s[1];
+    case 3: return s[1] - s[0];
+    case 4: return (-s[1] - s[0]) / 2;
+    case 5: return s[0] - s[1] / 2;
+    case 6: return s[1] - s[0] / 2;
+    default: return channel >= 7 && channel <= 12 ? s[channel - 1] : 0;
     }
 }
 
@@ -287,17 +319,20 @@ int ChannelValue(const int16_t* s, int channel) {
 CHRTPlot::CHRTPlot(DeviceContext& dc, HrtViewState& view) : m_dc(dc), m_view(view) {}
 CHRTPlot::~CHRTPlot() = default;
 
-void CHRTPlot::DrawBackground(RECT r, COLORREF fill, COLORREF border) {
+void CHRTPlot::DrawBackground(RECT r, COLORREF fill, COLORREF border)
+{
     m_dc.SelectBrush(LogBrush{BS_SOLID, fill, 0});
     m_dc.SelectPen(LogPen{PS_SOLID, 1, border});
     m_dc.Rectangle(r.left, r.top, r.right, r.bottom);
 }
 
-void CHRTPlot::DrawGrid(RECT r) {
+void CHRTPlot::DrawGrid(RECT r)
+{
     const int mx = std::max(1, m_view.pxPerMmX);
     const int my = std::max(1, m_view.pxPerMmY);
     for (int x = r.left; x < r.right; x += mx) {
-        for (int y = r.top; y < r.bottom; y += my) m_dc.SetPixel(x, y, m_crGridDot);
+        for (int y = r.top; y < r.bottom; y += my)
+            m_dc.SetPixel(x, y, m_crGridDot);
     }
     m_dc.SelectPen(LogPen{PS_SOLID, 1, m_crGridLine});
     for (int x = r.left; x < r.right; x += 5 * mx) {
@@ -310,10 +345,12 @@ void CHRTPlot::DrawGrid(RECT r) {
     }
 }
 
-void CHRTPlot::ScaleText(RECT r, int gain) {
+void CHRTPlot::ScaleText(RECT r, int gain)
+{
     const bool russian = m_view.Russian();
-    const QString text = QString::asprintf("     %d", gain) + (russian ? QStringLiteral("мм/мВ") : QStringLiteral("mm/mV")) +
-                         QString::asprintf("  %3.1f", 25.0) + (russian ? QStringLiteral("мм/с") : QStringLiteral("mm/s"));
+    const QString text =
+        QString::asprintf("     %d", gain) + (russian ? QStringLiteral("мм/мВ") : QStringLiteral("mm/mV")) +
+        QString::asprintf("  %3.1f", 25.0) + (russian ? QStringLiteral("мм/с") : QStringLiteral("mm/s"));
     m_dc.SelectFont(HrtPlotFont(m_view, 15, true));
     m_dc.SetBkMode(TRANSPARENT);
     m_dc.SetTextColor(RGB(128, 0, 0));
@@ -323,16 +360,19 @@ void CHRTPlot::ScaleText(RECT r, int gain) {
                 DT_CENTER | DT_VCENTER);
 }
 
-void CHRTPlot::DrawThreeLeadFrame(RECT r, int gain) {
+void CHRTPlot::DrawThreeLeadFrame(RECT r, int gain)
+{
     m_view.stripLeft = 5 * m_view.pxPerMmX;
     m_view.stripWidth = r.right - m_view.stripLeft;
     m_view.rowHeight = (r.bottom - r.top) / 4;
     const char* names[] = {"I", "II", "III"};
-    for (int k = 1; k <= 3; ++k) DrawCalibration(r.left, r.top + k * m_view.rowHeight, gain, QLatin1String(names[k - 1]));
+    for (int k = 1; k <= 3; ++k)
+        DrawCalibration(r.left, r.top + k * m_view.rowHeight, gain, QLatin1String(names[k - 1]));
     ScaleText(r, gain);
 }
 
-void CHRTPlot::DrawTwelveLeadFrame(RECT r, int gain) {
+void CHRTPlot::DrawTwelveLeadFrame(RECT r, int gain)
+{
     m_view.stripLeft = 5 * m_view.pxPerMmX;
     m_view.stripWidth = r.right - m_view.stripLeft;
     m_view.rowHeight = static_cast<int>((r.bottom - r.top - 30) / 13.5);
@@ -343,17 +383,21 @@ void CHRTPlot::DrawTwelveLeadFrame(RECT r, int gain) {
     ScaleText(r, gain);
 }
 
-void CHRTPlot::DrawThreeLeads(RECT r, int gain, float speed) {
-    for (int k = 1; k <= 3; ++k) DrawLead(r.left + m_view.stripLeft, r.top + k * m_view.rowHeight, k, gain, speed);
+void CHRTPlot::DrawThreeLeads(RECT r, int gain, float speed)
+{
+    for (int k = 1; k <= 3; ++k)
+        DrawLead(r.left + m_view.stripLeft, r.top + k * m_view.rowHeight, k, gain, speed);
 }
 
-void CHRTPlot::DrawTwelveLeads(RECT r, int gain, float speed) {
+void CHRTPlot::DrawTwelveLeads(RECT r, int gain, float speed)
+{
     for (int k = 1; k <= 12; ++k) {
         DrawLead(r.left + m_view.stripLeft, r.top + 30 + k * m_view.rowHeight, k, gain, speed);
     }
 }
 
-void CHRTPlot::DrawCalibration(int x, int y, int gain, const QString& name) {
+void CHRTPlot::DrawCalibration(int x, int y, int gain, const QString& name)
+{
     const int mm = m_view.pxPerMmX;
     const int high = y - gain * m_view.pxPerMmY;
     m_dc.SelectPen(LogPen{PS_SOLID, 1, RGB(0, 0, 0)});
@@ -366,7 +410,8 @@ void CHRTPlot::DrawCalibration(int x, int y, int gain, const QString& name) {
     m_dc.SelectFont(previous);
 }
 
-void CHRTPlot::DrawLead(int x0, int y0, int channel, int gain, float speed) {
+void CHRTPlot::DrawLead(int x0, int y0, int channel, int gain, float speed)
+{
     const ECGRECORD* rec = m_view.record;
     m_dc.SelectPen(LogPen{PS_SOLID, 1, m_crTrace});
     m_dc.MoveTo(x0, y0);
@@ -394,7 +439,8 @@ void CHRTPlot::DrawLead(int x0, int y0, int channel, int gain, float speed) {
     m_dc.Polyline(line.data(), static_cast<int>(line.size()));
 }
 
-void CHRTPlot::DrawBeatMarkers(RECT r, const int* positions, const int* labels, int n, float speed) {
+void CHRTPlot::DrawBeatMarkers(RECT r, const int* positions, const int* labels, int n, float speed)
+{
     const ECGRECORD* rec = m_view.record;
     if (!rec || rec->sampleRate == 0 || !positions || n < 2) return;
     const int start = m_view.scrollPos * m_view.scrollStep;
@@ -404,13 +450,16 @@ void CHRTPlot::DrawBeatMarkers(RECT r, const int* positions, const int* labels, 
     m_dc.SelectPen(LogPen{PS_SOLID, 1, RGB(190, 190, 190)});
     // The markers of the beats in view; the first and the last beat have none.
     int i = 1;
-    while (i < n && positions[i] <= start) ++i;
+    while (i < n && positions[i] <= start)
+        ++i;
     for (; i + 1 < n && positions[i] < end; ++i) {
         const int j = positions[i];
-        const int x = static_cast<int>(std::floor((j - start) * static_cast<double>(speed) * m_view.pxPerMmX / rec->sampleRate));
+        const int x =
+            static_cast<int>(std::floor((j - start) * static_cast<double>(speed) * m_view.pxPerMmX / rec->sampleRate));
         m_dc.SelectBrush(j == m_view.selectedR ? red : grey);
         DrawHeartMarker(x + 22, r.top + 14);
-        const int d = static_cast<int>(static_cast<long long>(positions[i] - positions[i - 1]) * 1000 / rec->sampleRate);
+        const int d =
+            static_cast<int>(static_cast<long long>(positions[i] - positions[i - 1]) * 1000 / rec->sampleRate);
         // An interval of 0 has no rate.
         if (d > 0) m_dc.TextOut(x - 5, r.top, QString::number(60000 / d));
         m_dc.TextOut(x - 10, r.top + 19, QString::number(d));
@@ -418,14 +467,15 @@ void CHRTPlot::DrawBeatMarkers(RECT r, const int* positions, const int* labels, 
     }
 }
 
-void CHRTPlot::DrawHeartMarker(int a, int b) {
-    const POINT points[] = {{a, b},          {a + 9, b - 6},  {a + 9, b - 9},  {a + 6, b - 12},
-                            {a + 3, b - 12}, {a, b - 9},      {a, b - 9},      {a - 3, b - 12},
-                            {a - 6, b - 12}, {a - 9, b - 9},  {a - 9, b - 6}};
+void CHRTPlot::DrawHeartMarker(int a, int b)
+{
+    const POINT points[] = {{a, b},     {a + 9, b - 6},  {a + 9, b - 9},  {a + 6, b - 12}, {a + 3, b - 12}, {a, b - 9},
+                            {a, b - 9}, {a - 3, b - 12}, {a - 6, b - 12}, {a - 9, b - 9},  {a - 9, b - 6}};
     m_dc.Polygon(points, 11);
 }
 
-void CHRTPlot::DrawTimeAxis(RECT r) {
+void CHRTPlot::DrawTimeAxis(RECT r)
+{
     const ECGRECORD* rec = m_view.record;
     if (!rec || rec->sampleRate == 0) return;
     const int yb = r.bottom;
@@ -437,8 +487,8 @@ void CHRTPlot::DrawTimeAxis(RECT r) {
     if (t <= 0) return;
     const int start = m_view.scrollPos * m_view.scrollStep;
     const int t0 = start * 10 / rec->sampleRate;
-    const double last =
-        m_view.stripLeft + static_cast<double>(m_view.visibleSamples) * m_view.pxPerMmX * m_view.paperSpeed / rec->sampleRate;
+    const double last = m_view.stripLeft + static_cast<double>(m_view.visibleSamples) * m_view.pxPerMmX *
+                                               m_view.paperSpeed / rec->sampleRate;
     const QString unit = m_view.Russian() ? QStringLiteral("с") : QStringLiteral("s");
     for (int k = 0;; ++k) {
         const int x = m_view.stripLeft + k * t;
@@ -453,7 +503,8 @@ void CHRTPlot::DrawTimeAxis(RECT r) {
     }
 }
 
-QString CHRTPlot::FormatPatientLine(const ECGRECORD& record) {
+QString CHRTPlot::FormatPatientLine(const ECGRECORD& record)
+{
     const QString gap(5, QLatin1Char(' '));
     return CPublicBase::FormatRecordNumber(record) + gap + CPublicBase::FormatName(record) + gap +
            CPublicBase::FormatSex(record) + gap + CPublicBase::FormatAge(record);

@@ -19,20 +19,28 @@ namespace {
 constexpr uint32_t kHrtReportLine = DT_SINGLELINE | DT_NOPREFIX;
 constexpr COLORREF kHrtReportBlack = RGB(0, 0, 0);
 
-HrtReportLayout& HrtReportLastLayout() {
+HrtReportLayout& HrtReportLastLayout()
+{
     static HrtReportLayout* layout = new HrtReportLayout();
     return *layout;
 }
 
-int HrtReportWidth(const RECT& r) { return r.right - r.left; }
-int HrtReportHeight(const RECT& r) { return r.bottom - r.top; }
+int HrtReportWidth(const RECT& r)
+{
+    return r.right - r.left;
+}
+int HrtReportHeight(const RECT& r)
+{
+    return r.bottom - r.top;
+}
 
 class HrtReportPage {
 public:
     HrtReportPage(DeviceContext& dc, HrtViewState& view, const HrtReportInputs& in) : dc_(dc), view_(view), in_(in) {}
 
     // Arial of `points` on the printer (one unit taller in Russian).
-    LogFont Font(int points, bool bold, int escapement = 0) const {
+    LogFont Font(int points, bool bold, int escapement = 0) const
+    {
         LogFont f;
         f.Height = (points * dc_.GetDeviceCaps(LOGPIXELSY) + 36) / 72 + (view_.Russian() ? 1 : 0);
         f.Weight = bold ? FW_BOLD : FW_NORMAL;
@@ -41,20 +49,25 @@ public:
         return f;
     }
 
-    int LineHeight(const QString& text) {
+    int LineHeight(const QString& text)
+    {
         RECT r{0, 0, 100000, 0};
-        return dc_.DrawText(text.isEmpty() ? QStringLiteral("0") : text, r, DT_LEFT | DT_TOP | kHrtReportLine | DT_CALCRECT);
+        return dc_.DrawText(text.isEmpty() ? QStringLiteral("0") : text, r,
+                            DT_LEFT | DT_TOP | kHrtReportLine | DT_CALCRECT);
     }
-    int LineWidth(const QString& text) {
+    int LineWidth(const QString& text)
+    {
         RECT r{0, 0, 100000, 0};
         dc_.DrawText(text, r, DT_LEFT | DT_TOP | kHrtReportLine | DT_CALCRECT);
         return HrtReportWidth(r);
     }
-    void Text(int left, int top, int right, int bottom, const QString& text, uint32_t flags) {
+    void Text(int left, int top, int right, int bottom, const QString& text, uint32_t flags)
+    {
         RECT r{left, top, right, bottom};
         dc_.DrawText(text, r, flags | DT_NOPREFIX);
     }
-    void Line(int x1, int y1, int x2, int y2) {
+    void Line(int x1, int y1, int x2, int y2)
+    {
         dc_.MoveTo(x1, y1);
         dc_.LineTo(x2, y2);
     }
@@ -62,7 +75,8 @@ public:
     int MmY(double mm) const { return static_cast<int>(mm * view_.pxPerMmY); }
 
     // The record number as Code 39 at the top right, 45 mm by 10 mm.
-    void Barcode(RECT p, HrtReportLayout& layout) {
+    void Barcode(RECT p, HrtReportLayout& layout)
+    {
         layout.barcode = RECT{p.right - MmX(45), p.top, p.right, p.top + MmY(10)};
         const ECGRECORD* record = view_.record;
         if (!record) return;
@@ -71,13 +85,14 @@ public:
             const RECT& b = layout.barcode;
             // The bars take the rectangle's top 8 mm: the title band is at least that tall, so the
             // record line below it stays clear of them.
-            layout.barcodePrinted = CPrintBarCode::Paint(*painter, QRectF(b.left, b.top, HrtReportWidth(b), MmY(8)), number,
-                                                         CPrintBarCode::Symbology::Code39);
+            layout.barcodePrinted = CPrintBarCode::Paint(*painter, QRectF(b.left, b.top, HrtReportWidth(b), MmY(8)),
+                                                         number, CPrintBarCode::Symbology::Code39);
         }
     }
 
     // Title, record line, patient box and footer; moves P's top and bottom inward.
-    void Header(RECT& p, int minimumTitle, HrtReportLayout& layout) {
+    void Header(RECT& p, int minimumTitle, HrtReportLayout& layout)
+    {
         // Without a record the fields print their labels only (the record is too big for the stack).
         static const ECGRECORD* const noRecord = new ECGRECORD{};
         const ECGRECORD& record = view_.record ? *view_.record : *noRecord;
@@ -108,9 +123,12 @@ public:
         dc_.SelectBrush(oldBrush);
         const int unit = w / 11;
         const int units[7] = {1, 1, 1, 2, 2, 2, 2};
-        const QString cells[7] = {CPublicBase::FormatName(record),           CPublicBase::FormatSex(record),
-                                  CPublicBase::FormatAge(record),            CPublicBase::FormatHospitalNumber(record),
-                                  CPublicBase::FormatClinicalNumber(record), CPublicBase::FormatApplySection(record),
+        const QString cells[7] = {CPublicBase::FormatName(record),
+                                  CPublicBase::FormatSex(record),
+                                  CPublicBase::FormatAge(record),
+                                  CPublicBase::FormatHospitalNumber(record),
+                                  CPublicBase::FormatClinicalNumber(record),
+                                  CPublicBase::FormatApplySection(record),
                                   CPublicBase::FormatBedNumber(record)};
         int x = p.left;
         for (int i = 0; i < 7; ++i) {
@@ -119,7 +137,8 @@ public:
             if (LineWidth(cells[i]) < right - cellLeft) {
                 Text(cellLeft, boxTop + 15, right, boxBottom - 15, cells[i], DT_LEFT | DT_VCENTER | kHrtReportLine);
             } else {
-                Text(cellLeft, boxTop + 15, right, boxBottom - 15, cells[i], DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL);
+                Text(cellLeft, boxTop + 15, right, boxBottom - 15, cells[i],
+                     DT_LEFT | DT_TOP | DT_WORDBREAK | DT_EDITCONTROL);
             }
             if (i < 6) Line(right, boxTop, right, boxBottom);
             x = right;
@@ -127,14 +146,16 @@ public:
         p.top += band + c + 2 * c + 30 + 15;
 
         Text(p.left, p.bottom - c, p.right, p.bottom, CPublicBase::GetNote(), DT_LEFT | DT_BOTTOM | kHrtReportLine);
-        Text(p.left, p.bottom - c, p.right, p.bottom, CPublicBase::FormatPrintTime(), DT_RIGHT | DT_BOTTOM | kHrtReportLine);
+        Text(p.left, p.bottom - c, p.right, p.bottom, CPublicBase::FormatPrintTime(),
+             DT_RIGHT | DT_BOTTOM | kHrtReportLine);
         Line(p.left, p.bottom - (c + 15), p.right, p.bottom - (c + 15));
         Line(p.left, p.bottom - (c + 30), p.right, p.bottom - (c + 30));
         p.bottom -= c + 75;
         dc_.SelectFont(previous);
     }
 
-    void Tachogram(RECT t) {
+    void Tachogram(RECT t)
+    {
         const bool single = view_.mode == 1;
         const RECT q{t.left + HrtReportWidth(t) / 12, t.top + 20, t.right - HrtReportWidth(t) / 30,
                      t.bottom - (single ? 250 : 500)};
@@ -175,7 +196,8 @@ public:
         dc_.SelectFont(previous);
     }
 
-    void MeanTachogram(RECT q) {
+    void MeanTachogram(RECT q)
+    {
         dc_.SelectPen(LogPen{PS_SOLID, 2, kHrtReportBlack});
         const int l = q.left, r = q.right, b = q.bottom;
         const int w = HrtReportWidth(q) / 22;
@@ -195,7 +217,8 @@ public:
         }
         auto at = [](double v) { return static_cast<int>(v); };
         const uint32_t top = DT_LEFT | DT_TOP | kHrtReportLine;
-        Text(at(l - 1.5 * w), b, at(l + 0.5 * w), at(b + c), CPublicBase::GetMean(), DT_LEFT | DT_VCENTER | kHrtReportLine);
+        Text(at(l - 1.5 * w), b, at(l + 0.5 * w), at(b + c), CPublicBase::GetMean(),
+             DT_LEFT | DT_VCENTER | kHrtReportLine);
         Text(at(l - 1.5 * w), at(b + 0.7 * c), at(l + 0.6 * w), at(b + 1.5 * c), CPublicBase::GetMax(), top);
         Text(at(l - 1.5 * w), at(b + c), at(l + 0.5 * w), at(b + 1.9 * c), CPublicBase::GetMin(), top);
         Text(at(l - 2.0 * w), at(b + 1.3 * c), at(l + 2.5 * w), at(b + 2.4 * c), CPublicBase::GetRRInterval(), top);
@@ -207,8 +230,8 @@ public:
                      QString::number(view_.average.meanRR[i]), centred);
                 Text(at(x - 0.6 * w), at(b + 0.7 * c), at(x + 0.6 * w), at(b + 0.95 * c),
                      QString::number(view_.average.maxRR[i]), centred);
-                Text(at(x - 0.6 * w), at(b + c), at(x + 0.6 * w), at(b + 1.25 * c), QString::number(view_.average.minRR[i]),
-                     centred);
+                Text(at(x - 0.6 * w), at(b + c), at(x + 0.6 * w), at(b + 1.25 * c),
+                     QString::number(view_.average.minRR[i]), centred);
             }
         } else {
             Text(l, at(b + 0.7 * c), r, at(b + c), QStringLiteral("No virtual value!"), centred);
@@ -217,7 +240,8 @@ public:
 
     // The results with the risk criteria and the physician's entries; TO and TS those the dialog
     // shows in this mode.
-    void Results(RECT box) {
+    void Results(RECT box)
+    {
         const LogFont previous = dc_.SelectFont(Font(10, false));
         dc_.SetTextColor(kHrtReportBlack);
         const int d = HrtReportWidth(box) / 20;
@@ -251,7 +275,8 @@ public:
                 Text(line.left, line.top, line.right, line.bottom, rows[i].left, DT_LEFT | DT_VCENTER | kHrtReportLine);
             }
             if (!rows[i].right.isEmpty()) {
-                Text(line.left, line.top, line.right, line.bottom, rows[i].right, DT_RIGHT | DT_VCENTER | kHrtReportLine);
+                Text(line.left, line.top, line.right, line.bottom, rows[i].right,
+                     DT_RIGHT | DT_VCENTER | kHrtReportLine);
             }
         }
         dc_.SelectFont(previous);
@@ -259,25 +284,31 @@ public:
 
     // Millimetre paper: 1-mm strokes at the inner points, 5-mm lines from the top-left edges, then
     // the right and bottom edges.
-    void Grid(RECT s) {
+    void Grid(RECT s)
+    {
         const int mx = std::max(1, view_.pxPerMmX), my = std::max(1, view_.pxPerMmY);
         const int stroke = static_cast<int>(view_.pxPerMmX / 8.0 + 0.5);
         dc_.SelectPen(LogPen{PS_SOLID, 1, RGB(255, 205, 205)});
         for (int x = s.left + mx; x < s.right; x += mx) {
-            for (int y = s.top + my; y < s.bottom; y += my) Line(x, y, x + stroke, y + stroke);
+            for (int y = s.top + my; y < s.bottom; y += my)
+                Line(x, y, x + stroke, y + stroke);
         }
         dc_.SelectPen(LogPen{PS_SOLID, 1, RGB(255, 168, 168)});
-        for (int x = s.left; x < s.right; x += 5 * mx) Line(x, s.top, x, s.bottom);
-        for (int y = s.top; y < s.bottom; y += 5 * my) Line(s.left, y, s.right, y);
+        for (int x = s.left; x < s.right; x += 5 * mx)
+            Line(x, s.top, x, s.bottom);
+        for (int y = s.top; y < s.bottom; y += 5 * my)
+            Line(s.left, y, s.right, y);
         Line(s.right, s.top, s.right, s.bottom);
         Line(s.left, s.bottom, s.right, s.bottom);
     }
 
-    void Calibration(int x, int y, int gain, const QString& name) {
+    void Calibration(int x, int y, int gain, const QString& name)
+    {
         const int mm = view_.pxPerMmX;
         const int high = y - gain * view_.pxPerMmY;
         dc_.SelectPen(LogPen{PS_SOLID, 3, kHrtReportBlack});
-        const POINT path[] = {{x, y}, {x + mm, y}, {x + mm, high}, {x + 4 * mm, high}, {x + 4 * mm, y}, {x + 5 * mm, y}};
+        const POINT path[] = {{x, y},          {x + mm, y},    {x + mm, high}, {x + 4 * mm, high},
+                              {x + 4 * mm, y}, {x + 5 * mm, y}};
         dc_.Polyline(path, 6);
         const LogFont previous = dc_.SelectFont(Font(9, false));
         dc_.SetTextColor(kHrtReportBlack);
@@ -285,7 +316,8 @@ public:
         dc_.SelectFont(previous);
     }
 
-    void Lead(int x0, int y0, int channel, int gain, float speed) {
+    void Lead(int x0, int y0, int channel, int gain, float speed)
+    {
         const ECGRECORD* rec = view_.record;
         dc_.SelectPen(LogPen{PS_SOLID, 3, kHrtReportBlack});
         if (!rec || rec->sampleRate == 0 || rec->countsPerMillivolt == 0 || speed <= 0) return;
@@ -305,10 +337,12 @@ public:
         dc_.Polyline(line_.data(), static_cast<int>(line_.size()));
     }
 
-    void ScaleText(RECT s, int gain, int shift) {
+    void ScaleText(RECT s, int gain, int shift)
+    {
         const bool russian = view_.Russian();
-        const QString text = QString::asprintf("     %d", gain) + (russian ? QStringLiteral("мм/мВ") : QStringLiteral("mm/mV")) +
-                             QString::asprintf("  %3.1f", 25.0) + (russian ? QStringLiteral("мм/с") : QStringLiteral("mm/s"));
+        const QString text =
+            QString::asprintf("     %d", gain) + (russian ? QStringLiteral("мм/мВ") : QStringLiteral("mm/mV")) +
+            QString::asprintf("  %3.1f", 25.0) + (russian ? QStringLiteral("мм/с") : QStringLiteral("mm/s"));
         const LogFont previous = dc_.SelectFont(Font(12, false));
         dc_.SetTextColor(kHrtReportBlack);
         Text(s.left + shift + MmX(4), s.bottom - MmY(7), s.left + shift + MmX(60), s.bottom - MmY(3), text,
@@ -316,7 +350,8 @@ public:
         dc_.SelectFont(previous);
     }
 
-    void ThreeLeads(RECT s, HrtReportLayout& layout) {
+    void ThreeLeads(RECT s, HrtReportLayout& layout)
+    {
         const int gain = 10;
         view_.gain = gain;
         Grid(s);
@@ -328,7 +363,8 @@ public:
             Calibration(s.left, layout.baselines[k - 1], gain, QLatin1String(names[k - 1]));
         }
         ScaleText(s, gain, 0);
-        for (int k = 1; k <= 3; ++k) Lead(s.left + MmX(5), layout.baselines[k - 1], k, gain, 25.0f);
+        for (int k = 1; k <= 3; ++k)
+            Lead(s.left + MmX(5), layout.baselines[k - 1], k, gain, 25.0f);
         view_.gain = 5;
         layout.leadColumns = 1;
         layout.leadsPerColumn = 3;
@@ -336,7 +372,8 @@ public:
         layout.pulseX[0] = s.left;
     }
 
-    void TwelveLeads(RECT s, HrtReportLayout& layout) {
+    void TwelveLeads(RECT s, HrtReportLayout& layout)
+    {
         const int gain = 5;
         Grid(s);
         const int column = (HrtReportWidth(s) - MmX(15)) / 2;
@@ -372,7 +409,8 @@ private:
 
 }  // namespace
 
-HrtReportLayout PrintHrtReport(DeviceContext& dc, RECT page, const HrtViewState& shown, const HrtReportInputs& inputs) {
+HrtReportLayout PrintHrtReport(DeviceContext& dc, RECT page, const HrtViewState& shown, const HrtReportInputs& inputs)
+{
     HrtReportLayout layout;
     // The printer's millimetres, rounded up.
     auto perMm = [](int dpi) { return std::max(1, (dpi * 10 + 253) / 254); };
@@ -405,4 +443,7 @@ HrtReportLayout PrintHrtReport(DeviceContext& dc, RECT page, const HrtViewState&
     return layout;
 }
 
-const HrtReportLayout& LastHrtReportLayout() { return HrtReportLastLayout(); }
+const HrtReportLayout& LastHrtReportLayout()
+{
+    return HrtReportLastLayout();
+}

@@ -8,10 +8,12 @@
 
 namespace {
 
-QString HrtEntryText(const char16_t* text) {
+QString HrtEntryText(const char16_t* text)
+{
     if (!text) return {};
     qsizetype length = 0;
-    while (text[length] != u'\0') ++length;
+    while (text[length] != u'\0')
+        ++length;
     return QString::fromUtf16(text, length);
 }
 
@@ -20,7 +22,8 @@ QString HrtEntryText(const char16_t* text) {
 CExportVelmoraHRTDlg::CExportVelmoraHRTDlg() = default;
 CExportVelmoraHRTDlg::~CExportVelmoraHRTDlg() = default;
 
-int CExportVelmoraHRTDlg::ShowDlg(const char16_t* recordPath, const char16_t* product, const char16_t* language) {
+int CExportVelmoraHRTDlg::ShowDlg(const char16_t* recordPath, const char16_t* product, const char16_t* language)
+{
     // A dialog needs the host's application object.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return -1;
     try {

@@ -19,51 +19,51 @@ namespace hrvdlg {
 
 class CTestHRVDlg : public platform::ui::HostDialog {
 public:
-  CTestHRVDlg();
-  ~CTestHRVDlg() override;
+    CTestHRVDlg();
+    ~CTestHRVDlg() override;
 
-  QString m_strPath;
-  QString m_strFeature;
-  QString m_strConclusion;
-  QString m_strProduct;
-  QString m_strLanguage;
-  int m_nReadResult = -1;    // 0 when the record was read
-  int m_nSelectedPanel = 0;  // 0 time domain, 1 frequency domain, 2 nonlinear
-  int m_nPaperSize = 9;
+    QString m_strPath;
+    QString m_strFeature;
+    QString m_strConclusion;
+    QString m_strProduct;
+    QString m_strLanguage;
+    int m_nReadResult = -1;    // 0 when the record was read
+    int m_nSelectedPanel = 0;  // 0 time domain, 1 frequency domain, 2 nonlinear
+    int m_nPaperSize = 9;
 
-  void OnInitDialog() override;
-  void OnSize(int sizeType) override;
-  bool OnClose() override;
+    void OnInitDialog() override;
+    void OnSize(int sizeType) override;
+    bool OnClose() override;
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-  void ReadTexts();
-  void LayOut();
-  void LoadButtonImage(int id, const char* file);
-  void SelectPanel(int panel);
-  void SetDetrending(int order);
-  void Diagnose();
-  void Print(bool atOnce);
-  HrvReportInputs ReportInputs() const;
+    void ReadTexts();
+    void LayOut();
+    void LoadButtonImage(int id, const char* file);
+    void SelectPanel(int panel);
+    void SetDetrending(int order);
+    void Diagnose();
+    void Print(bool atOnce);
+    HrvReportInputs ReportInputs() const;
 
-  // Each painted control gets a memory bitmap of its size drawn through `draw`.
-  template <class Draw>
-  void PaintControl(int id, unsigned long background, Draw draw);
-  void PaintPatientLine();
-  void PaintDetrendPanel();
-  void PaintRRPlot();
-  void PaintResultPanel();
-  void PaintAll();
+    // Each painted control gets a memory bitmap of its size drawn through `draw`.
+    template <class Draw>
+    void PaintControl(int id, unsigned long background, Draw draw);
+    void PaintPatientLine();
+    void PaintDetrendPanel();
+    void PaintRRPlot();
+    void PaintResultPanel();
+    void PaintAll();
 
-  HrvLanguage language_;
-  QHash<QString, QString> texts_;
-  QString hospitalName_;
-  QString signature_;
-  QString reportConclusion_;
-  std::unique_ptr<CHrvana> calc_;
-  int analysisRuns_ = 0;
+    HrvLanguage language_;
+    QHash<QString, QString> texts_;
+    QString hospitalName_;
+    QString signature_;
+    QString reportConclusion_;
+    std::unique_ptr<CHrvana> calc_;
+    int analysisRuns_ = 0;
 };
 
 }  // namespace hrvdlg

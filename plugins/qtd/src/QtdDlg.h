@@ -23,69 +23,69 @@ const plugin::PluginStartSpec& QtdStartSpec();
 
 class CDoctorAdviceDlg : public QDialog {
 public:
-  explicit CDoctorAdviceDlg(QWidget* parent);
-  QString m_strAdvice;
-  int RunModal();
+    explicit CDoctorAdviceDlg(QWidget* parent);
+    QString m_strAdvice;
+    int RunModal();
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class CQTdDlg : public QDialog {
 public:
-  CQTdDlg();
-  ~CQTdDlg() override;
+    CQTdDlg();
+    ~CQTdDlg() override;
 
-  QString m_strPath;
-  QString m_strProduct;
-  QString m_strLanguage;
+    QString m_strPath;
+    QString m_strProduct;
+    QString m_strLanguage;
 
-  // Start-up after the record was accepted: layout, texts, beat and QT detection.
-  void Initialise();
+    // Start-up after the record was accepted: layout, texts, beat and QT detection.
+    void Initialise();
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void LayOut();
-  void Detect();
-  void Redraw();
-  void DrawPlot();
-  void DrawPanel();
-  void DrawPatientLine();
-  void PublishState();
-  int PopupChoice(int id, const QStringList& items, int current);
-  void OnSpeed();
-  void OnGain();
-  void OnAdvice();
-  void CaliperOff();
-  void OnScrollAction(int action);
-  void Print(bool atOnce);
-  void SelectBeat(int j);
-  int CursorX(int sample) const;
-  int SampleAt(int x) const;
-  int HitCursor(QPoint at) const;
-  void PlotPress(QPoint at);
-  void PlotMove(QPoint at);
-  void PlotRelease();
+    void LayOut();
+    void Detect();
+    void Redraw();
+    void DrawPlot();
+    void DrawPanel();
+    void DrawPatientLine();
+    void PublishState();
+    int PopupChoice(int id, const QStringList& items, int current);
+    void OnSpeed();
+    void OnGain();
+    void OnAdvice();
+    void CaliperOff();
+    void OnScrollAction(int action);
+    void Print(bool atOnce);
+    void SelectBeat(int j);
+    int CursorX(int sample) const;
+    int SampleAt(int x) const;
+    int HitCursor(QPoint at) const;
+    void PlotPress(QPoint at);
+    void PlotMove(QPoint at);
+    void PlotRelease();
 
-  QWidget* root_ = nullptr;
-  QLabel* plot_ = nullptr;
-  QLabel* panel_ = nullptr;
-  QScrollBar* bar_ = nullptr;
-  QAbstractButton* measure_ = nullptr;
-  bool settingRange_ = false;
-  QtdPlotLayout plotLayout_;
+    QWidget* root_ = nullptr;
+    QLabel* plot_ = nullptr;
+    QLabel* panel_ = nullptr;
+    QScrollBar* bar_ = nullptr;
+    QAbstractButton* measure_ = nullptr;
+    bool settingRange_ = false;
+    QtdPlotLayout plotLayout_;
 
-  int caliperState_ = 0;
-  QPoint caliper_[2];
-  QString caliperText_;
-  int grabbed_ = 0;
-  int dragState_ = 0;
-  int cursorX_[kQtdCursors] = {};
-  int rr_ = 0;
+    int caliperState_ = 0;
+    QPoint caliper_[2];
+    QString caliperText_;
+    int grabbed_ = 0;
+    int dragState_ = 0;
+    int cursorX_[kQtdCursors] = {};
+    int rr_ = 0;
 };
 
 }  // namespace qtddlg

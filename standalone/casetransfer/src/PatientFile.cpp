@@ -13,15 +13,38 @@ namespace {
 
 // The fourteen strings of the case record, by their place in the record.
 enum PatientFileString {
-    kPfCaseId, kPfCase1, kPfPatient, kPfA1, kPfA2, kPfB1, kPfB2,
-    kPfDataPath, kPfRstPath, kPfRecord3, kPfCase5, kPfCase2, kPfCase3, kPfCase4,
+    kPfCaseId,
+    kPfCase1,
+    kPfPatient,
+    kPfA1,
+    kPfA2,
+    kPfB1,
+    kPfB2,
+    kPfDataPath,
+    kPfRstPath,
+    kPfRecord3,
+    kPfCase5,
+    kPfCase2,
+    kPfCase3,
+    kPfCase4,
 };
 
 // Header offset of each string's byte length (the sum of all follows at 84).
 constexpr std::array<std::pair<PatientFileString, std::size_t>, kPatientStringCount> kPfLengthSlots = {{
-    {kPfCaseId, 28}, {kPfCase2, 32}, {kPfCase3, 36}, {kPfCase4, 40}, {kPfCase1, 44}, {kPfPatient, 48},
-    {kPfA1, 52}, {kPfA2, 56}, {kPfB1, 60}, {kPfB2, 64}, {kPfDataPath, 68}, {kPfRstPath, 72},
-    {kPfRecord3, 76}, {kPfCase5, 80},
+    {kPfCaseId, 28},
+    {kPfCase2, 32},
+    {kPfCase3, 36},
+    {kPfCase4, 40},
+    {kPfCase1, 44},
+    {kPfPatient, 48},
+    {kPfA1, 52},
+    {kPfA2, 56},
+    {kPfB1, 60},
+    {kPfB2, 64},
+    {kPfDataPath, 68},
+    {kPfRstPath, 72},
+    {kPfRecord3, 76},
+    {kPfCase5, 80},
 }};
 constexpr std::size_t kPfLengthSumOffset = 84;
 
@@ -62,8 +85,14 @@ T PfGet(const char* block, std::size_t offset)
     return value;
 }
 
-constexpr uint32_t PfLow(int64_t time) { return static_cast<uint32_t>(static_cast<uint64_t>(time)); }
-constexpr uint32_t PfHigh(int64_t time) { return static_cast<uint32_t>(static_cast<uint64_t>(time) >> 32); }
+constexpr uint32_t PfLow(int64_t time)
+{
+    return static_cast<uint32_t>(static_cast<uint64_t>(time));
+}
+constexpr uint32_t PfHigh(int64_t time)
+{
+    return static_cast<uint32_t>(static_cast<uint64_t>(time) >> 32);
+}
 constexpr int64_t PfTime(uint32_t low, uint32_t high)
 {
     return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
@@ -131,8 +160,7 @@ bool BuildPatientFile(const SDiagnosisInfo& info, std::string& bytes)
     for (std::size_t i = 0; i < kPatientStringCount; ++i) {
         bool ok = false;
         texts[i] = platform::Utf8ToUtf16(PfString(info, static_cast<int>(i)), &ok);
-        if (!ok)
-            return false;
+        if (!ok) return false;
     }
     std::string out(kPatientHeaderBytes + kPatientBlockBytes, '\0');
     char* header = out.data();
@@ -160,8 +188,7 @@ bool BuildPatientFile(const SDiagnosisInfo& info, std::string& bytes)
 
 bool ParsePatientFile(std::string_view bytes, SDiagnosisInfo& info)
 {
-    if (bytes.size() < kPatientHeaderBytes + kPatientBlockBytes)
-        return false;
+    if (bytes.size() < kPatientHeaderBytes + kPatientBlockBytes) return false;
     const char* header = bytes.data();
     std::array<int32_t, kPatientStringCount> lengths{};
     for (const auto& [which, offset] : kPfLengthSlots)
@@ -171,8 +198,7 @@ bool ParsePatientFile(std::string_view bytes, SDiagnosisInfo& info)
     std::size_t at = kPatientHeaderBytes + kPatientBlockBytes;
     for (std::size_t i = 0; i < kPatientStringCount; ++i) {
         const int32_t length = lengths[i];
-        if (length < 0 || length % 2 != 0 || static_cast<std::size_t>(length) > bytes.size() - at)
-            return false;
+        if (length < 0 || length % 2 != 0 || static_cast<std::size_t>(length) > bytes.size() - at) return false;
         std::u16string text(static_cast<std::size_t>(length) / 2, u'\0');
         std::memcpy(text.data(), bytes.data() + at, static_cast<std::size_t>(length));
         at += static_cast<std::size_t>(length);
@@ -180,8 +206,7 @@ bool ParsePatientFile(std::string_view bytes, SDiagnosisInfo& info)
         text.resize(std::char_traits<char16_t>::length(text.c_str()));
         bool ok = false;
         PfString(read, static_cast<int>(i)) = platform::Utf16ToUtf8(text, &ok);
-        if (!ok)
-            return false;
+        if (!ok) return false;
     }
 
     const char* block = bytes.data() + kPatientHeaderBytes;

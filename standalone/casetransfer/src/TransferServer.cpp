@@ -42,7 +42,7 @@ constexpr std::size_t kServerMaxPathUnits = 259;
 
 struct ServerPeer {
     std::thread thread;
-    int fd = -1;               // guarded by the server's peer lock
+    int fd = -1;  // guarded by the server's peer lock
     std::atomic<bool> done{false};
 };
 
@@ -52,8 +52,7 @@ std::string ServerTimeStamp()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char text[32] = {};
-    if (!::localtime_r(&now, &local) || std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local) == 0)
-        return {};
+    if (!::localtime_r(&now, &local) || std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local) == 0) return {};
     return text;
 }
 
@@ -62,8 +61,7 @@ bool ServerReceiveExactly(int fd, char* to, std::size_t size)
 {
     while (size > 0) {
         std::size_t got = 0;
-        if (ReceiveSome(fd, to, size, kServerReceiveWaitMs, got) != ReceiveResult::kData)
-            return false;
+        if (ReceiveSome(fd, to, size, kServerReceiveWaitMs, got) != ReceiveResult::kData) return false;
         to += got;
         size -= got;
     }
@@ -72,20 +70,18 @@ bool ServerReceiveExactly(int fd, char* to, std::size_t size)
 
 // Links the finished temporary file to the first free name of base, base_2, base_3, ...; the
 // chosen path goes to `stored`. Never replaces an existing file.
-bool ServerPublish(const std::filesystem::path& temporary, const std::filesystem::path& folder,
-                   const std::string& base, std::filesystem::path& stored)
+bool ServerPublish(const std::filesystem::path& temporary, const std::filesystem::path& folder, const std::string& base,
+                   std::filesystem::path& stored)
 {
     for (int n = 1; n < 10000; ++n) {
         const std::filesystem::path target = folder / (n == 1 ? base : base + "_" + std::to_string(n));
         bool ok = false;
-        if (platform::Utf8ToUtf16(target.string(), &ok).size() > kServerMaxPathUnits || !ok)
-            return false;
+        if (platform::Utf8ToUtf16(target.string(), &ok).size() > kServerMaxPathUnits || !ok) return false;
         if (::link(temporary.c_str(), target.c_str()) == 0) {
             stored = target;
             return true;
         }
-        if (errno != EEXIST)
-            return false;
+        if (errno != EEXIST) return false;
     }
     return false;
 }
@@ -99,10 +95,8 @@ bool ServerReadHeader(int fd, CaseTransferHeader& header, const std::atomic<bool
     while (have < sizeof bytes) {
         std::size_t got = 0;
         const ReceiveResult result = ReceiveSome(fd, bytes + have, sizeof bytes - have, kServerReceiveWaitMs, got);
-        if (result == ReceiveResult::kTimeout && !stopping)
-            continue;
-        if (result != ReceiveResult::kData)
-            return false;
+        if (result == ReceiveResult::kTimeout && !stopping) continue;
+        if (result != ReceiveResult::kData) return false;
         have += got;
     }
     std::memcpy(&header, bytes, sizeof header);
@@ -113,40 +107,35 @@ void ServerPostReceived(const std::filesystem::path& stored, const CaseTransferH
                         const std::function<platform::WindowPoster()>& mainWindow)
 {
     const platform::WindowPoster post = mainWindow ? mainWindow() : platform::WindowPoster{};
-    if (!post)
-        return;
+    if (!post) return;
     auto message = std::make_unique<SReceivedFileMessage>();
     const std::u16string path = platform::Utf8ToUtf16(stored.string());
     std::memcpy(message->Path, path.data(), std::min(path.size(), kServerMaxPathUnits) * sizeof(char16_t));
     message->Record.Kind = header.Kind;
     std::memcpy(message->Record.CaseId, header.CaseId, sizeof header.CaseId);
     SReceivedFileMessage* raw = message.release();
-    post(kCaseTransferReceivedMessage, reinterpret_cast<uintptr_t>(raw->Path),
-         reinterpret_cast<intptr_t>(&raw->Record), &FreeReceivedFileMessage);
+    post(kCaseTransferReceivedMessage, reinterpret_cast<uintptr_t>(raw->Path), reinterpret_cast<intptr_t>(&raw->Record),
+         &FreeReceivedFileMessage);
 }
 
-bool ServerReceiveFile(int fd, const CaseTransferHeader& header, const std::string& folderName, std::vector<char>& buffer,
-                       const std::function<platform::WindowPoster()>& mainWindow)
+bool ServerReceiveFile(int fd, const CaseTransferHeader& header, const std::string& folderName,
+                       std::vector<char>& buffer, const std::function<platform::WindowPoster()>& mainWindow)
 {
     const std::filesystem::path folder = platform::DataFolder() / folderName;
     std::error_code error;
     std::filesystem::create_directory(folder, error);
-    if (!std::filesystem::is_directory(folder, error))
-        return false;
+    if (!std::filesystem::is_directory(folder, error)) return false;
     const long long space = platform::FreeSpace(folder);
-    if (space >= 0 && space < header.Length)
-        return false;
+    if (space >= 0 && space < header.Length) return false;
 
     const std::string base = ServerTimeStamp() + std::to_string(header.Kind);
     std::string pattern = (folder / ("." + base + ".XXXXXX")).string();
     UniqueFd file(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!file.Valid())
-        return false;
+    if (!file.Valid()) return false;
     const std::filesystem::path temporary = pattern;
     bool whole = true;
     std::size_t remaining = static_cast<std::size_t>(header.Length);
-    if (remaining > 0 && buffer.empty())
-        buffer.resize(kServerChunkBytes);
+    if (remaining > 0 && buffer.empty()) buffer.resize(kServerChunkBytes);
     while (whole && remaining > 0) {
         const std::size_t chunk = std::min(remaining, kServerChunkBytes);
         whole = ServerReceiveExactly(fd, buffer.data(), chunk) && platform::WriteAll(file.Get(), buffer.data(), chunk);
@@ -156,8 +145,7 @@ bool ServerReceiveFile(int fd, const CaseTransferHeader& header, const std::stri
     std::filesystem::path stored;
     whole = whole && ServerPublish(temporary, folder, base, stored);
     ::unlink(temporary.c_str());
-    if (whole)
-        ServerPostReceived(stored, header, mainWindow);
+    if (whole) ServerPostReceived(stored, header, mainWindow);
     return whole;
 }
 
@@ -169,19 +157,16 @@ void ServeTransferConnection(int fd, const std::function<platform::WindowPoster(
     std::vector<char> buffer;
     for (;;) {
         CaseTransferHeader header;
-        if (!ServerReadHeader(fd, header, stopping))
-            return;
+        if (!ServerReadHeader(fd, header, stopping)) return;
         std::string folderName;
-        if (header.Length < 0 || !TransferFolderName(header, folderName))
-            return;
-        if (!ServerReceiveFile(fd, header, folderName, buffer, mainWindow))
-            return;
+        if (header.Length < 0 || !TransferFolderName(header, folderName)) return;
+        if (!ServerReceiveFile(fd, header, folderName, buffer, mainWindow)) return;
     }
 }
 
 struct TransferServer::Impl {
     std::function<platform::WindowPoster()> mainWindow;
-    std::mutex startLock;       // Start and Stop
+    std::mutex startLock;  // Start and Stop
     int listenFd = -1;
     std::atomic<bool> stopping{false};
     std::thread acceptThread;
@@ -206,11 +191,9 @@ TransferServer::~TransferServer()
 bool TransferServer::Start(uint16_t port)
 {
     std::lock_guard lock(d->startLock);
-    if (d->listenFd != -1)
-        return false;
+    if (d->listenFd != -1) return false;
     UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd.Valid())
-        return false;
+    if (!fd.Valid()) return false;
     const int on = 1;
     ::setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
@@ -235,19 +218,16 @@ bool TransferServer::Start(uint16_t port)
 void TransferServer::Stop()
 {
     std::lock_guard lock(d->startLock);
-    if (d->listenFd == -1)
-        return;
+    if (d->listenFd == -1) return;
     d->stopping = true;
     ::shutdown(d->listenFd, SHUT_RDWR);
-    if (d->acceptThread.joinable())
-        d->acceptThread.join();
+    if (d->acceptThread.joinable()) d->acceptThread.join();
     ::close(d->listenFd);
     d->listenFd = -1;
     {
         std::lock_guard peerLock(d->peerLock);
         for (const auto& peer : d->peers) {
-            if (peer->fd >= 0)
-                ::shutdown(peer->fd, SHUT_RDWR);
+            if (peer->fd >= 0) ::shutdown(peer->fd, SHUT_RDWR);
         }
     }
     for (const auto& peer : d->peers)
@@ -266,13 +246,10 @@ void TransferServer::Impl::AcceptLoop()
         ReapFinishedPeers();
         pollfd p{listenFd, POLLIN, 0};
         const int ready = ::poll(&p, 1, kServerAcceptWaitMs);
-        if (stopping)
-            break;
-        if (ready <= 0 || !(p.revents & POLLIN))
-            continue;
+        if (stopping) break;
+        if (ready <= 0 || !(p.revents & POLLIN)) continue;
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
+        if (fd < 0) continue;
         auto peer = std::make_unique<ServerPeer>();
         peer->fd = fd;
         ServerPeer* raw = peer.get();

@@ -53,7 +53,7 @@ void FreeReceivedFileMessage(uintptr_t wParam)
 }
 
 struct CVelmoraSocketDemo::Impl {
-    std::mutex lock;                       // the fields below
+    std::mutex lock;  // the fields below
     std::string ip;
     platform::WindowPoster progressWnd;
     platform::WindowPoster mainWnd;
@@ -74,14 +74,12 @@ struct CVelmoraSocketDemo::Impl {
     }
     void Post(uint32_t message, uintptr_t wParam, intptr_t lParam)
     {
-        if (const platform::WindowPoster post = Progress())
-            post(message, wParam, lParam, nullptr);
+        if (const platform::WindowPoster post = Progress()) post(message, wParam, lParam, nullptr);
     }
     // A connection for one send; invalid without a progress window or a reachable peer.
     casetransfer::UniqueFd Connect()
     {
-        if (!Progress())
-            return {};
+        if (!Progress()) return {};
         return casetransfer::ConnectTo(Address(), kCaseTransferPort, kSendConnectTimeoutMs);
     }
     bool SendFile(int socket, const std::string& path, int32_t kind, const char (&caseId)[32]);
@@ -162,8 +160,7 @@ bool CVelmoraSocketDemo::Impl::SendFile(int socket, const std::string& path, int
     while (sent < length) {
         const std::size_t want = std::min(length - sent, kSendChunkBytes);
         const long long got = platform::ReadUpTo(file.Get(), buffer.data(), want);
-        if (got != static_cast<long long>(want) ||
-            casetransfer::SendAll(socket, buffer.data(), want) != want) {
+        if (got != static_cast<long long>(want) || casetransfer::SendAll(socket, buffer.data(), want) != want) {
             Post(kCaseTransferFailedMessage, 0, kind);
             return false;
         }
@@ -182,8 +179,7 @@ bool CVelmoraSocketDemo::Impl::SendFile(int socket, const std::string& path, int
 int CVelmoraSocketDemo::Impl::SendCase(CVelmoraSocketDemo& self, SDiagnosisInfo& info, int32_t secondKind)
 {
     casetransfer::UniqueFd socket = Connect();
-    if (!socket.Valid())
-        return kSendNoConnection;
+    if (!socket.Valid()) return kSendNoConnection;
     // The header carries the identifier in the legacy code page, NUL-terminated in 32 bytes; one
     // that does not convert or does not fit is refused rather than cut (a cut could end inside a
     // character and name another folder).
@@ -191,24 +187,20 @@ int CVelmoraSocketDemo::Impl::SendCase(CVelmoraSocketDemo& self, SDiagnosisInfo&
     bool converted = false;
     const std::string legacy = platform::Utf8ToLegacy(info.PatientNo, &converted);
     std::string patientFile;
-    if (!converted || legacy.empty() || legacy.size() > kSendMaxIdBytes ||
-        !self.CreatePatientFile(info, patientFile)) {
+    if (!converted || legacy.empty() || legacy.size() > kSendMaxIdBytes || !self.CreatePatientFile(info, patientFile)) {
         Post(kCaseTransferFailedMessage, 0, kCaseFilePatient);
         return kSendNotComplete;
     }
     std::memcpy(caseId, legacy.data(), legacy.size());
-    if (!SendFile(socket.Get(), patientFile, kCaseFilePatient, caseId))
-        return kSendNotComplete;
+    if (!SendFile(socket.Get(), patientFile, kCaseFilePatient, caseId)) return kSendNotComplete;
     std::this_thread::sleep_for(kSendPause);
     if (secondKind == kCaseFileResult)
         return SendFile(socket.Get(), info.Record.RstFilePath, kCaseFileResult, caseId) ? kSendDone : kSendNotComplete;
-    if (!SendFile(socket.Get(), info.Record.DataFilePath, kCaseFileData, caseId))
-        return kSendNotComplete;
+    if (!SendFile(socket.Get(), info.Record.DataFilePath, kCaseFileData, caseId)) return kSendNotComplete;
     if (info.Record.PaceSwitch != 0) {
         std::this_thread::sleep_for(kSendPause);
         const std::string pace = (SendFolderOf(info.Record.DataFilePath) / kPaceFileName).string();
-        if (!SendFile(socket.Get(), pace, kCaseFilePace, caseId))
-            return kSendNotComplete;
+        if (!SendFile(socket.Get(), pace, kCaseFilePace, caseId)) return kSendNotComplete;
     }
     return kSendDone;
 }
@@ -276,11 +268,9 @@ int CVelmoraSocketDemo::CreatePatientFile(SDiagnosisInfo& info, std::string& pat
 {
     const std::filesystem::path folder = SendFolderOf(info.Record.DataFilePath);
     std::string bytes;
-    if (folder.empty() || !casetransfer::BuildPatientFile(info, bytes))
-        return 0;
+    if (folder.empty() || !casetransfer::BuildPatientFile(info, bytes)) return 0;
     const std::filesystem::path target = folder / kPatientFileName;
-    if (!platform::WriteFileAtomically(target, bytes))
-        return 0;
+    if (!platform::WriteFileAtomically(target, bytes)) return 0;
     path = target.string();
     return 1;
 }
@@ -295,7 +285,6 @@ int CVelmoraSocketDemo::GetPatientInfo(const std::string& path, SDiagnosisInfo& 
         status.st_size > kMaxPatientFileBytes)
         return 0;
     std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    if (platform::ReadUpTo(file.Get(), bytes.data(), bytes.size()) != static_cast<long long>(bytes.size()))
-        return 0;
+    if (platform::ReadUpTo(file.Get(), bytes.data(), bytes.size()) != static_cast<long long>(bytes.size())) return 0;
     return casetransfer::ParsePatientFile(bytes, info) ? 1 : 0;
 }

@@ -22,14 +22,14 @@
 
 class VELMORADIAGNOSE_EXPORT CVelmoraDiagnoseDlg {
 public:
-  CVelmoraDiagnoseDlg();
-  virtual ~CVelmoraDiagnoseDlg();
+    CVelmoraDiagnoseDlg();
+    virtual ~CVelmoraDiagnoseDlg();
 
-  // Runs the dialog modally; 2 (cancel), the only way it ends.
-  int ShowDlg(QString feature, QString conclusion, QString product, QString language);
+    // Runs the dialog modally; 2 (cancel), the only way it ends.
+    int ShowDlg(QString feature, QString conclusion, QString product, QString language);
 
-  QString m_strFeature;
-  QString m_strConclusion;
+    QString m_strFeature;
+    QString m_strConclusion;
 };
 
 namespace diagnose {
@@ -42,7 +42,7 @@ VELMORADIAGNOSE_EXPORT std::map<int, QRect> ToolBarLayout(QSize client);
 
 // The message-box button texts of a language-table row.
 struct ButtonTexts {
-  QString yes, no, ok, cancel;
+    QString yes, no, ok, cancel;
 };
 // The row for `language` (matched without regard to case); `previous` for a name without a row
 // of its own. Rows: 0 Chinese, 1 English, 2 German, 3 Italian, 4 Polish, 5 Russian,

@@ -36,24 +36,24 @@
 
 class VELMORAECGWORD_EXPORT CVelmoraEcgWord {
 public:
-  CVelmoraEcgWord() = default;
-  CVelmoraEcgWord(const CVelmoraEcgWord&) {}
-  CVelmoraEcgWord& operator=(const CVelmoraEcgWord&) { return *this; }
-  virtual ~CVelmoraEcgWord();
+    CVelmoraEcgWord() = default;
+    CVelmoraEcgWord(const CVelmoraEcgWord&) {}
+    CVelmoraEcgWord& operator=(const CVelmoraEcgWord&) { return *this; }
+    virtual ~CVelmoraEcgWord();
 
-  // Writes the report to `path` (UTF-16) from `lines`, with `orientation` and `paperSize` in the
-  // codes above and the ECG picture file `picture` (PNG, JPEG, BMP or GIF) in row 4.
-  void GenerateECGReportWord(const std::u16string& path, const std::vector<std::u16string>& lines, int orientation,
-                             long paperSize, const std::u16string& picture);
+    // Writes the report to `path` (UTF-16) from `lines`, with `orientation` and `paperSize` in the
+    // codes above and the ECG picture file `picture` (PNG, JPEG, BMP or GIF) in row 4.
+    void GenerateECGReportWord(const std::u16string& path, const std::vector<std::u16string>& lines, int orientation,
+                               long paperSize, const std::u16string& picture);
 };
 
 // Results of the C entry.
-inline constexpr int32_t kEcgWordSaved = 0;         // the document is saved under the path
-inline constexpr int32_t kEcgWordTooFewLines = 1;   // fewer than 22 report lines
-inline constexpr int32_t kEcgWordBadPicture = 2;    // the ECG or the signature picture cannot be read
-inline constexpr int32_t kEcgWordWriteFailed = 3;   // the file could not be written
-inline constexpr int32_t kEcgWordBadArgument = 4;   // a null path, picture or line array
-inline constexpr int32_t kEcgWordFailed = 5;        // any other failure inside the library
+inline constexpr int32_t kEcgWordSaved = 0;        // the document is saved under the path
+inline constexpr int32_t kEcgWordTooFewLines = 1;  // fewer than 22 report lines
+inline constexpr int32_t kEcgWordBadPicture = 2;   // the ECG or the signature picture cannot be read
+inline constexpr int32_t kEcgWordWriteFailed = 3;  // the file could not be written
+inline constexpr int32_t kEcgWordBadArgument = 4;  // a null path, picture or line array
+inline constexpr int32_t kEcgWordFailed = 5;       // any other failure inside the library
 // Every result but kEcgWordSaved leaves nothing under the path.
 
 // The report operation for callers that load the library by name: zero-terminated UTF-16
@@ -61,8 +61,8 @@ inline constexpr int32_t kEcgWordFailed = 5;        // any other failure inside 
 // results above.
 extern "C" {
 VELMORAECGWORD_EXPORT int32_t GenerateECGReportWord(const char16_t* path, const char16_t* const* lines,
-                                                      int32_t lineCount, int32_t orientation, int32_t paperSize,
-                                                      const char16_t* picture);
+                                                    int32_t lineCount, int32_t orientation, int32_t paperSize,
+                                                    const char16_t* picture);
 }
 using GenerateECGReportWordFn = int32_t (*)(const char16_t* path, const char16_t* const* lines, int32_t lineCount,
                                             int32_t orientation, int32_t paperSize, const char16_t* picture);

@@ -15,12 +15,12 @@ namespace fcg {
 
 // What the page drew where, for the layout checks.
 struct FcgPageLayout {
-  RECT barcodeBox{};      // the box the barcode is drawn into
-  int barcodeModule = 0;  // pixels per module; 0 when no barcode was drawn
-  int barcodeHeight = 0;  // bar height in pixels
-  int barcodeWidth = 0;   // pixels covered by the symbol
-  RECT chartRegion{};     // what the header left for the charts
-  int chartsResult = 0;   // the impulse-response chart's result
+    RECT barcodeBox{};      // the box the barcode is drawn into
+    int barcodeModule = 0;  // pixels per module; 0 when no barcode was drawn
+    int barcodeHeight = 0;  // bar height in pixels
+    int barcodeWidth = 0;   // pixels covered by the symbol
+    RECT chartRegion{};     // what the header left for the charts
+    int chartsResult = 0;   // the impulse-response chart's result
 };
 
 // The page callback of the print host: copies the selected segment out of the record and draws

@@ -26,24 +26,24 @@ inline constexpr int kLeadII = 1;
 inline constexpr int kLeadV5 = 10;
 
 struct FcgState {
-  plugin::PluginState plugin;   // record, texts of FCGAnanlysis.ini, SystemSet.ini
-  QString libraryLanguage;      // SystemSet.ini [System] "Language": fonts and unit texts
-  int iiScale = 50;             // 25, 50 or 100
-  int v5Scale = 50;
-  float zoomFactor = 2.5f;
-  int segmentIndex = 0;         // 0 .. offered segments - 1; the report prints this one
-  int screenPx = 4;             // the screen's pixels per millimetre
-  int screenPy = 3;
-  int currentPx = 4;            // the screen charts' scale (enlarged while a chart is)
-  int currentPy = 3;
-  QPoint zoomPoint;             // the double-click that enlarged a chart, screen coordinates
-  int printerPx = 0;            // the last page's pixels per millimetre
-  int printerPy = 0;
-  QString reportConclusion;     // the conclusion as the report box prints it
-  std::vector<short> segmentII = std::vector<short>(kSegmentFrames);  // the dialog's segment
-  std::vector<short> segmentV5 = std::vector<short>(kSegmentFrames);
-  // The text of a key of FCGAnanlysis.ini (empty when missing).
-  QString Text(const char* key) const { return plugin.Text(key); }
+    plugin::PluginState plugin;  // record, texts of FCGAnanlysis.ini, SystemSet.ini
+    QString libraryLanguage;     // SystemSet.ini [System] "Language": fonts and unit texts
+    int iiScale = 50;            // 25, 50 or 100
+    int v5Scale = 50;
+    float zoomFactor = 2.5f;
+    int segmentIndex = 0;  // 0 .. offered segments - 1; the report prints this one
+    int screenPx = 4;      // the screen's pixels per millimetre
+    int screenPy = 3;
+    int currentPx = 4;  // the screen charts' scale (enlarged while a chart is)
+    int currentPy = 3;
+    QPoint zoomPoint;   // the double-click that enlarged a chart, screen coordinates
+    int printerPx = 0;  // the last page's pixels per millimetre
+    int printerPy = 0;
+    QString reportConclusion;                                           // the conclusion as the report box prints it
+    std::vector<short> segmentII = std::vector<short>(kSegmentFrames);  // the dialog's segment
+    std::vector<short> segmentV5 = std::vector<short>(kSegmentFrames);
+    // The text of a key of FCGAnanlysis.ini (empty when missing).
+    QString Text(const char* key) const { return plugin.Text(key); }
 };
 
 VELMORAFCG_EXPORT FcgState& TheFcgState();

@@ -15,13 +15,13 @@
 
 class VELMORAFCG_EXPORT CExportVelmoraFCGDlg {
 public:
-  CExportVelmoraFCGDlg();
-  virtual ~CExportVelmoraFCGDlg();
+    CExportVelmoraFCGDlg();
+    virtual ~CExportVelmoraFCGDlg();
 
-  // Runs the dialog modally on the record at `path`; `features` and `conclusion` are read and
-  // written back (also after a refusal). 1 when the close button ended it, 2 after a refusal.
-  int ShowDlg(const QString& path, QString& features, QString& conclusion, const QString& product,
-              const QString& language);
+    // Runs the dialog modally on the record at `path`; `features` and `conclusion` are read and
+    // written back (also after a refusal). 1 when the close button ended it, 2 after a refusal.
+    int ShowDlg(const QString& path, QString& features, QString& conclusion, const QString& product,
+                const QString& language);
 };
 
 namespace fcg {

@@ -31,37 +31,37 @@ inline constexpr int kEditDropDown = 2;
 
 class CListCtrlEx : public QTableWidget {
 public:
-  explicit CListCtrlEx(QWidget* parent = nullptr);
-  ~CListCtrlEx() override;
+    explicit CListCtrlEx(QWidget* parent = nullptr);
+    ~CListCtrlEx() override;
 
-  // Inserts a column before `index` (clamped to the column count) with its header, format,
-  // width in pixels and edit kind; `options` (kind 2: the drop-down items) is not owned and must
-  // outlive the column. The sub-item argument is accepted and not used. Returns the column's
-  // index, or -1 for a negative index.
-  int InsertColumn(int index, const QString& header, int format, int width, int editKind,
-                   const QStringList* options = nullptr, int subItem = -1);
-  int EditKind(int column) const;
+    // Inserts a column before `index` (clamped to the column count) with its header, format,
+    // width in pixels and edit kind; `options` (kind 2: the drop-down items) is not owned and must
+    // outlive the column. The sub-item argument is accepted and not used. Returns the column's
+    // index, or -1 for a negative index.
+    int InsertColumn(int index, const QString& header, int format, int width, int editKind,
+                     const QStringList* options = nullptr, int subItem = -1);
+    int EditKind(int column) const;
 
-  // Opens the editor of the column's kind over cell (row, column); nothing for kind 0, a missing
-  // cell or a column of 4 pixels or less. Returns the editor (null when none opened).
-  QWidget* EditCell(int row, int column);
-  // The open editor; null when none.
-  QWidget* Editor() const { return editor_; }
+    // Opens the editor of the column's kind over cell (row, column); nothing for kind 0, a missing
+    // cell or a column of 4 pixels or less. Returns the editor (null when none opened).
+    QWidget* EditCell(int row, int column);
+    // The open editor; null when none.
+    QWidget* Editor() const { return editor_; }
 
 protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
-  friend class ListCellEditor;
-  struct Column {
-    int editKind = plugin::kEditNone;
-    int format = plugin::kColumnLeft;
-    const QStringList* options = nullptr;
-  };
-  // Ends the open edit: the cell takes `text` unless the edit was cancelled; the parent hears of
-  // a change.
-  void EndEdit(int row, int column, const QString& startText, const QString& text, bool cancelled);
-  std::vector<Column> columns_;
-  QPointer<QWidget> editor_;
+    friend class ListCellEditor;
+    struct Column {
+        int editKind = plugin::kEditNone;
+        int format = plugin::kColumnLeft;
+        const QStringList* options = nullptr;
+    };
+    // Ends the open edit: the cell takes `text` unless the edit was cancelled; the parent hears of
+    // a change.
+    void EndEdit(int row, int column, const QString& startText, const QString& text, bool cancelled);
+    std::vector<Column> columns_;
+    QPointer<QWidget> editor_;
 };

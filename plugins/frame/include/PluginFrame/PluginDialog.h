@@ -29,33 +29,33 @@ inline constexpr int kDialogCancelled = 2;
 
 // What a plug-in's start-up reads.
 struct PluginStartSpec {
-  QString iniName;                 // the plug-in's text ini file, e.g. "HFECGAnanlysis.ini"
-  std::vector<const char*> keys;   // its text keys, in order
-  const char* titleKey = "Cstring_WindowTitle";
-  const char* okKey = "Cstring_OK";
-  const char* noFileKey = "Cstring_NoFile";
-  const char* notSupportKey = "Cstring_NotSupport";
-  unsigned icon = 0x40;            // information; the HRV plug-in uses the exclamation icon
-  // A file the reader refused (cut short, frame count out of range) shows the missing-file
-  // text instead of the unsupported-recording text.
-  bool refusedReadIsNoFile = false;
-  // A further test of a record that was read with the standard lead set; false refuses it with
-  // the unsupported-recording text. None: every such record is taken.
-  std::function<bool(const ECGRECORD&)> recordUsable;
+    QString iniName;                // the plug-in's text ini file, e.g. "HFECGAnanlysis.ini"
+    std::vector<const char*> keys;  // its text keys, in order
+    const char* titleKey = "Cstring_WindowTitle";
+    const char* okKey = "Cstring_OK";
+    const char* noFileKey = "Cstring_NoFile";
+    const char* notSupportKey = "Cstring_NotSupport";
+    unsigned icon = 0x40;  // information; the HRV plug-in uses the exclamation icon
+    // A file the reader refused (cut short, frame count out of range) shows the missing-file
+    // text instead of the unsupported-recording text.
+    bool refusedReadIsNoFile = false;
+    // A further test of a record that was read with the standard lead set; false refuses it with
+    // the unsupported-recording text. None: every such record is taken.
+    std::function<bool(const ECGRECORD&)> recordUsable;
 };
 
 // The library-wide state of a plug-in.
 struct PluginState {
-  PluginState();
-  std::unique_ptr<ECGRECORD> record;  // all zero until a recording is read
-  bool recordLoaded = false;
-  QString language;
-  std::optional<std::filesystem::path> folder;
-  SystemSettings settings;
-  std::vector<const char*> keys;
-  QStringList texts;
-  // The text of `key` (empty for a key the plug-in does not read).
-  QString Text(const char* key) const;
+    PluginState();
+    std::unique_ptr<ECGRECORD> record;  // all zero until a recording is read
+    bool recordLoaded = false;
+    QString language;
+    std::optional<std::filesystem::path> folder;
+    SystemSettings settings;
+    std::vector<const char*> keys;
+    QStringList texts;
+    // The text of `key` (empty for a key the plug-in does not read).
+    QString Text(const char* key) const;
 };
 
 // Steps 1 and 2 of the start-up: texts and settings, then the recording at `path`. True when

@@ -25,11 +25,11 @@ QStringList ReadTexts(const std::optional<std::filesystem::path>& folder, const 
 
 // SystemSet.ini [System] of the product folder.
 struct SystemSettings {
-  QString signature;      // "Signature", default empty
-  QString hospitalName;   // "HospitalName", default empty
-  int paperCode = 9;      // "ECGPrintPaper", default 9 (A4)
-  QString language;       // "Language", default empty: the system's language name (the FCG plug-in's
-                          // fonts and unit texts follow it rather than its entry's language)
+    QString signature;     // "Signature", default empty
+    QString hospitalName;  // "HospitalName", default empty
+    int paperCode = 9;     // "ECGPrintPaper", default 9 (A4)
+    QString language;      // "Language", default empty: the system's language name (the FCG plug-in's
+                           // fonts and unit texts follow it rather than its entry's language)
 };
 SystemSettings ReadSystemSettings(const std::optional<std::filesystem::path>& folder);
 
@@ -61,13 +61,13 @@ QFont PluginFont(const QString& language, int height, bool bold);
 bool IsPrinting();
 class PrintJobScope {
 public:
-  PrintJobScope();
-  ~PrintJobScope();
-  PrintJobScope(const PrintJobScope&) = delete;
-  PrintJobScope& operator=(const PrintJobScope&) = delete;
+    PrintJobScope();
+    ~PrintJobScope();
+    PrintJobScope(const PrintJobScope&) = delete;
+    PrintJobScope& operator=(const PrintJobScope&) = delete;
 
 private:
-  bool previous_;
+    bool previous_;
 };
 
 }  // namespace plugin

@@ -20,7 +20,7 @@ RECT PrintRecordBarcode(platform::ui::DeviceContext& dc, const ECGRECORD* record
 
 // The labels of the patient box, each printed as "<label>:<value>".
 struct PatientBoxLabels {
-  QString name, sex, male, female, age, hospitalNum, clinicNum, section, bedNum;
+    QString name, sex, male, female, age, hospitalNum, clinicNum, section, bedNum;
 };
 
 // The patient box over `box`: its frame, then name, sex and age in an eleventh of the width

@@ -25,8 +25,9 @@ QString SexText(uint8_t sex, const QString& male, const QString& female);
 // A text field of the record (system code page, zero-terminated within its field or filling it).
 QString RecordText(const char* field, std::size_t size);
 template <std::size_t N>
-QString RecordText(const char (&field)[N]) {
-  return RecordText(field, N);
+QString RecordText(const char (&field)[N])
+{
+    return RecordText(field, N);
 }
 
 // "<label>:<value>".
@@ -35,7 +36,7 @@ QString LabelLine(const QString& label, const QString& value);
 // The patient line of a plug-in dialog: record number, name, sex and age lines joined by five
 // spaces; labels are the texts RecordNum, Name, Sex, Age, Male and Female.
 struct PatientLabels {
-  QString recordNum, name, sex, age, male, female;
+    QString recordNum, name, sex, age, male, female;
 };
 QString PatientLine(const ECGRECORD& record, const PatientLabels& labels);
 

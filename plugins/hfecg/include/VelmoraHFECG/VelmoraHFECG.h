@@ -16,14 +16,14 @@
 
 class VELMORAHFECG_EXPORT CExportVelmoraHFECGDlg {
 public:
-  CExportVelmoraHFECGDlg();
-  virtual ~CExportVelmoraHFECGDlg();
+    CExportVelmoraHFECGDlg();
+    virtual ~CExportVelmoraHFECGDlg();
 
-  // Runs the dialog modally on the record at `path`; `feature` and `conclusion` are read and
-  // written back. 1 when the dialog was closed by its close button; 2 when the record was
-  // refused (after its message).
-  int ShowDlg(const QString& path, QString& feature, QString& conclusion, const QString& product,
-              const QString& language);
+    // Runs the dialog modally on the record at `path`; `feature` and `conclusion` are read and
+    // written back. 1 when the dialog was closed by its close button; 2 when the record was
+    // refused (after its message).
+    int ShowDlg(const QString& path, QString& feature, QString& conclusion, const QString& product,
+                const QString& language);
 };
 
 namespace hfecgdlg {

@@ -24,11 +24,11 @@ struct HrtReportLayout {
     QString title;
     RECT tachogram{};  // the tachogram rectangle T
     RECT results{};
-    RECT strips{};         // the lead rectangle S
-    int leadColumns = 0;   // 2 in single mode, 1 in mean mode
+    RECT strips{};        // the lead rectangle S
+    int leadColumns = 0;  // 2 in single mode, 1 in mean mode
     int leadsPerColumn = 0;
-    int pulseHeight = 0;   // the calibration pulse in pixels
-    int pulseX[2] = {};    // the left edge of each column's pulses
+    int pulseHeight = 0;    // the calibration pulse in pixels
+    int pulseX[2] = {};     // the left edge of each column's pulses
     int baselines[6] = {};  // the rows' baselines (the same in both columns)
 };
 

@@ -13,40 +13,40 @@
 
 // The texts of "HRTAnanlysis.ini", by their place in the table.
 enum HrtTextId : int {
-    kHrtTextOk = 0,             // IDOK: the OK button of the refusal message
-    kHrtTextNoFile,             // Cstring_NoFile
-    kHrtTextNotSupport,         // Cstring_NotSupport
-    kHrtTextWindowTitle,        // Cstring_WindowTitle
-    kHrtTextYes,                // Cstring_ComboBoxYes
-    kHrtTextNo,                 // Cstring_ComboBoxNo
-    kHrtTextMean,               // CString_Mean
-    kHrtTextMax,                // CString_Max
-    kHrtTextMin,                // CString_Min
-    kHrtTextResult,             // Cstring_HRTResult
-    kHrtTextRiskIndex,          // Cstring_RiskIndex
-    kHrtTextAvgHR,              // Cstring_AvgHR
-    kHrtTextInfarction,         // Cstring_MyocardialInfarction
-    kHrtTextLvef,               // Cstring_LVEF
-    kHrtTextReport,             // Cstring_HRTReport
-    kHrtTextName,               // Cstring_Name
-    kHrtTextSex,                // Cstring_Sex
-    kHrtTextMale,               // Cstring_Male
-    kHrtTextFemale,             // Cstring_Female
-    kHrtTextAge,                // Cstring_Age
-    kHrtTextRecordNum,          // Cstring_RecordNum
-    kHrtTextCheckTime,          // Cstring_CheckTime
-    kHrtTextHospitalNum,        // Cstring_HospitalNum
-    kHrtTextClinicalNum,        // Cstring_ClinicalNum
-    kHrtTextApplySection,       // Cstring_ApplySection
-    kHrtTextBedNum,             // Cstring_BedNum
-    kHrtTextPrintTime,          // Cstring_PrintTime
-    kHrtTextNote,               // Cstring_Note
-    kHrtTextRRInterval,         // Cstring_RRInterval
-    kHrtTextRRSeriesNumber,     // Cstring_RRIntervalSeriesNumber
-    kHrtTextSingleMode,         // Cstring_SingleMode
-    kHrtTextMeanMode,           // Cstring_MeanMode
-    kHrtTextPrintView,          // Cstring_PrintView
-    kHrtTextPrint,              // Cstring_Print
+    kHrtTextOk = 0,          // IDOK: the OK button of the refusal message
+    kHrtTextNoFile,          // Cstring_NoFile
+    kHrtTextNotSupport,      // Cstring_NotSupport
+    kHrtTextWindowTitle,     // Cstring_WindowTitle
+    kHrtTextYes,             // Cstring_ComboBoxYes
+    kHrtTextNo,              // Cstring_ComboBoxNo
+    kHrtTextMean,            // CString_Mean
+    kHrtTextMax,             // CString_Max
+    kHrtTextMin,             // CString_Min
+    kHrtTextResult,          // Cstring_HRTResult
+    kHrtTextRiskIndex,       // Cstring_RiskIndex
+    kHrtTextAvgHR,           // Cstring_AvgHR
+    kHrtTextInfarction,      // Cstring_MyocardialInfarction
+    kHrtTextLvef,            // Cstring_LVEF
+    kHrtTextReport,          // Cstring_HRTReport
+    kHrtTextName,            // Cstring_Name
+    kHrtTextSex,             // Cstring_Sex
+    kHrtTextMale,            // Cstring_Male
+    kHrtTextFemale,          // Cstring_Female
+    kHrtTextAge,             // Cstring_Age
+    kHrtTextRecordNum,       // Cstring_RecordNum
+    kHrtTextCheckTime,       // Cstring_CheckTime
+    kHrtTextHospitalNum,     // Cstring_HospitalNum
+    kHrtTextClinicalNum,     // Cstring_ClinicalNum
+    kHrtTextApplySection,    // Cstring_ApplySection
+    kHrtTextBedNum,          // Cstring_BedNum
+    kHrtTextPrintTime,       // Cstring_PrintTime
+    kHrtTextNote,            // Cstring_Note
+    kHrtTextRRInterval,      // Cstring_RRInterval
+    kHrtTextRRSeriesNumber,  // Cstring_RRIntervalSeriesNumber
+    kHrtTextSingleMode,      // Cstring_SingleMode
+    kHrtTextMeanMode,        // Cstring_MeanMode
+    kHrtTextPrintView,       // Cstring_PrintView
+    kHrtTextPrint,           // Cstring_Print
     kHrtTextCount
 };
 
@@ -104,7 +104,7 @@ public:
     static QString FormatClinicalNumber(const ECGRECORD& record);
     static QString FormatApplySection(const ECGRECORD& record);
     static QString FormatBedNumber(const ECGRECORD& record);
-    static QString FormatPrintTime();                         // the local time now
+    static QString FormatPrintTime();  // the local time now
 
     // "2016-08-18" of year << 16 | month << 8 | day.
     static QString FormatDate(uint32_t packed);

@@ -10,9 +10,9 @@
 // The language the workstation names: `index` picks fonts and unit words (5 Russian), `section`
 // is the HrvSet.ini section the texts come from, `labelRow` the row of the chart word tables.
 struct HrvLanguage {
-  int index = 0;
-  QString section = QStringLiteral("Chinese");
-  int labelRow = 0;
+    int index = 0;
+    QString section = QStringLiteral("Chinese");
+    int labelRow = 0;
 };
 
 // Names are matched without regard to case; the section keeps the caller's spelling. The
@@ -21,15 +21,15 @@ struct HrvLanguage {
 VELMORAHRV_EXPORT HrvLanguage SelectHrvLanguage(const QString& name);
 
 struct HrvWords {
-  QString mean;       // "%s NN" and "%s %s"
-  QString heartRate;
-  QString freqTitle;  // the spectra's x axis title
-  QString ms;
-  QString hz;
-  QString minute;
-  QString count;
-  QString timeTitle;
-  QString stdhr;
+    QString mean;  // "%s NN" and "%s %s"
+    QString heartRate;
+    QString freqTitle;  // the spectra's x axis title
+    QString ms;
+    QString hz;
+    QString minute;
+    QString count;
+    QString timeTitle;
+    QString stdhr;
 };
 VELMORAHRV_EXPORT HrvWords HrvWordsFor(const HrvLanguage& language);
 
@@ -39,8 +39,8 @@ VELMORAHRV_EXPORT QString DetrendName(int order);
 // An axis range in whole units. The range is never empty: a constant series gets one step above
 // its lower end.
 struct HrvAxis {
-  int low = 0;
-  int high = 0;
+    int low = 0;
+    int high = 0;
 };
 // Lower and upper multiples of `step` around the values (RR plot: step 100 ms; histograms: 100 ms
 // or 5 beats/min over their first `count` edges).

@@ -16,25 +16,24 @@
 
 #include <cstdint>
 
-
 // Everything one analysis produces. The plug-in keeps one per process (TheHrvState), shared by
 // its windows, like the libraries it calls.
 struct VELMORAHRV_EXPORT HrvAnalysisState {
-  int rrCount = 0;                         // n from the beat detection
-  int16_t rr[hrvrec::kRrCapacity] = {};    // the RR series in ms (first rrCount entries)
-  float freqAxis[257] = {};                // i / 512 Hz
-  float welchPsd[257] = {};                // ms^2/Hz
-  float arPsd[257] = {};                   // ms^2/Hz
-  int trend[hrvrec::kMaxIntervals] = {};   // trend of the 4 Hz resampled series, whole ms
-  int trendCount = 0;                      // valid trend values; 0 for order 0
-  int16_t poincareX[hrvrec::kPoincareCapacity] = {};  // RR[0], RR[2], ...
-  int16_t poincareY[hrvrec::kPoincareCapacity] = {};  // RR[1], RR[3], ...
-  int poincareCount = 0;                   // pairs, n / 2
-  HRV_parameter params{};
-  int detrendOrder = 0;                    // 0 none, 1 to 3 polynomial order
-  HIST_para hist{};
-  DFA_para dfa{};
-  QString lengthText;                      // "%02d:%02d:%02d" of the series' total duration
+    int rrCount = 0;                                    // n from the beat detection
+    int16_t rr[hrvrec::kRrCapacity] = {};               // the RR series in ms (first rrCount entries)
+    float freqAxis[257] = {};                           // i / 512 Hz
+    float welchPsd[257] = {};                           // ms^2/Hz
+    float arPsd[257] = {};                              // ms^2/Hz
+    int trend[hrvrec::kMaxIntervals] = {};              // trend of the 4 Hz resampled series, whole ms
+    int trendCount = 0;                                 // valid trend values; 0 for order 0
+    int16_t poincareX[hrvrec::kPoincareCapacity] = {};  // RR[0], RR[2], ...
+    int16_t poincareY[hrvrec::kPoincareCapacity] = {};  // RR[1], RR[3], ...
+    int poincareCount = 0;                              // pairs, n / 2
+    HRV_parameter params{};
+    int detrendOrder = 0;  // 0 none, 1 to 3 polynomial order
+    HIST_para hist{};
+    DFA_para dfa{};
+    QString lengthText;  // "%02d:%02d:%02d" of the series' total duration
 };
 
 // The process-wide state the dialog, charts and report share.

@@ -17,27 +17,27 @@
 
 // What the page shows besides the analysis state.
 struct HrvReportInputs {
-  const unsigned char* record = nullptr;  // the HRV data record (patient fields)
-  const HrvAnalysisState* state = nullptr;
-  HrvLanguage language;
-  QHash<QString, QString> texts;          // HrvSet.ini by key
-  QString hospitalName;                   // SystemSet.ini
-  QString signature;                      // SystemSet.ini
-  QString conclusion;                     // printed as it stands, line breaks kept
-  QDateTime printTime;                    // the footer's time (now when not valid)
+    const unsigned char* record = nullptr;  // the HRV data record (patient fields)
+    const HrvAnalysisState* state = nullptr;
+    HrvLanguage language;
+    QHash<QString, QString> texts;  // HrvSet.ini by key
+    QString hospitalName;           // SystemSet.ini
+    QString signature;              // SystemSet.ini
+    QString conclusion;             // printed as it stands, line breaks kept
+    QDateTime printTime;            // the footer's time (now when not valid)
 };
 
 // The heights the page's parts used, for the layout checks.
 struct HrvReportLayout {
-  int barcodeWidth = 0;
-  int barcodeHeight = 0;
-  int titleHeight = 0;
-  int tableHeight = 0;
-  int footerHeight = 0;
-  int conclusionHeight = 0;
-  int sectionHeight = 0;
-  RECT sections[4] = {};  // RR plots, time domain, frequency domain, nonlinear
-  QString title;          // the title as drawn ("\r\n" where it was split)
+    int barcodeWidth = 0;
+    int barcodeHeight = 0;
+    int titleHeight = 0;
+    int tableHeight = 0;
+    int footerHeight = 0;
+    int conclusionHeight = 0;
+    int sectionHeight = 0;
+    RECT sections[4] = {};  // RR plots, time domain, frequency domain, nonlinear
+    QString title;          // the title as drawn ("\r\n" where it was split)
 };
 
 // Draws the page into `page` (device pixels of `dc`). Fonts: Arial of 16 points bold, 10 and

@@ -15,14 +15,14 @@
 
 class VELMORAHRV_EXPORT CExportHRVDlg {
 public:
-  CExportHRVDlg();
-  virtual ~CExportHRVDlg();
+    CExportHRVDlg();
+    virtual ~CExportHRVDlg();
 
-  // Runs the main dialog modally on the record at `path`; `feature` and `conclusion` are read
-  // and written back. Returns 2 (cancel): the close button is the only way out, and a record
-  // that cannot be read or analysed ends the dialog the same way after its message.
-  int ShowDlg(const QString& path, QString& feature, QString& conclusion, const QString& product,
-              const QString& language);
+    // Runs the main dialog modally on the record at `path`; `feature` and `conclusion` are read
+    // and written back. Returns 2 (cancel): the close button is the only way out, and a record
+    // that cannot be read or analysed ends the dialog the same way after its message.
+    int ShowDlg(const QString& path, QString& feature, QString& conclusion, const QString& product,
+                const QString& language);
 };
 
 namespace hrvdlg {

@@ -19,55 +19,55 @@ inline constexpr int kQtdCursors = 1 + kEcgRecordLeads;
 // The thirteen values of the results panel (milliseconds unless marked) and the lead names of
 // QTmax and QTmin.
 struct QtdResults {
-  int rr = 0;
-  int qtMax = 0;
-  int qtMin = 0;
-  QString qtMaxLead;
-  QString qtMinLead;
-  int qtd = 0;
-  int qtcMax = 0;
-  int qtcMin = 0;
-  int qtcd = 0;
-  int qtdr = 0;   // per cent
-  int adQtd = 0;
-  int sdQt = 0;
-  int cQtd = 0;   // per cent
-  int sdQtc = 0;
-  int cQtcd = 0;  // per cent
+    int rr = 0;
+    int qtMax = 0;
+    int qtMin = 0;
+    QString qtMaxLead;
+    QString qtMinLead;
+    int qtd = 0;
+    int qtcMax = 0;
+    int qtcMin = 0;
+    int qtcd = 0;
+    int qtdr = 0;  // per cent
+    int adQtd = 0;
+    int sdQt = 0;
+    int cQtd = 0;  // per cent
+    int sdQtc = 0;
+    int cQtcd = 0;  // per cent
 };
 
 // Where a cursor crosses a lead's trace (y range in plot pixels), found while drawing.
 struct CrossingZone {
-  bool set = false;
-  int top = 0;
-  int bottom = 0;
+    bool set = false;
+    int top = 0;
+    int bottom = 0;
 };
 
 struct QtdView {
-  int gain = 10;          // mm/mV: 5, 10 or 20
-  float speed = 25.0f;    // mm/s: 12.5, 25 or 50
-  int scrollPos = 0;      // scroll units
-  int scrollUnit = 100;   // samples per scroll unit
-  int selectedBeat = 1;   // index into the R list; -1 when no beat is selected
-  int selectedR = 0;
-  int liveOnset = 0;
-  int onset = 0;          // committed
-  std::array<int, kEcgRecordLeads> liveEnd{};
-  std::array<int, kEcgRecordLeads> end{};  // committed
-  int dragFirst = 0;      // the drag window (samples)
-  int dragLast = 0;
-  std::array<std::array<CrossingZone, kEcgRecordLeads>, kQtdCursors> zones{};
-  int px = 4;             // screen pixels per millimetre, across and down
-  int py = 4;
-  int shownSamples = 0;   // samples drawn per lead
-  std::array<int, kQtdListCapacity> r{};
-  int rCount = 0;
-  std::array<int, kQtdListCapacity> onsets{};
-  int onsetCount = 0;
-  std::array<int, kQtdListCapacity> ends{};
-  int endCount = 0;
-  QtdResults results;
-  QString advice;         // kept from one dialog to the next
+    int gain = 10;         // mm/mV: 5, 10 or 20
+    float speed = 25.0f;   // mm/s: 12.5, 25 or 50
+    int scrollPos = 0;     // scroll units
+    int scrollUnit = 100;  // samples per scroll unit
+    int selectedBeat = 1;  // index into the R list; -1 when no beat is selected
+    int selectedR = 0;
+    int liveOnset = 0;
+    int onset = 0;  // committed
+    std::array<int, kEcgRecordLeads> liveEnd{};
+    std::array<int, kEcgRecordLeads> end{};  // committed
+    int dragFirst = 0;                       // the drag window (samples)
+    int dragLast = 0;
+    std::array<std::array<CrossingZone, kEcgRecordLeads>, kQtdCursors> zones{};
+    int px = 4;  // screen pixels per millimetre, across and down
+    int py = 4;
+    int shownSamples = 0;  // samples drawn per lead
+    std::array<int, kQtdListCapacity> r{};
+    int rCount = 0;
+    std::array<int, kQtdListCapacity> onsets{};
+    int onsetCount = 0;
+    std::array<int, kQtdListCapacity> ends{};
+    int endCount = 0;
+    QtdResults results;
+    QString advice;  // kept from one dialog to the next
 };
 
 VELMORAQTD_EXPORT QtdView& TheQtdView();
@@ -100,9 +100,9 @@ VELMORAQTD_EXPORT int PickBeat(const int* r, int count, int sample, int rate);
 // The three caliper lines between two points (plot pixels): time, amplitude and heart rate.
 // Without horizontal extent there is no heart rate and the text has two lines.
 struct CaliperLabels {
-  QString time;
-  QString amplitude;
-  QString heartRate;
+    QString time;
+    QString amplitude;
+    QString heartRate;
 };
 VELMORAQTD_EXPORT QString CaliperText(int x1, int y1, int x2, int y2, int px, int py, double speed, int gain,
                                       const CaliperLabels& labels, const QString& language);

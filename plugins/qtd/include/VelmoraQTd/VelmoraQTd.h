@@ -15,11 +15,11 @@
 
 class VELMORAQTD_EXPORT CExportVelmoraQTdDlg {
 public:
-  CExportVelmoraQTdDlg();
-  virtual ~CExportVelmoraQTdDlg();
-  // Runs the dialog modally on the record at `path`. 1 when closed by its close button; 2 when
-  // the record was refused (after its message).
-  int ShowDlg(const QString& path, const QString& product, const QString& language);
+    CExportVelmoraQTdDlg();
+    virtual ~CExportVelmoraQTdDlg();
+    // Runs the dialog modally on the record at `path`. 1 when closed by its close button; 2 when
+    // the record was refused (after its message).
+    int ShowDlg(const QString& path, const QString& product, const QString& language);
 };
 
 namespace qtddlg {

@@ -29,39 +29,39 @@ inline constexpr int kVcgPlayIdle = 4;
 
 class VELMORAVCGEX_EXPORT CDiaParam : public platform::ui::HostDialog {
 public:
-  explicit CDiaParam(QWidget* parent = nullptr);
-  ~CDiaParam() override;
+    explicit CDiaParam(QWidget* parent = nullptr);
+    ~CDiaParam() override;
 
-  // Builds the pane (layout 4001) as a child of `parent`; false when the layout is missing.
-  bool Create(QWidget* parent);
-  void OnInitDialog() override;
-  bool OnClose() override;
+    // Builds the pane (layout 4001) as a child of `parent`; false when the layout is missing.
+    bool Create(QWidget* parent);
+    void OnInitDialog() override;
+    bool OnClose() override;
 
-  // Fields from the controls (true) or controls from the fields (false).
-  void UpdateData(bool fromControls);
-  // Enables the four play buttons from the playback state (the timer's work).
-  void UpdateButtons();
+    // Fields from the controls (true) or controls from the fields (false).
+    void UpdateData(bool fromControls);
+    // Enables the four play buttons from the playback state (the timer's work).
+    void UpdateButtons();
 
-  int32_t m_nView = 0;
-  int32_t m_nLoops = 0;
-  int32_t m_nMode = 0;
-  int32_t m_nGainIndex = 0;
-  int32_t m_nSpeedIndex = 2;
-  int* m_pPlayState = nullptr;
+    int32_t m_nView = 0;
+    int32_t m_nLoops = 0;
+    int32_t m_nMode = 0;
+    int32_t m_nGainIndex = 0;
+    int32_t m_nSpeedIndex = 2;
+    int* m_pPlayState = nullptr;
 
-  static const double kSpeeds[5];
-  static const int kGains[5];
+    static const double kSpeeds[5];
+    static const int kGains[5];
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-  void Send(uint32_t message, uintptr_t wParam);
-  void OnMode();
-  void OnPlay();
-  void OnPause();
-  void OnStop();
-  void OnLast();
+    void Send(uint32_t message, uintptr_t wParam);
+    void OnMode();
+    void OnPlay();
+    void OnPause();
+    void OnStop();
+    void OnLast();
 
-  QTimer buttonTimer_;
+    QTimer buttonTimer_;
 };

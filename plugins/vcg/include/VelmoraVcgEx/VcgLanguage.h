@@ -20,37 +20,37 @@ inline constexpr int kVcgLastTextId = 11127;
 
 class VELMORAVCGEX_EXPORT CLanguage {
 public:
-  static CLanguage& GetInstance();
+    static CLanguage& GetInstance();
 
-  // Makes the texts of a workstation language index current: 0 the built-in Chinese texts;
-  // 1, 2, 4, 6, 7, 8, 9 the plug-in's document of that language (Chinese texts when it is
-  // missing, the index still set); any other index changes nothing.
-  void SelectLanguage(int index);
-  // Makes `translator` the source of the texts (null: the built-in texts). Always true.
-  bool SetResourceModule(std::unique_ptr<QTranslator> translator);
-  // Loads the plug-in's document `name` (such as "VcgEnglish") from the plug-in itself, never
-  // from a search path or the working folder. False, with the built-in texts current, when it
-  // is missing.
-  bool LoadLanguageLibrary(const QString& name);
-  int GetLanguageIndex() const { return index_; }
-  // The workstation's name of a language index ("Chinese" ... "Itanian" ... "Czech").
-  static QString GetLanguageName(int index);
-  // The document's text of `id`, empty when there is no document or it lacks the id.
-  QString Translate(int id) const;
-  // The document's text of a dialog or menu template's control, empty as Translate.
-  QString TranslateTemplate(int templateId, int controlId) const;
-  // The document loaded, empty for the built-in texts.
-  QString LoadedDocument() const { return document_; }
+    // Makes the texts of a workstation language index current: 0 the built-in Chinese texts;
+    // 1, 2, 4, 6, 7, 8, 9 the plug-in's document of that language (Chinese texts when it is
+    // missing, the index still set); any other index changes nothing.
+    void SelectLanguage(int index);
+    // Makes `translator` the source of the texts (null: the built-in texts). Always true.
+    bool SetResourceModule(std::unique_ptr<QTranslator> translator);
+    // Loads the plug-in's document `name` (such as "VcgEnglish") from the plug-in itself, never
+    // from a search path or the working folder. False, with the built-in texts current, when it
+    // is missing.
+    bool LoadLanguageLibrary(const QString& name);
+    int GetLanguageIndex() const { return index_; }
+    // The workstation's name of a language index ("Chinese" ... "Itanian" ... "Czech").
+    static QString GetLanguageName(int index);
+    // The document's text of `id`, empty when there is no document or it lacks the id.
+    QString Translate(int id) const;
+    // The document's text of a dialog or menu template's control, empty as Translate.
+    QString TranslateTemplate(int templateId, int controlId) const;
+    // The document loaded, empty for the built-in texts.
+    QString LoadedDocument() const { return document_; }
 
 private:
-  CLanguage();
-  ~CLanguage();
-  CLanguage(const CLanguage&) = delete;
-  CLanguage& operator=(const CLanguage&) = delete;
+    CLanguage();
+    ~CLanguage();
+    CLanguage(const CLanguage&) = delete;
+    CLanguage& operator=(const CLanguage&) = delete;
 
-  std::unique_ptr<QTranslator> translator_;
-  QString document_;
-  int index_ = 0;
+    std::unique_ptr<QTranslator> translator_;
+    QString document_;
+    int index_ = 0;
 };
 
 // The text of `id` in the current language (the built-in Chinese text where the language's
@@ -82,9 +82,9 @@ VELMORAVCGEX_EXPORT QString GetProductFolderName();
 
 // The plug-in's settings for its next print job.
 struct VcgPrintDefaults {
-  int paperSize = 9;      // printer paper code (9 A4)
-  int orientation = 1;    // 1 portrait, 2 landscape
-  int printQuality = 600; // dots per inch
+    int paperSize = 9;       // printer paper code (9 A4)
+    int orientation = 1;     // 1 portrait, 2 landscape
+    int printQuality = 600;  // dots per inch
 };
 // Sets the paper, orientation and print quality of the plug-in's next print job. Returns 1.
 VELMORAVCGEX_EXPORT int SetPrinterDefaults(short paperSize, short orientation, short printQuality);

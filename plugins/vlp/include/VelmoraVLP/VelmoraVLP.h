@@ -17,14 +17,14 @@
 
 class VELMORAVLP_EXPORT CExportVLPDlg {
 public:
-  CExportVLPDlg();
-  virtual ~CExportVLPDlg();
+    CExportVLPDlg();
+    virtual ~CExportVLPDlg();
 
-  // Runs the main dialog modally on the record at `path`; `feature` and `conclusion` are read
-  // and written back. Returns 2 (cancel): the close button is the only way out, and a record
-  // that cannot be read ends the dialog the same way after its message.
-  int ShowDlg(const QString& path, QString& feature, QString& conclusion, const QString& product,
-              const QString& language);
+    // Runs the main dialog modally on the record at `path`; `feature` and `conclusion` are read
+    // and written back. Returns 2 (cancel): the close button is the only way out, and a record
+    // that cannot be read ends the dialog the same way after its message.
+    int ShowDlg(const QString& path, QString& feature, QString& conclusion, const QString& product,
+                const QString& language);
 };
 
 namespace vlpdlg {

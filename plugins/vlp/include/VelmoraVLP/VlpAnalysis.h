@@ -25,35 +25,35 @@ inline constexpr int kBins = 1024;          // power values of a spectrum
 // Everything one dialog reads, computes and shows. The plug-in keeps one per process
 // (TheVlpState), shared by the dialog, its pages and the reports, like the libraries it calls.
 struct VELMORAVLP_EXPORT VlpAnalysisState {
-  VLPRECORD record{};
-  std::vector<int32_t> x, y, z;      // the leads, n samples each
-  int32_t rPositions[kBeatCapacity] = {};
-  int32_t acceptFlags[kBeatCapacity] = {};
-  int32_t rr[kBeatCapacity] = {};    // rr[0] = R[0]; rr[i] = R[i] - R[i-1], 1 <= i <= beatCount - 2 (samples)
-  int32_t rrWindow[kBeatCapacity] = {};  // 1 for a beat inside the RR page's window
-  int beatCount = 0;
-  int maxRR = 0;
-  int minRR = 0;
-  int meanRR = 0;                    // the intervals' sum over their count (samples)
-  int insideWindow = 0;
-  int lowerPercent = 7;
-  int upperPercent = 7;
-  std::vector<double> spectrum = std::vector<double>(static_cast<std::size_t>(kSegments) * kBins);
-  int displayMode = 0;               // 0 time domain, 1 first time-frequency view, 2 second
-  // Criteria thresholds of Vlp.ini [Constant].
-  int qrstMs = 120;
-  int las40Ms = 40;
-  int rms40uV = 20;
-  // Set while the detection runs on its worker: nothing paints or computes meanwhile.
-  std::atomic<bool> busy{false};
+    VLPRECORD record{};
+    std::vector<int32_t> x, y, z;  // the leads, n samples each
+    int32_t rPositions[kBeatCapacity] = {};
+    int32_t acceptFlags[kBeatCapacity] = {};
+    int32_t rr[kBeatCapacity] = {};        // rr[0] = R[0]; rr[i] = R[i] - R[i-1], 1 <= i <= beatCount - 2 (samples)
+    int32_t rrWindow[kBeatCapacity] = {};  // 1 for a beat inside the RR page's window
+    int beatCount = 0;
+    int maxRR = 0;
+    int minRR = 0;
+    int meanRR = 0;  // the intervals' sum over their count (samples)
+    int insideWindow = 0;
+    int lowerPercent = 7;
+    int upperPercent = 7;
+    std::vector<double> spectrum = std::vector<double>(static_cast<std::size_t>(kSegments) * kBins);
+    int displayMode = 0;  // 0 time domain, 1 first time-frequency view, 2 second
+    // Criteria thresholds of Vlp.ini [Constant].
+    int qrstMs = 120;
+    int las40Ms = 40;
+    int rms40uV = 20;
+    // Set while the detection runs on its worker: nothing paints or computes meanwhile.
+    std::atomic<bool> busy{false};
 
-  int Rate() const { return record.Get<uint16_t>(vlprec::kSampleRate); }
-  uint32_t SampleCount() const { return record.Get<uint32_t>(vlprec::kSampleCount); }
-  uint32_t Gain() const { return record.Get<uint32_t>(vlprec::kGain); }
-  double (*Spectrum())[kBins] { return reinterpret_cast<double (*)[kBins]>(spectrum.data()); }
-  const double (*Spectrum() const)[kBins] { return reinterpret_cast<const double (*)[kBins]>(spectrum.data()); }
-  // A new dialog: record, leads, beats and spectra cleared, display mode 0, percentages 7.
-  void Reset();
+    int Rate() const { return record.Get<uint16_t>(vlprec::kSampleRate); }
+    uint32_t SampleCount() const { return record.Get<uint32_t>(vlprec::kSampleCount); }
+    uint32_t Gain() const { return record.Get<uint32_t>(vlprec::kGain); }
+    double (*Spectrum())[kBins] { return reinterpret_cast<double(*)[kBins]>(spectrum.data()); }
+    const double (*Spectrum() const)[kBins] { return reinterpret_cast<const double(*)[kBins]>(spectrum.data()); }
+    // A new dialog: record, leads, beats and spectra cleared, display mode 0, percentages 7.
+    void Reset();
 };
 
 VELMORAVLP_EXPORT VlpAnalysisState& TheVlpState();
@@ -77,10 +77,10 @@ VELMORAVLP_EXPORT int AnalyseRecord(VlpAnalysisState& state, CalHeartrateFn dete
 // QRS onset moved by 1 ms, mode 2 from the window's start moved by 2 ms, 80 ms long. Segments
 // that would read past the kFilledEntries filled entries are left out (their spectra stay 0).
 struct SpectrumPlan {
-  int start = 0;
-  int step = 0;
-  int length = 0;
-  int segments = 0;
+    int start = 0;
+    int step = 0;
+    int length = 0;
+    int segments = 0;
 };
 VELMORAVLP_EXPORT SpectrumPlan PlanSpectrum(const VLPRECORD& record, int mode);
 // Clears the spectra and computes those of the display mode (nothing in mode 0).
@@ -106,15 +106,15 @@ VELMORAVLP_EXPORT int StripScroll(ScrollCode code, int s, int thumb, int m, int 
 // the workstation's "Itanian"), 4 "Polish", 5 "Russian", 6 "Portuguese", 7 "Czech"; any other
 // name gives 0. Every text of the plug-in comes from the section named as passed.
 struct VlpLanguage {
-  int index = 0;
-  QString section = QStringLiteral("Chinese");
-  bool Russian() const { return index == 5; }
+    int index = 0;
+    QString section = QStringLiteral("Chinese");
+    bool Russian() const { return index == 5; }
 };
 VELMORAVLP_EXPORT VlpLanguage SelectVlpLanguage(const QString& name);
 
 // Unit words: "mm/mV", "mm/s", "uV", "ms", "s", "Hz", or their Russian forms.
 struct VlpUnits {
-  QString mmPerMv, mmPerS, uV, ms, s, hz;
+    QString mmPerMv, mmPerS, uV, ms, s, hz;
 };
 VELMORAVLP_EXPORT VlpUnits UnitsFor(const VlpLanguage& language);
 

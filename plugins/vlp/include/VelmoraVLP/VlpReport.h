@@ -17,23 +17,23 @@
 namespace vlp {
 
 struct VlpReportInputs {
-  VlpAnalysisState* state = nullptr;  // report 2 computes the spectra of both views in it
-  VlpLanguage language;
-  QHash<QString, QString> texts;      // Vlp.ini by key
-  QString hospitalName;               // SystemSet.ini
-  QString signature;                  // SystemSet.ini
-  QString conclusion;
-  QDateTime printTime;                // the footer's time (now when not valid)
+    VlpAnalysisState* state = nullptr;  // report 2 computes the spectra of both views in it
+    VlpLanguage language;
+    QHash<QString, QString> texts;  // Vlp.ini by key
+    QString hospitalName;           // SystemSet.ini
+    QString signature;              // SystemSet.ini
+    QString conclusion;
+    QDateTime printTime;  // the footer's time (now when not valid)
 };
 
 // Where the page's parts went, for the layout checks.
 struct VlpReportLayout {
-  RECT barcode{};       // the barcode box (empty when the record number cannot be encoded)
-  bool barcodePainted = false;
-  int titleHeight = 0;
-  int headerHeight = 0;
-  int footerHeight = 0;
-  QString headerRight;  // the check-date text of the header
+    RECT barcode{};  // the barcode box (empty when the record number cannot be encoded)
+    bool barcodePainted = false;
+    int titleHeight = 0;
+    int headerHeight = 0;
+    int footerHeight = 0;
+    QString headerRight;  // the check-date text of the header
 };
 
 // Draws report `report` (0 report 1, 1 report 2) into `page`. Report 2 draws the second and

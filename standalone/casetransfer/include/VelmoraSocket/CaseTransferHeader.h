@@ -24,9 +24,9 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the transfer layouts a
 
 #pragma pack(push, 1)
 struct CaseTransferHeader {
-    int32_t Length = 0;          // file length in bytes
-    int32_t Kind = 0;            // kCaseFile*
-    char CaseId[32] = {};        // case identifier in the legacy code page, NUL-terminated, zero-padded
+    int32_t Length = 0;    // file length in bytes
+    int32_t Kind = 0;      // kCaseFile*
+    char CaseId[32] = {};  // case identifier in the legacy code page, NUL-terminated, zero-padded
 };
 #pragma pack(pop)
 static_assert(sizeof(CaseTransferHeader) == 40);
@@ -36,7 +36,7 @@ static_assert(offsetof(CaseTransferHeader, CaseId) == 8);
 // The received-file record of message 1338.
 struct SReceivedFile {
     int32_t Kind = 0;
-    char CaseId[32] = {};        // the header's identifier, NUL-terminated within the 32 bytes
+    char CaseId[32] = {};  // the header's identifier, NUL-terminated within the 32 bytes
 };
 
 // Message 1338 carries one allocation: wParam is the address of Path (the stored file's full path,

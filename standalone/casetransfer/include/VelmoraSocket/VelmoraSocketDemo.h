@@ -17,8 +17,8 @@
 #include <string>
 
 // Results of SendData and SendReport.
-inline constexpr int kSendNoConnection = -1;   // no progress window, bad address or no peer
-inline constexpr int kSendNotComplete = 0;     // a file was not sent whole (the patient file, or a later one)
+inline constexpr int kSendNoConnection = -1;  // no progress window, bad address or no peer
+inline constexpr int kSendNotComplete = 0;    // a file was not sent whole (the patient file, or a later one)
 inline constexpr int kSendDone = 1;
 
 // Frees the block of a 1338 message (its wParam); null is ignored.

@@ -36,55 +36,55 @@ inline constexpr int16_t kFilter50Hz = 1;
 inline constexpr int16_t kFilter60Hz = 2;
 
 class VELMORASERIALPORT_EXPORT CHolterDataMgr : public CSerialPort {
- public:
-  // The one instance, made on first use.
-  static CHolterDataMgr* GetInstance();
+public:
+    // The one instance, made on first use.
+    static CHolterDataMgr* GetInstance();
 
-  // Creates (truncating) the capture file at `capturePath`, finds the bridge and opens its port
-  // for `owner`. kInitPortNoWindow (nothing touched) without an owner; kInitPortNoCaptureFile,
-  // kInitPortNoBridge, kInitPortNotOpened leave the capture file closed.
-  int InitPort(const std::string& capturePath, QWidget* owner);
-  // Sets length (frames), sample rate and channel count (3 or 12) and (re)allocates both rings
-  // zeroed; positions and counters stay. Returns 1.
-  int InitBuffer(int length, int sampleRate, int channels);
-  // Closes the capture file, frees both rings and zeroes positions, counters and length. 1.
-  int ReleaseBuffer();
-  // Starts the port thread and sends "$Debug ENTER%"; 0 when the thread cannot start.
-  int StartPort();
-  // Sends "$Debug STOP%"; 0 when the port is not open, else 1.
-  int StopPort();
-  // Sends a command (any value above 1 is "$Debug EXIT%"); 0 when the port is not open, else 1.
-  int PackData(ECommand command);
-  // Parses (count - offset) / 23 whole frames at data + offset (the rest is dropped), then frees
-  // `data` with delete[] and `count` with delete. Null arrays are ignored (a non-null one freed).
-  void OnReceiveData(unsigned char* data, int* count, int offset);
-  // Decodes one frame of `length` bytes into the capture file and the draw ring. 1; 0 (nothing
-  // changed) for a frame shorter than 23 bytes.
-  int ParseData(const unsigned char* frame, int length);
-  // Moves `n` frames from the capture staging ring into the draw ring, advancing as a parsed
-  // frame does. The staging ring is read at the read position modulo its length.
-  void CopyData(int n);
-  // Copies the draw ring for drawing (modes 0 clear, 1 and 3 plain, 2 newest first) into the 13
-  // destinations (channels 0..11, pace); `total` receives the frame count, `index` the index
-  // last written (-1 in mode 0). 0 when length or channels differ from the ring's, else 1.
-  int CopyData(int length, int channels, int mode, const std::array<int16_t*, kMaxRecordValues>& destinations,
-               int& total, int& index);
-  int IsOpen() const;
-  // Closes the port (ClosePortHandle) and forgets its number.
-  void ClosePort();
-  int GetDrawPos() const;
-  int GetReadPos() const;
-  int GetTotalFrames() const;
-  int GetPortNum() const;
-  void SetFilter(int16_t mode);
-  int IsRunning() const;
+    // Creates (truncating) the capture file at `capturePath`, finds the bridge and opens its port
+    // for `owner`. kInitPortNoWindow (nothing touched) without an owner; kInitPortNoCaptureFile,
+    // kInitPortNoBridge, kInitPortNotOpened leave the capture file closed.
+    int InitPort(const std::string& capturePath, QWidget* owner);
+    // Sets length (frames), sample rate and channel count (3 or 12) and (re)allocates both rings
+    // zeroed; positions and counters stay. Returns 1.
+    int InitBuffer(int length, int sampleRate, int channels);
+    // Closes the capture file, frees both rings and zeroes positions, counters and length. 1.
+    int ReleaseBuffer();
+    // Starts the port thread and sends "$Debug ENTER%"; 0 when the thread cannot start.
+    int StartPort();
+    // Sends "$Debug STOP%"; 0 when the port is not open, else 1.
+    int StopPort();
+    // Sends a command (any value above 1 is "$Debug EXIT%"); 0 when the port is not open, else 1.
+    int PackData(ECommand command);
+    // Parses (count - offset) / 23 whole frames at data + offset (the rest is dropped), then frees
+    // `data` with delete[] and `count` with delete. Null arrays are ignored (a non-null one freed).
+    void OnReceiveData(unsigned char* data, int* count, int offset);
+    // Decodes one frame of `length` bytes into the capture file and the draw ring. 1; 0 (nothing
+    // changed) for a frame shorter than 23 bytes.
+    int ParseData(const unsigned char* frame, int length);
+    // Moves `n` frames from the capture staging ring into the draw ring, advancing as a parsed
+    // frame does. The staging ring is read at the read position modulo its length.
+    void CopyData(int n);
+    // Copies the draw ring for drawing (modes 0 clear, 1 and 3 plain, 2 newest first) into the 13
+    // destinations (channels 0..11, pace); `total` receives the frame count, `index` the index
+    // last written (-1 in mode 0). 0 when length or channels differ from the ring's, else 1.
+    int CopyData(int length, int channels, int mode, const std::array<int16_t*, kMaxRecordValues>& destinations,
+                 int& total, int& index);
+    int IsOpen() const;
+    // Closes the port (ClosePortHandle) and forgets its number.
+    void ClosePort();
+    int GetDrawPos() const;
+    int GetReadPos() const;
+    int GetTotalFrames() const;
+    int GetPortNum() const;
+    void SetFilter(int16_t mode);
+    int IsRunning() const;
 
- private:
-  CHolterDataMgr();
-  ~CHolterDataMgr() override;
-  void AdvancePositions();
-  struct Impl;
-  std::unique_ptr<Impl> m;
+private:
+    CHolterDataMgr();
+    ~CHolterDataMgr() override;
+    void AdvancePositions();
+    struct Impl;
+    std::unique_ptr<Impl> m;
 };
 
 }  // namespace serialmon
