@@ -29,8 +29,16 @@ CFileCtrlEx* CFileCtrlEx::GetInstance()
     return &controller;
 }
 
+namespace {
+// Controllers made by this process (the first GetInstance makes the one).
+std::atomic<int> g_controllersMade{0};
+}  // namespace
+
+int CFileCtrlEx::ControllersMade() { return g_controllersMade.load(); }
+
 CFileCtrlEx::CFileCtrlEx() : d(std::make_unique<Impl>())
 {
+    g_controllersMade.fetch_add(1);
     d->BindLibraries();
 }
 

@@ -1,8 +1,8 @@
 // The older data controller as the older review module reaches it: its one instance, the
 // libraries bound at construction (the engine tests' scripted VelmoraZip, the real LzmaPack of
 // the program folder), the recording file, flags and the change notice through the engine's hub,
-// the pool jobs, beat lookup and time conversion. Each test runs in a process of its own (the
-// controller is made once per process).
+// the pool jobs, beat lookup and time conversion. Each test starts from an emptied controller
+// (ControllerTestReset.cpp).
 #include <FileBytes.h>
 #include <VelmoraDrawWave/AlgorithmEntries.h>
 #include <VelmoraDrawWave/ClassicConvert.h>

@@ -38,6 +38,8 @@ auto* const g_noLibraries = static_cast<classictest::NoLibrariesEnvironment*>(
 
 TEST(ClassicControllerWithoutLibraries, FirstUseRacedFromEightThreadsMakesOneController)
 {
+    // The race counts only when no controller was made yet (this test first in its process).
+    const bool first = CFileCtrlEx::ControllersMade() == 0;
     std::vector<CFileCtrlEx*> seen(8, nullptr);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < seen.size(); ++t)
@@ -48,6 +50,7 @@ TEST(ClassicControllerWithoutLibraries, FirstUseRacedFromEightThreadsMakesOneCon
     for (CFileCtrlEx* controller : seen)
         EXPECT_EQ(controller, seen[0]);
     EXPECT_EQ(CFileCtrlEx::GetInstance(), seen[0]);
+    EXPECT_EQ(CFileCtrlEx::ControllersMade(), 1) << (first ? "raced first use" : "made before the race");
 }
 
 TEST(ClassicControllerWithoutLibraries, EveryEntryIsNull)

@@ -76,6 +76,8 @@ public:
 
     // The controller, made on the first call (race-free) and destroyed at process exit.
     static CFileCtrlEx* GetInstance();
+    // How many controllers this process has made: 0 before the first GetInstance, 1 after.
+    static int ControllersMade();
 
     // Stores the recording's path and measures its length (the file is opened read-only and
     // closed again); an open failure leaves the length 0.
