@@ -251,6 +251,8 @@ void CFileCtrlEx::OnNotifyUpdate()
 
 void CFileCtrlEx::OnBeginTimeChanged()
 {
+    // The per-minute table is keyed by the minutes of the day, which the begin time moves.
+    CalcHR();
     d->SetWindowFlags(1);
     d->SetAnalysisFlags(1, 4, 1);
     OnNotifyUpdate();

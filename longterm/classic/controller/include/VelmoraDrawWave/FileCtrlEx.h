@@ -129,8 +129,8 @@ public:
     // Sends the change notice (message 1197) synchronously to the registered windows, as the
     // hub delivers it; to nobody when none is registered.
     void OnNotifyUpdate();
-    // The begin time changed: every window flag and analysis flags 1 to 4 to 1, then one change
-    // notice.
+    // The begin time changed: the per-minute heart-rate table is rebuilt (its minutes are those
+    // of the day), every window flag and analysis flags 1 to 4 go to 1, then one change notice.
     void OnBeginTimeChanged();
     // Asks the analysis-module window, then the module window, to close (each when registered).
     void OnCloseSecondAndThirdWnd();
