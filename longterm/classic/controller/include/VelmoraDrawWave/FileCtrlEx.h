@@ -390,9 +390,10 @@ public:
     // Rebuilds the per-minute heart-rate table from the beats (artefact beats and beats without
     // an RR interval give no heart rate; a minute without one reads -1, -1, -1).
     void CalcHR();
-    const classic::QTResultMap& GetQTResult() const;
-    const std::vector<classic::SQTCalcResult>& GetQTCalcResult() const;
-    const std::vector<classic::SHRInfo>& GetHR() const;
+    // Copies taken under the containers' locks (a job may rebuild them at any time).
+    classic::QTResultMap GetQTResult() const;
+    std::vector<classic::SQTCalcResult> GetQTCalcResult() const;
+    std::vector<classic::SHRInfo> GetHR() const;
     // Replaces `out` by the per-minute table.
     void GetHR(std::vector<classic::SHRInfo>& out) const;
     // The record of one minute index; five zeros outside the table.
@@ -452,7 +453,8 @@ public:
     void DeleteSTEvent(classic::SEvent& event, int notify);
     // Replaces the episode at old's channel and begin by `event`, unchanged.
     void ModifySTEvent(classic::SEvent& event, classic::SEvent& old);
-    const std::vector<classic::SSTResult>& GetSTRst() const;
+    // A copy of the per-minute ST table.
+    std::vector<classic::SSTResult> GetSTRst() const;
     // Copies every per-minute record; the array must hold GetSTRstNum records.
     void GetSTRst(classic::SSTResult* out);
     int GetSTRstNum();
@@ -491,7 +493,8 @@ public:
     static long CalcHourHRProc(void* controller);
     // CalcHourHR only (a job of BeginCalOverview). Returns 0.
     static long CalHourInfoThreadProc(void* controller);
-    const std::vector<classic::SHourHRInfo>& GetHourHRInfo() const;
+    // A copy of the hourly table (a job may rebuild it at any time).
+    std::vector<classic::SHourHRInfo> GetHourHRInfo() const;
 
     // Beat classes, mean heart rate, longest NN interval and the long-term HRV of the whole
     // recording, the day and the night (the engine's 5-minute windows of 256 NN intervals or
