@@ -410,8 +410,10 @@ public:
                        tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes) override
     {
         CFileCtrlEx::GetInstance()->InitNotify();
-        // The module window's analysis panel shows this module's ST page while the case is open.
+        // The module window's analysis panel shows this module's ST page while the case is open;
+        // the pages over the newer engine's results are there without a page (disabled).
         const classichost::CCalSTPanelPage stPage;
+        const classichost::CClassicDisabledPages newerPages;
         return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
                                                 EntryControllerBackEnd());
     }

@@ -1,0 +1,293 @@
+// The older module's road through its own entry (slow, offscreen, the real VelmoraZip): a case
+// copied from the MIT-BIH 100 card is opened through GetHolterDlg's slot 7 without results and
+// analysed by the older full run; in its module window the pages over the newer engine's results
+// are there without a page (buttons disabled), the older ST page of the analysis-module panel
+// shows the controller's figures, and an ST episode is added through the page's own episode
+// list; the window's close asks about the changed results and saves them; opened again on its
+// result file (the episodes emptied first, as a new program run finds them), the deletion is in
+// the controller, in the result file and in what the printed ST pages read.
+#include "ClassicEntryTestSupport.h"
+#include <FileBytes.h>
+
+#include <VelmoraEcgLab/CalSTDlg.h>
+#include <VelmoraEcgLab/ClassicPanelPages.h>
+
+#include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterBase/AlgorithmLibrary.h>
+#include <HolterCaseWindow/DlgAnalysisModulePanel.h>
+#include <HolterCaseWindow/Modules.h>
+#include <HolterHost/RecordingCopy.h>
+#include <HolterReport/DataManager.h>
+#include <HolterReviewKit.h>
+#include <HolterTemplates/Listdlg.h>
+#include <HolterTemplates/STEpisode.h>
+#include <HolterView/CaseOpening.h>
+#include <HolterWidgets/UiText.h>
+#include <HolterWidgets/VelmoraBTN.h>
+#include <RecorderCards.h>
+#include <VelmoraDrawWave/FileCtrlEx.h>
+#include <platform/Folders.h>
+#include <platform/ui/MessageBox.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QDialog>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using classicentrytest::EntryExamination;
+using classicentrytest::EntryItem;
+
+std::set<std::pair<int, int>> RoadControllerEpisodes()
+{
+    std::set<std::pair<int, int>> keys;
+    for (const auto& [channel, episodes] : CFileCtrlEx::GetInstance()->GetSTEvent())
+        for (const auto& [begin, episode] : episodes)
+            keys.emplace(channel, begin);
+    return keys;
+}
+
+// The episodes the printed ST pages read (the report accessor of the module).
+std::set<std::pair<int, int>> RoadPrintedEpisodes()
+{
+    std::set<std::pair<int, int>> keys;
+    IHolterReportData* data = report_data::Accessor();
+    if (data == nullptr)
+        return keys;
+    CHolterMapData<CHolterMapData<SSTEvent>>* episodes = data->GetSTEventRecords();
+    for (int c = 0; episodes != nullptr && c < episodes->GetSize(); ++c) {
+        CHolterMapData<SSTEvent>* lead = nullptr;
+        if (!episodes->GetAt(c, nullptr, &lead) || lead == nullptr)
+            continue;
+        for (int e = 0; e < lead->GetSize(); ++e) {
+            SSTEvent* episode = nullptr;
+            if (lead->GetAt(e, nullptr, &episode) && episode != nullptr)
+                keys.emplace(episode->Channel, episode->Begin);
+        }
+    }
+    return keys;
+}
+
+// The user of the road: the set-up's analysis button once; in the module window the buttons'
+// states, then (when `edit`) the analysis-module panel, its ST page, an episode added with the
+// list's own button, the panel left with its close button and the window closed with its return
+// button. Boxes: the close question answered Yes, every other box OK.
+struct PageEditUser : QObject {
+    bool edit = false;
+    bool pressed = false;
+    bool edited = false;
+    bool panelOpened = false;
+    bool panelLeft = false;
+    std::vector<QString> boxes;
+    std::vector<std::pair<int, bool>> moduleButtons;
+    std::vector<std::pair<int, bool>> panelPages;
+    int pageRowsBefore = -1;
+    int pageRows = -1;
+    int pageLeads = -1;
+    std::pair<int, int> added{-1, -1};
+    QTimer driver;
+    VelmoraMessageBoxHook previous;
+
+    PageEditUser()
+    {
+        previous = SetVelmoraMessageBoxHook([this](const VelmoraMessageBoxRequest& box) {
+            boxes.push_back(box.text);
+            return box.text == holter_ui::LibText(IDS_MODULES_CLOSE_QUESTION) ? platform::ui::IDYES
+                                                                               : platform::ui::IDOK;
+        });
+        QObject::connect(&driver, &QTimer::timeout, [this] { Step(); });
+        driver.start(20);
+    }
+    ~PageEditUser() override
+    {
+        driver.stop();
+        SetVelmoraMessageBoxHook(previous);
+    }
+    void Step()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* setUp = qobject_cast<CDlgAnsData*>(modal)) {
+            if (!pressed) {
+                pressed = true;
+                setUp->ParameterPage()->OnCommand(IDC_PARAM_ANALYSE);
+            }
+        } else if (auto* panel = qobject_cast<CDlgAnalysisModulePanel*>(modal)) {
+            if (panelLeft)
+                return;
+            for (int module = 0; module < kPanelModuleCount; ++module)
+                panelPages.emplace_back(module, static_cast<bool>(GetPanelPageFactory(module)));
+            panel->OnModuleButton(PANEL_ST);
+            IModulePage* page = panel->Page(PANEL_ST);
+            auto* st = page != nullptr ? qobject_cast<CCalSTDlg*>(page->Window()) : nullptr;
+            if (st != nullptr && st->EpisodeList() != nullptr) {
+                CListdlg* list = st->EpisodeList();
+                pageRowsBefore = list->List()->rowCount();
+                pageLeads = st->LeadCount();
+                const auto before = RoadControllerEpisodes();
+                // The list's Add button: the episode editor filled through its controls (a
+                // depression of -2.0 mm on the second lead, 30 s from the shown begin) and
+                // confirmed with its OK button.
+                const STEpisode::ModalHook previousEditor = STEpisode::SetModalHook([](STEpisode& editor) {
+                    editor.FindChildById<QLineEdit>(IDC_STEP_LEVEL)->setText(QStringLiteral("-2.0"));
+                    editor.FindChildById<QComboBox>(IDC_STEP_LEAD)->setCurrentIndex(1);
+                    auto* end = editor.FindChildById<QDateTimeEdit>(IDC_STEP_END);
+                    end->setDateTime(end->dateTime().addSecs(30));
+                    editor.OnOK();
+                    return editor.Result();
+                });
+                list->OnAdd();
+                STEpisode::SetModalHook(previousEditor);
+                for (const auto& key : RoadControllerEpisodes())
+                    if (before.count(key) == 0)
+                        added = key;
+                pageRows = list->List()->rowCount();
+                edited = true;
+            }
+            panelLeft = true;
+            panel->EndDialog(platform::ui::IDOK);  // its close button
+        } else if (auto* window = qobject_cast<CModules*>(modal)) {
+            if (moduleButtons.empty())
+                for (int id : {IDC_MODULE_PATIENT, IDC_MODULE_TEMPLATE, IDC_MODULE_EVENT, IDC_MODULE_PAGE_SCAN,
+                               IDC_MODULE_SEGMENT, IDC_MODULE_SUMMARY, IDC_MODULE_REPORT, IDC_MODULE_PLOT})
+                    if (CVelmoraBTN* button = window->ModuleButton(id))
+                        moduleButtons.emplace_back(id, button->isEnabled());
+            if (edit && !panelOpened) {
+                // The panel runs modally, from an event of its own (a timer's handler is not
+                // entered again while it runs).
+                panelOpened = true;
+                QTimer::singleShot(0, window, [window] { window->OnAnalysisModules(); });
+            } else if (!edit || panelLeft) {
+                window->OnReturn();
+            }
+        }
+    }
+};
+
+class ClassicEntryRoad : public classicentrytest::EntryObjectTest {
+protected:
+    void SetUp() override
+    {
+        holter_base::SetAlgorithmLibraryFolder(platform::ProgramFolder());
+        EntryObjectTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseStore(m_store.path().toStdString());
+        m_base = fs::path(m_store.path().toStdString()) / "Holter File";
+        fs::create_directories(m_base);
+        holter_view::SetFreeSpaceProvider([](const fs::path&) { return uint64_t(1) << 40; });
+    }
+    void TearDown() override
+    {
+        holter_view::SetFreeSpaceProvider({});
+        EntryObjectTest::TearDown();
+        holter_base::SetAlgorithmLibraryFolder({});
+    }
+
+    QTemporaryDir m_store;
+    QTemporaryDir m_cards;
+    fs::path m_base;
+};
+
+TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterReopening)
+{
+    const fs::path card = fs::path(m_cards.path().toStdString()) / "card";
+    fs::create_directories(card);
+    recorder_cards::CardFacts facts;
+    ASSERT_TRUE(recorder_cards::BuildIniCard3(card, &facts));
+    const fs::path folder = m_base / "P100";
+    fs::create_directories(folder);
+    const fs::path data = folder / "P100.DAT";
+    SDiagnosisInfo info;
+    info.PatientNo = "00000000100";
+    info.Patient.Name = "Li Si";
+    info.Record.LeadType = 3;
+    info.Record.SampleRate = facts.rate;
+    info.Record.ADGain = 328;
+    info.DayCount = 1;
+    {
+        CRecordingCopy copy;
+        copy.SetFilePath(card / "VELMORAECG.DAT", data);
+        copy.SetDiagnosisInfo(info);
+        ASSERT_EQ(copy.Run(), kCardCopyDone);
+        info = copy.GetDiagnosisInfo();
+    }
+    info.Record.DataFilePath = data.string();
+    info.Record.BeginRecordTime = (int64_t(45000) << 32) | 3600000;
+    info.Record.AnalysisTime = 0;
+    EntryExamination exam(info);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    const std::string rst = data.string() + "Rst";
+
+    // The older full run, the module window: the pages over the newer engine are disabled; the
+    // ST page shows the controller's episodes, and one is added through its list.
+    HolterFileList files{EntryItem(100, data)};
+    std::set<std::pair<int, int>> analysed;
+    std::string saved;
+    {
+        PageEditUser user;
+        user.edit = true;
+        EXPECT_EQ(exam.Open(*m_holter, files), 0);
+        const std::vector<std::pair<int, bool>> expected{
+            {IDC_MODULE_PATIENT, true}, {IDC_MODULE_TEMPLATE, false}, {IDC_MODULE_EVENT, false},
+            {IDC_MODULE_PAGE_SCAN, false}, {IDC_MODULE_SEGMENT, false}, {IDC_MODULE_SUMMARY, false},
+            {IDC_MODULE_REPORT, true}, {IDC_MODULE_PLOT, false}};
+        EXPECT_EQ(user.moduleButtons, expected);
+        ASSERT_EQ(user.panelPages.size(), static_cast<size_t>(kPanelModuleCount));
+        for (const auto& [module, enabled] : user.panelPages)
+            EXPECT_EQ(enabled, module == PANEL_ST) << "panel module " << module;
+        std::printf("older ST page: %d episode rows before, %d after, %d leads; added episode (lead %d, begin %d)\n",
+                    user.pageRowsBefore, user.pageRows, user.pageLeads, user.added.first, user.added.second);
+        EXPECT_EQ(user.pageLeads, 3);
+        ASSERT_NE(user.added.first, -1) << "the list's add reached the controller";
+        EXPECT_EQ(user.added.first, 1);
+        analysed = RoadControllerEpisodes();
+        EXPECT_EQ(static_cast<int>(analysed.size()), user.pageRows) << "the page lists the controller's episodes";
+        EXPECT_EQ(user.pageRows, user.pageRowsBefore + 1);
+        {
+            CFileCtrlEx* c = CFileCtrlEx::GetInstance();
+            const classic::SEvent& episode = c->GetSTEvent()[user.added.first][user.added.second];
+            EXPECT_EQ(episode.Type, EVENT_ST_DEPRESSION);
+            EXPECT_EQ(episode.STLevel, -20);
+            EXPECT_GT(episode.End - episode.Begin, 25 * info.Record.SampleRate);
+            EXPECT_GT(episode.nHeartRate, 0);
+        }
+        const QString question = holter_ui::LibText(IDS_MODULES_CLOSE_QUESTION);
+        int asked = 0;
+        for (const QString& box : user.boxes)
+            asked += box == question ? 1 : 0;
+        EXPECT_EQ(asked, 1) << "the close asks about the changed results";
+        saved = quentatest::FileBytes(rst);
+        ASSERT_FALSE(saved.empty());
+        EXPECT_TRUE(controller->CheckRstFileSame()) << "the saved file holds the edit";
+    }
+
+    // Opened again on its results, the episodes emptied first: read from the file.
+    controller->GetSTEvent().clear();
+    HolterFileList again{EntryItem(100, data), EntryItem(102, rst)};
+    {
+        PageEditUser user;
+        EXPECT_EQ(exam.Open(*m_holter, again), 0);
+        EXPECT_TRUE(user.boxes.empty()) << "nothing changed";
+    }
+    EXPECT_EQ(RoadControllerEpisodes(), analysed);
+    EXPECT_TRUE(quentatest::FileBytes(rst) == saved);
+    // The module's report accessor is in place while the entry object lives.
+    EXPECT_EQ(RoadPrintedEpisodes(), analysed) << "the printed ST pages read the edited episodes";
+}
+
+}  // namespace
