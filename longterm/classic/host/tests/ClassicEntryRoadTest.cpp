@@ -7,6 +7,7 @@
 // result file (the episodes emptied first, as a new program run finds them), the deletion is in
 // the controller, in the result file and in what the printed ST pages read.
 #include "ClassicEntryTestSupport.h"
+#include "ClassicPrintedPage.h"
 #include <FileBytes.h>
 
 #include <VelmoraEcgLab/CalSTDlg.h>
@@ -18,6 +19,8 @@
 #include <HolterCaseWindow/Modules.h>
 #include <HolterHost/RecordingCopy.h>
 #include <HolterReport/DataManager.h>
+#include <HolterReport/HolterReportFactory.h>
+#include <HolterReport/HolterReportInterface.h>
 #include <HolterReviewKit.h>
 #include <HolterTemplates/Listdlg.h>
 #include <HolterTemplates/STEpisode.h>
@@ -94,6 +97,8 @@ struct PageEditUser : QObject {
     bool panelOpened = false;
     bool panelLeft = false;
     std::vector<QString> boxes;
+    int questions = 0;
+    int returns = 0;
     std::vector<std::pair<int, bool>> moduleButtons;
     std::vector<std::pair<int, bool>> panelPages;
     int pageRowsBefore = -1;
@@ -107,8 +112,12 @@ struct PageEditUser : QObject {
     {
         previous = SetVelmoraMessageBoxHook([this](const VelmoraMessageBoxRequest& box) {
             boxes.push_back(box.text);
-            return box.text == holter_ui::LibText(IDS_MODULES_CLOSE_QUESTION) ? platform::ui::IDYES
-                                                                               : platform::ui::IDOK;
+            // The close question is the one box of three buttons.
+            if (box.layout == VELMORA_MB_YESNOCANCEL) {
+                ++questions;
+                return platform::ui::IDYES;
+            }
+            return platform::ui::IDOK;
         });
         QObject::connect(&driver, &QTimer::timeout, [this] { Step(); });
         driver.start(20);
@@ -172,11 +181,26 @@ struct PageEditUser : QObject {
                 panelOpened = true;
                 QTimer::singleShot(0, window, [window] { window->OnAnalysisModules(); });
             } else if (!edit || panelLeft) {
-                window->OnReturn();
+                // A window that stays after many presses ends at once (the test then fails).
+                if (++returns > 20)
+                    window->EndAtOnce();
+                else
+                    window->OnReturn();
             }
         }
     }
 };
+
+// The texts of the printed ST episode list's first page.
+std::vector<QString> RoadPrintedStEventTexts()
+{
+    RecordingPaintDevice device(kClassicPrintedPageWidth, kClassicPrintedPageHeight, 600);
+    PrintClassicFirstPage(device, [](platform::ui::DeviceContext& dc, CPrintInfo& info) {
+        if (CHolterReportInterface* pages = CHolterReportFactory::GetInstance(PRINT_TYPE_GDI))
+            pages->PrintSTEvent(&dc, &info, 0);  // the first sub-page of the list
+    });
+    return device.Texts();
+}
 
 class ClassicEntryRoad : public classicentrytest::EntryObjectTest {
 protected:
@@ -266,11 +290,8 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterR
             EXPECT_GT(episode.End - episode.Begin, 25 * info.Record.SampleRate);
             EXPECT_GT(episode.nHeartRate, 0);
         }
-        const QString question = holter_ui::LibText(IDS_MODULES_CLOSE_QUESTION);
-        int asked = 0;
-        for (const QString& box : user.boxes)
-            asked += box == question ? 1 : 0;
-        EXPECT_EQ(asked, 1) << "the close asks about the changed results";
+        EXPECT_EQ(user.questions, 1) << "the close asks about the changed results";
+        EXPECT_EQ(user.returns, 1);
         saved = quentatest::FileBytes(rst);
         ASSERT_FALSE(saved.empty());
         EXPECT_TRUE(controller->CheckRstFileSame()) << "the saved file holds the edit";
@@ -283,11 +304,24 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterR
         PageEditUser user;
         EXPECT_EQ(exam.Open(*m_holter, again), 0);
         EXPECT_TRUE(user.boxes.empty()) << "nothing changed";
+        EXPECT_EQ(user.returns, 1);
     }
     EXPECT_EQ(RoadControllerEpisodes(), analysed);
     EXPECT_TRUE(quentatest::FileBytes(rst) == saved);
     // The module's report accessor is in place while the entry object lives.
     EXPECT_EQ(RoadPrintedEpisodes(), analysed) << "the printed ST pages read the edited episodes";
+    // The printed episode list shows the added episode's begin time.
+    ASSERT_EQ(analysed.size(), 1u);
+    std::string beginText;
+    controller->Point2Time(beginText, analysed.begin()->second, "%H:%M:%S");
+    const std::vector<QString> printed = RoadPrintedStEventTexts();
+    bool listed = false;
+    for (const QString& text : printed)
+        listed = listed || text.contains(QString::fromStdString(beginText));
+    std::string all;
+    for (const QString& text : printed)
+        all += text.toStdString() + " | ";
+    EXPECT_TRUE(listed) << beginText << " not among the printed texts: " << all;
 }
 
 }  // namespace

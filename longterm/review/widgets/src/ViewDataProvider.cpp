@@ -53,6 +53,7 @@ public:
         if (CHolterDataGetSingleton* data = CHolterDataGetSingleton::GetInstance())
             data->ModifySTEvent(event, old);
     }
+    bool OffersBeatEdits() const override { return true; }
     // The engine frees the stored record: it is given a copy.
     void DeleteSTEvent(SSTEvent& event) override
     {

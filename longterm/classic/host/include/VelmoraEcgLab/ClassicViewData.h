@@ -35,6 +35,8 @@ public:
     void InsertSTEvent(SSTEvent& event) override;
     void ModifySTEvent(SSTEvent& event, SSTEvent& old) override;
     void DeleteSTEvent(SSTEvent& event) override;
+    // The beat browser's edits are the engine's: not offered over the controller's beats.
+    bool OffersBeatEdits() const override { return false; }
 
 private:
     CHolterMapData<tagDecResult> m_beats;

@@ -44,6 +44,10 @@ public:
     virtual void InsertSTEvent(SSTEvent& event) = 0;
     virtual void ModifySTEvent(SSTEvent& event, SSTEvent& old) = 0;
     virtual void DeleteSTEvent(SSTEvent& event) = 0;
+    // Whether the beat browser offers its beat and region edits (relabel, add, delete, erase,
+    // fill, event and segment insertion), which are the engine's: false for a provider of
+    // another build, whose beats those edits would not reach.
+    virtual bool OffersBeatEdits() const = 0;
 };
 
 // The provider over the analysis engine (its result store and query door); one per process.
