@@ -111,6 +111,10 @@ bool CClassicViewData::GetQRSEventInfo(SEvent& out, int position, EEventType typ
 
 namespace {
 
+// After an episode edit: the hourly table, whose rows hold each hour's strongest episode level,
+// is rebuilt from the edited episodes.
+void ClassicEpisodesEdited() { CFileCtrlEx::GetInstance()->CalcHourHR(); }
+
 classic::SEvent ClassicEpisode(const SSTEvent& event)
 {
     classic::SEvent older;
@@ -133,6 +137,7 @@ void CClassicViewData::InsertSTEvent(SSTEvent& event)
     event.Begin = older.Begin;
     event.End = older.End;
     event.HeartRate = older.nHeartRate;
+    ClassicEpisodesEdited();
     Reload();
 }
 
@@ -141,6 +146,7 @@ void CClassicViewData::ModifySTEvent(SSTEvent& event, SSTEvent& old)
     classic::SEvent updated = ClassicEpisode(event);
     classic::SEvent stored = ClassicEpisode(old);
     CFileCtrlEx::GetInstance()->ModifySTEvent(updated, stored);
+    ClassicEpisodesEdited();
     Reload();
 }
 
@@ -148,6 +154,7 @@ void CClassicViewData::DeleteSTEvent(SSTEvent& event)
 {
     classic::SEvent older = ClassicEpisode(event);
     CFileCtrlEx::GetInstance()->DeleteSTEvent(older, 1);
+    ClassicEpisodesEdited();
     Reload();
 }
 

@@ -289,6 +289,10 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterR
             EXPECT_EQ(episode.STLevel, -20);
             EXPECT_GT(episode.End - episode.Begin, 25 * info.Record.SampleRate);
             EXPECT_GT(episode.nHeartRate, 0);
+            // The hourly table, printed beside the episodes, takes the edited episode at once.
+            const std::vector<classic::SHourHRInfo> hours = c->GetHourHRInfo();
+            ASSERT_FALSE(hours.empty());
+            EXPECT_EQ(hours[0].nSTLevel[1], -20) << hours[0].strTime;
         }
         EXPECT_EQ(user.questions, 1) << "the close asks about the changed results";
         EXPECT_EQ(user.returns, 1);
@@ -307,6 +311,8 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterR
         EXPECT_EQ(user.returns, 1);
     }
     EXPECT_EQ(RoadControllerEpisodes(), analysed);
+    ASSERT_FALSE(controller->GetHourHRInfo().empty());
+    EXPECT_EQ(controller->GetHourHRInfo()[0].nSTLevel[1], -20);
     EXPECT_TRUE(quentatest::FileBytes(rst) == saved);
     // The module's report accessor is in place while the entry object lives.
     EXPECT_EQ(RoadPrintedEpisodes(), analysed) << "the printed ST pages read the edited episodes";
