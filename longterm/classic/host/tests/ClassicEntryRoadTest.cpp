@@ -3,9 +3,9 @@
 // analysed by the older full run; in its module window the pages over the newer engine's results
 // are there without a page (buttons disabled), the older ST page of the analysis-module panel
 // shows the controller's figures, and an ST episode is added through the page's own episode
-// list; the window's close asks about the changed results and saves them; opened again on its
-// result file (the episodes emptied first, as a new program run finds them), the deletion is in
-// the controller, in the result file and in what the printed ST pages read.
+// list; the window's close asks about the changed results and saves them; after a restart of the
+// program (the test program started again as a new process) the case opened on its result file
+// has the episode in the controller, the hourly table and the printed ST episode list.
 #include "ClassicEntryTestSupport.h"
 #include "ClassicPrintedPage.h"
 #include <FileBytes.h>
@@ -43,7 +43,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -227,7 +230,7 @@ protected:
     fs::path m_base;
 };
 
-TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterReopening)
+TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterARestart)
 {
     const fs::path card = fs::path(m_cards.path().toStdString()) / "card";
     fs::create_directories(card);
@@ -301,32 +304,84 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterR
         EXPECT_TRUE(controller->CheckRstFileSame()) << "the saved file holds the edit";
     }
 
-    // Opened again on its results, the episodes emptied first: read from the file.
-    controller->GetSTEvent().clear();
-    HolterFileList again{EntryItem(100, data), EntryItem(102, rst)};
+    // Opened again after a restart of the program (a new process): the edit is read from the
+    // result file, and the printed episode list shows it.
+    ASSERT_EQ(analysed.size(), 1u);
+    const fs::path state = fs::path(m_store.path().toStdString()) / "road-state.txt";
+    {
+        std::ofstream out(state);
+        out << data.string() << "\n" << m_store.path().toStdString() << "\n" << info.Record.SampleRate << "\n"
+            << info.Record.BeginRecordTime << "\n" << analysed.begin()->first << " " << analysed.begin()->second
+            << "\n";
+    }
+    const fs::path log = fs::path(m_store.path().toStdString()) / "restart.log";
+    const std::string command = "CLASSIC_ENTRY_ROAD_STATE='" + state.string() + "' '" +
+                                fs::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_filter=ClassicEntryRoadAfterRestart.* > '" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream childLog(log);
+    const std::string childOutput((std::istreambuf_iterator<char>(childLog)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << childOutput;
+    EXPECT_NE(childOutput.find("[  PASSED  ] 1 test."), std::string::npos) << childOutput;
+    EXPECT_TRUE(quentatest::FileBytes(rst) == saved) << "a reading changes no result file";
+}
+
+// The second half of the road, in a new process started by the first: the case opened through
+// a fresh entry object on its result file; the added episode is the controller's, the hourly
+// table's and the printed episode list's.
+class ClassicEntryRoadAfterRestart : public classicentrytest::EntryObjectTest {};
+
+TEST_F(ClassicEntryRoadAfterRestart, TheEditIsReadFromTheResultFileAndPrinted)
+{
+    const char* statePath = std::getenv("CLASSIC_ENTRY_ROAD_STATE");
+    if (statePath == nullptr)
+        GTEST_SKIP() << "run by ClassicEntryRoad as the program's restart";
+    std::ifstream in(statePath);
+    std::string dataPath, store;
+    int rate = 0, channel = -1, begin = -1;
+    int64_t beginTime = 0;
+    std::getline(in, dataPath);
+    std::getline(in, store);
+    in >> rate >> beginTime >> channel >> begin;
+    ASSERT_TRUE(in) << statePath;
+    UseStore(store);
+    SDiagnosisInfo info;
+    info.PatientNo = "00000000100";
+    info.Patient.Name = "Li Si";
+    info.Record.LeadType = 3;
+    info.Record.SampleRate = rate;
+    info.Record.ADGain = 328;
+    info.DayCount = 1;
+    info.Record.DataFilePath = dataPath;
+    info.Record.BeginRecordTime = beginTime;
+    info.Record.AnalysisTime = 1;
+    EntryExamination exam(info);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    ASSERT_EQ(controller->GetSTEventNum(), 0) << "a new process";
+    HolterFileList files{EntryItem(100, dataPath), EntryItem(102, dataPath + "Rst")};
     {
         PageEditUser user;
-        EXPECT_EQ(exam.Open(*m_holter, again), 0);
+        EXPECT_EQ(exam.Open(*m_holter, files), 0);
         EXPECT_TRUE(user.boxes.empty()) << "nothing changed";
         EXPECT_EQ(user.returns, 1);
     }
-    EXPECT_EQ(RoadControllerEpisodes(), analysed);
+    const std::set<std::pair<int, int>> expected{{channel, begin}};
+    EXPECT_EQ(RoadControllerEpisodes(), expected);
+    const classic::SEvent& episode = controller->GetSTEvent()[channel][begin];
+    EXPECT_EQ(episode.Type, EVENT_ST_DEPRESSION);
+    EXPECT_EQ(episode.STLevel, -20);
     ASSERT_FALSE(controller->GetHourHRInfo().empty());
-    EXPECT_EQ(controller->GetHourHRInfo()[0].nSTLevel[1], -20);
-    EXPECT_TRUE(quentatest::FileBytes(rst) == saved);
-    // The module's report accessor is in place while the entry object lives.
-    EXPECT_EQ(RoadPrintedEpisodes(), analysed) << "the printed ST pages read the edited episodes";
-    // The printed episode list shows the added episode's begin time.
-    ASSERT_EQ(analysed.size(), 1u);
+    EXPECT_EQ(controller->GetHourHRInfo()[0].nSTLevel[channel], -20);
+    EXPECT_EQ(RoadPrintedEpisodes(), expected) << "the printed ST pages read the edited episodes";
     std::string beginText;
-    controller->Point2Time(beginText, analysed.begin()->second, "%H:%M:%S");
+    controller->Point2Time(beginText, begin, "%H:%M:%S");
     const std::vector<QString> printed = RoadPrintedStEventTexts();
     bool listed = false;
-    for (const QString& text : printed)
-        listed = listed || text.contains(QString::fromStdString(beginText));
     std::string all;
-    for (const QString& text : printed)
+    for (const QString& text : printed) {
+        listed = listed || text.contains(QString::fromStdString(beginText));
         all += text.toStdString() + " | ";
+    }
     EXPECT_TRUE(listed) << beginText << " not among the printed texts: " << all;
 }
 
