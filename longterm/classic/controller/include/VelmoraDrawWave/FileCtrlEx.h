@@ -626,9 +626,9 @@ public:
     // after the list lock is released.
     void SetMaxHR(classic::SEvent& event);
     void SetMinHR(classic::SEvent& event);
-    // The lists, read without their locks.
-    const classic::EventList& GetMaxHR() const;
-    const classic::EventList& GetMinHR() const;
+    // Copies of the lists, taken under their locks (the event analysis rebuilds them).
+    classic::EventList GetMaxHR() const;
+    classic::EventList GetMinHR() const;
     // The selected event of the list (every field 0 when none is selected), under its lock.
     void GetMaxHR(classic::SEvent& out);
     void GetMinHR(classic::SEvent& out);
