@@ -330,6 +330,15 @@ public:
     bool ResultsUnchanged() override { return CFileCtrlEx::GetInstance()->CheckRstFileSame(); }
     // The question wrote nothing, so the last save in "Rst" stands as it is.
     void RestoreSavedResultFile() override {}
+    // The controller's times are its own: a corrected start rebuilds the per-minute heart rates
+    // (and tells the windows), and the hourly table whose rows are the clock hours.
+    void BeginTimeChanged(int64_t begin) override
+    {
+        CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+        controller->SetBeginTime(CVelmoraDateTime(begin, 0));
+        controller->OnBeginTimeChanged();
+        controller->CalcHourHR();
+    }
 };
 
 class CExportHolter final : public IHolter {

@@ -489,6 +489,8 @@ void CDlgPatientInfoMain::OnSave()
             failed.DoModal();
             return;
         }
+        if (CAnalysisCaseActions* module = ModuleCaseActions())
+            module->BeginTimeChanged(m_info.Record.BeginRecordTime);
     }
     CVelmoraMessageBox saved(Text(IDS_PATIENT_SAVED), Text(IDS_PATIENT_SAVED_CAPTION), VELMORA_MB_OK, 0);
     saved.DoModal();
