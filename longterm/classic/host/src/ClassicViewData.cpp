@@ -111,9 +111,15 @@ bool CClassicViewData::GetQRSEventInfo(SEvent& out, int position, EEventType typ
 
 namespace {
 
-// After an episode edit: the hourly table, whose rows hold each hour's strongest episode level,
-// is rebuilt from the edited episodes.
-void ClassicEpisodesEdited() { CFileCtrlEx::GetInstance()->CalcHourHR(); }
+// After an episode edit: the ST burden (each depression episode's and the hourly time-in-band
+// table) and the hourly table, whose rows hold each hour's strongest episode level, are rebuilt
+// from the edited episodes.
+void ClassicEpisodesEdited()
+{
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->AnalysisTIB();
+    controller->CalcHourHR();
+}
 
 classic::SEvent ClassicEpisode(const SSTEvent& event)
 {

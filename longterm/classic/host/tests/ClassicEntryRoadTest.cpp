@@ -296,6 +296,16 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
             const std::vector<classic::SHourHRInfo> hours = c->GetHourHRInfo();
             ASSERT_FALSE(hours.empty());
             EXPECT_EQ(hours[0].nSTLevel[1], -20) << hours[0].strTime;
+            int tibHours = 0, rows = 0, columns = 0;
+            const int* tib = c->GetTIBList(tibHours, rows, columns);
+            // The ST burden too: the episode's own and the time-in-band table's total row of its
+            // lead, the one depression there.
+            ASSERT_NE(tib, nullptr);
+            ASSERT_GT(rows, 0);
+            const int total = tib[static_cast<size_t>(rows - 1) * static_cast<size_t>(columns) + 1];
+            std::printf("added episode's burden %d, time-in-band total of its lead %d\n", episode.nSTBurden, total);
+            EXPECT_GT(episode.nSTBurden, 0);
+            EXPECT_EQ(total, episode.nSTBurden);
         }
         EXPECT_EQ(user.questions, 1) << "the close asks about the changed results";
         EXPECT_EQ(user.returns, 1);
