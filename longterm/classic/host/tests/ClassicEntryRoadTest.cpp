@@ -28,6 +28,7 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <RecorderCards.h>
+#include <VelmoraPrint/DataManager.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <platform/Folders.h>
 #include <platform/ui/MessageBox.h>
@@ -105,6 +106,10 @@ struct PageEditUser : QObject {
     std::vector<std::pair<int, bool>> moduleButtons;
     std::vector<std::pair<int, bool>> panelPages;
     int pageRowsBefore = -1;
+    int pageMinutes = -1;
+    int controllerMinutes = -2;
+    int trendMinutes = -1;
+    bool reportIsTheControllers = false;
     int pageRows = -1;
     int pageLeads = -1;
     std::pair<int, int> added{-1, -1};
@@ -150,6 +155,10 @@ struct PageEditUser : QObject {
                 CListdlg* list = st->EpisodeList();
                 pageRowsBefore = list->List()->rowCount();
                 pageLeads = st->LeadCount();
+                pageMinutes = st->MinuteRecordCount();
+                controllerMinutes = CFileCtrlEx::GetInstance()->GetSTRstNum();
+                trendMinutes = st->Data().MinuteCount();
+                reportIsTheControllers = report_data::Accessor() == classic::CDataManager::GetInstance();
                 const auto before = RoadControllerEpisodes();
                 // The list's Add button: the episode editor filled through its controls (a
                 // depression of -2.0 mm on the second lead, 30 s from the shown begin) and
@@ -280,6 +289,10 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
         std::printf("older ST page: %d episode rows before, %d after, %d leads; added episode (lead %d, begin %d)\n",
                     user.pageRowsBefore, user.pageRows, user.pageLeads, user.added.first, user.added.second);
         EXPECT_EQ(user.pageLeads, 3);
+        EXPECT_GT(user.controllerMinutes, 20) << "a half-hour recording";
+        EXPECT_EQ(user.pageMinutes, user.controllerMinutes) << "the ST page's minutes are the controller's";
+        EXPECT_GE(user.trendMinutes, user.controllerMinutes) << "the trends' minutes cover the controller's";
+        EXPECT_TRUE(user.reportIsTheControllers) << "the report page reads the older build's accessor";
         ASSERT_NE(user.added.first, -1) << "the list's add reached the controller";
         EXPECT_EQ(user.added.first, 1);
         analysed = RoadControllerEpisodes();
