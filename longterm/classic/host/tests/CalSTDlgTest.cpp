@@ -500,6 +500,10 @@ TEST_F(CalSTPage, TheBrowserOffersNoBeatEditsOverTheControllersBeats)
     CAutoLock lock(controller->GetDecResultLock());
     EXPECT_EQ(controller->GetMapDecResult().size(), beats);
     EXPECT_FALSE(st.Data().OffersBeatEdits());
+    // Nor the segment button of the browser's control bar (saved segments are the engine's).
+    CVelmoraBTN* segment = st.Browser()->Button(IDC_QRS_SEGMENT);
+    ASSERT_NE(segment, nullptr);
+    EXPECT_TRUE(segment->isHidden());
     EXPECT_TRUE(EngineViewData()->OffersBeatEdits());
 }
 

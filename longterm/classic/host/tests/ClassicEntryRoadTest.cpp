@@ -110,6 +110,9 @@ struct PageEditUser : QObject {
     int controllerMinutes = -2;
     int trendMinutes = -1;
     bool reportIsTheControllers = false;
+    fs::path windowPicture;
+    int firstModule = -1;
+    fs::path stPicture;
     int pageRows = -1;
     int pageLeads = -1;
     std::pair<int, int> added{-1, -1};
@@ -178,10 +181,15 @@ struct PageEditUser : QObject {
                         added = key;
                 pageRows = list->List()->rowCount();
                 edited = true;
+                stPicture = reviewkit::GrabToPng(panel, "classic-entry-road-st-page");
             }
             panelLeft = true;
             panel->EndDialog(platform::ui::IDOK);  // its close button
         } else if (auto* window = qobject_cast<CModules*>(modal)) {
+            if (moduleButtons.empty()) {
+                windowPicture = reviewkit::GrabToPng(window, "classic-entry-road-module-window");
+                firstModule = window->CurrentModule();
+            }
             if (moduleButtons.empty())
                 for (int id : {IDC_MODULE_PATIENT, IDC_MODULE_TEMPLATE, IDC_MODULE_EVENT, IDC_MODULE_PAGE_SCAN,
                                IDC_MODULE_SEGMENT, IDC_MODULE_SUMMARY, IDC_MODULE_REPORT, IDC_MODULE_PLOT})
@@ -283,6 +291,8 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
             {IDC_MODULE_PAGE_SCAN, false}, {IDC_MODULE_SEGMENT, false}, {IDC_MODULE_SUMMARY, false},
             {IDC_MODULE_REPORT, true}, {IDC_MODULE_PLOT, false}};
         EXPECT_EQ(user.moduleButtons, expected);
+        EXPECT_EQ(user.firstModule, MODULE_PATIENT) << "the window opens on a page it has";
+        std::printf("pictures: %s, %s\n", user.windowPicture.string().c_str(), user.stPicture.string().c_str());
         ASSERT_EQ(user.panelPages.size(), static_cast<size_t>(kPanelModuleCount));
         for (const auto& [module, enabled] : user.panelPages)
             EXPECT_EQ(enabled, module == PANEL_ST) << "panel module " << module;
