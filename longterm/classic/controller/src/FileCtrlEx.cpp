@@ -29,8 +29,16 @@ CFileCtrlEx* CFileCtrlEx::GetInstance()
     return &controller;
 }
 
+namespace {
+// Controllers made by this process (the first GetInstance makes the one).
+std::atomic<int> g_controllersMade{0};
+}  // namespace
+
+int CFileCtrlEx::ControllersMade() { return g_controllersMade.load(); }
+
 CFileCtrlEx::CFileCtrlEx() : d(std::make_unique<Impl>())
 {
+    g_controllersMade.fetch_add(1);
     d->BindLibraries();
 }
 
@@ -243,6 +251,8 @@ void CFileCtrlEx::OnNotifyUpdate()
 
 void CFileCtrlEx::OnBeginTimeChanged()
 {
+    // The per-minute table is keyed by the minutes of the day, which the begin time moves.
+    CalcHR();
     d->SetWindowFlags(1);
     d->SetAnalysisFlags(1, 4, 1);
     OnNotifyUpdate();

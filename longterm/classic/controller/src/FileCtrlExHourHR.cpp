@@ -104,7 +104,11 @@ void CFileCtrlEx::CalcHourHR()
         return;
     }
     const std::map<int, classic::SEvent> pacing = classic_case_copy::PaceEvents(*d);
-    const classic::QTResultMap qt = d->m_mapQTResult;
+    classic::QTResultMap qt;
+    {
+        CAutoLock qtLock(d->m_csQTResult);
+        qt = d->m_mapQTResult;
+    }
     CVelmoraDateTime begin;
     GetBeginTime(begin);
     SWaveInfo wave;
@@ -289,4 +293,8 @@ long CFileCtrlEx::CalHourInfoThreadProc(void* controller)
     return 0;
 }
 
-const std::vector<classic::SHourHRInfo>& CFileCtrlEx::GetHourHRInfo() const { return d->m_vecHourHRInfo; }
+std::vector<classic::SHourHRInfo> CFileCtrlEx::GetHourHRInfo() const
+{
+    CAutoLock lock(d->m_csHourHR);
+    return d->m_vecHourHRInfo;
+}

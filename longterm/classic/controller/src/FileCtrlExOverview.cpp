@@ -176,7 +176,11 @@ void CFileCtrlEx::CalOtherOverview()
         CAutoLock lock(d->m_csDecResult);
         minutes = d->m_vecHRInfo;
     }
-    const std::vector<classic::SQTCalcResult> qtMinutes = d->m_vecQTCalcResult;
+    std::vector<classic::SQTCalcResult> qtMinutes;
+    {
+        CAutoLock lock(d->m_csQTResult);
+        qtMinutes = d->m_vecQTCalcResult;
+    }
     SWaveInfo wave;
     GetWaveInfo(wave);
     const int rate = wave.SampleRate;

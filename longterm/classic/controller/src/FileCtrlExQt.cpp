@@ -80,7 +80,10 @@ holter_engine::QTMeasureSetup QtSetupOf(const CFileCtrlEx& controller, const CFi
 
 void CFileCtrlEx::AnalysisQT()
 {
-    d->m_mapQTResult.clear();
+    {
+        CAutoLock qtLock(d->m_csQTResult);
+        d->m_mapQTResult.clear();
+    }
     CAutoLock recording(d->m_csWaveFile);
     if (!d->RecordingOpens())
         return;
@@ -102,9 +105,12 @@ void CFileCtrlEx::AnalysisQT()
         setup, positions, types,
         [this, &positions, &reported, total](int first, int n, const int32_t* qt, const int32_t* qtc,
                                              const int32_t* dispersion, bool) {
-            for (int j = 0; j < n; ++j) {
-                const int32_t r = positions[static_cast<size_t>(first + j)];
-                d->m_mapQTResult[r] = classic::SQTResult{r, qt[j], qtc[j], dispersion[j]};
+            {
+                CAutoLock qtLock(d->m_csQTResult);
+                for (int j = 0; j < n; ++j) {
+                    const int32_t r = positions[static_cast<size_t>(first + j)];
+                    d->m_mapQTResult[r] = classic::SQTResult{r, qt[j], qtc[j], dispersion[j]};
+                }
             }
             // Every whole batch but the last reports; the end is reported by the summary.
             if (first + n < total) {
@@ -131,6 +137,7 @@ void CFileCtrlEx::AnalysisShortQT(int r, int templateType)
                                     [this, r](int, int, const int32_t* qt, const int32_t* qtc,
                                               const int32_t* dispersion, bool) {
                                         // A beat measured before keeps its values.
+                                        CAutoLock qtLock(d->m_csQTResult);
                                         d->m_mapQTResult.emplace(r, classic::SQTResult{r, *qt, *qtc, *dispersion});
                                     });
 }
@@ -139,11 +146,15 @@ void CFileCtrlEx::AnalysisShortQT(int r, int templateType)
 
 void CFileCtrlEx::CalcQT()
 {
-    std::vector<classic::SQTCalcResult>& table = d->m_vecQTCalcResult;
-    table.clear();
+    classic::QTResultMap measured;
+    {
+        CAutoLock qtLock(d->m_csQTResult);
+        measured = d->m_mapQTResult;
+    }
+    std::vector<classic::SQTCalcResult> table;
     int minute = QtMinuteOf(*this, 0);
     QtMinuteFold fold;
-    for (const auto& [r, qt] : d->m_mapQTResult) {
+    for (const auto& [r, qt] : measured) {
         const int now = QtMinuteOf(*this, r);
         if (now != minute) {
             table.push_back(fold.Close());
@@ -156,6 +167,8 @@ void CFileCtrlEx::CalcQT()
         fold.Add(qt);
     }
     table.push_back(fold.Close());
+    CAutoLock qtLock(d->m_csQTResult);
+    d->m_vecQTCalcResult.swap(table);
 }
 
 void CFileCtrlEx::SummeryForQT(PercentCallBack callBack)
@@ -213,16 +226,34 @@ void CFileCtrlEx::CalcHR()
     table.push_back(fold.Close());
 }
 
-const classic::QTResultMap& CFileCtrlEx::GetQTResult() const { return d->m_mapQTResult; }
+classic::QTResultMap CFileCtrlEx::GetQTResult() const
+{
+    CAutoLock qtLock(d->m_csQTResult);
+    return d->m_mapQTResult;
+}
 
-const std::vector<classic::SQTCalcResult>& CFileCtrlEx::GetQTCalcResult() const { return d->m_vecQTCalcResult; }
+std::vector<classic::SQTCalcResult> CFileCtrlEx::GetQTCalcResult() const
+{
+    CAutoLock qtLock(d->m_csQTResult);
+    return d->m_vecQTCalcResult;
+}
 
-const std::vector<classic::SHRInfo>& CFileCtrlEx::GetHR() const { return d->m_vecHRInfo; }
+// The per-minute table is rebuilt under the beat lock (CalcHR).
+std::vector<classic::SHRInfo> CFileCtrlEx::GetHR() const
+{
+    CAutoLock beats(d->m_csDecResult);
+    return d->m_vecHRInfo;
+}
 
-void CFileCtrlEx::GetHR(std::vector<classic::SHRInfo>& out) const { out = d->m_vecHRInfo; }
+void CFileCtrlEx::GetHR(std::vector<classic::SHRInfo>& out) const
+{
+    CAutoLock beats(d->m_csDecResult);
+    out = d->m_vecHRInfo;
+}
 
 void CFileCtrlEx::GetHR(classic::SHRInfo& out, int minute) const
 {
+    CAutoLock beats(d->m_csDecResult);
     const std::vector<classic::SHRInfo>& table = d->m_vecHRInfo;
     out = minute >= 0 && minute < static_cast<int>(table.size()) ? table[static_cast<size_t>(minute)]
                                                                   : classic::SHRInfo{};

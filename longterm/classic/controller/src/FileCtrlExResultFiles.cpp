@@ -324,6 +324,13 @@ bool CFileCtrlEx::Impl::SaveResults()
 
 bool CFileCtrlEx::Impl::ResultFileBytes(int channels, bool report, std::vector<uint8_t>& bytes)
 {
+    classic::QTResultMap qtMap;
+    std::vector<classic::SQTCalcResult> qtMinutes;
+    {
+        CAutoLock qtLock(m_csQTResult);
+        qtMap = m_mapQTResult;
+        qtMinutes = m_vecQTCalcResult;
+    }
     size_t stCount = 0;
     for (const auto& [channel, episodes] : m_mapSTEvent)
         stCount += episodes.size();
@@ -361,9 +368,9 @@ bool CFileCtrlEx::Impl::ResultFileBytes(int channels, bool report, std::vector<u
         const auto st = m_mapSTCalcRst.find(r);
         for (int j = 0; j < 12; ++j)
             out.I16(st != m_mapSTCalcRst.end() && j < channels ? st->second.sRawLevel[j] : int16_t{0});
-        const auto qt = m_mapQTResult.find(r);
+        const auto qt = qtMap.find(r);
         const classic::SQTResult none;
-        RstPutQT(out, qt != m_mapQTResult.end() ? qt->second : none);
+        RstPutQT(out, qt != qtMap.end() ? qt->second : none);
         RstPadRecord<classic::SRstBeatRecord>(out, start);
         progress.Grow(1);
     }
@@ -455,8 +462,8 @@ bool CFileCtrlEx::Impl::ResultFileBytes(int channels, bool report, std::vector<u
         const bool hasST = i < m_vecSTResult.size();
         for (int j = 0; j < 12; ++j)
             out.I32(hasST ? m_vecSTResult[i].sLevel[j] : 0);
-        if (i < m_vecQTCalcResult.size()) {
-            const classic::SQTCalcResult& q = m_vecQTCalcResult[i];
+        if (i < qtMinutes.size()) {
+            const classic::SQTCalcResult& q = qtMinutes[i];
             for (const int32_t v : {q.nMaxQT, q.nMinQT, q.nMeanQT, q.nMaxQTc, q.nMinQTc, q.nMeanQTc, q.nMaxQTd,
                                     q.nMinQTd, q.nMeanQTd})
                 out.I32(v);
@@ -524,7 +531,11 @@ void CFileCtrlEx::Impl::ClearReadContainers(bool withUserEvents)
         m_mapDecResult.clear();
     }
     m_mapSTCalcRst.clear();
-    m_mapQTResult.clear();
+    {
+        CAutoLock qtLock(m_csQTResult);
+        m_mapQTResult.clear();
+        m_vecQTCalcResult.clear();
+    }
     m_mapEventResult.clear();
     if (withUserEvents) {
         m_mapDelEventResult.clear();
@@ -540,7 +551,6 @@ void CFileCtrlEx::Impl::ClearReadContainers(bool withUserEvents)
     m_mapSegment.clear();
     m_vecHRInfo.clear();
     m_vecSTResult.clear();
-    m_vecQTCalcResult.clear();
     for (auto& row : m_tibHourInfo)
         std::fill(std::begin(row), std::end(row), 0);
 }
@@ -680,7 +690,10 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
         m_mapDecResult.clear();
     }
     m_mapSTCalcRst.clear();
-    m_mapQTResult.clear();
+    {
+        CAutoLock qtLock(m_csQTResult);
+        m_mapQTResult.clear();
+    }
     if (v1) {
         m_mapDelEventResult.clear();
         m_mapAddEventResult.clear();
@@ -693,6 +706,7 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
         in.Skip(static_cast<size_t>(c[0]) * sizeof(classic::SRstBeatRecord));
         progress.Grow(c[0]);
     } else {
+        classic::QTResultMap readQt;
         for (int32_t i = 0; i < c[0]; ++i) {
             const classic::tagDecResult beat = RstGetBeatHead(in);
             classic::SSTResult st;
@@ -714,9 +728,11 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
                 m_mapDecResult.emplace(beat.R, beat);
             }
             m_mapSTCalcRst.emplace(beat.R, st);
-            m_mapQTResult.emplace(beat.R, qt);
+            readQt.emplace(beat.R, qt);
             progress.Grow(1);
         }
+        CAutoLock qtLock(m_csQTResult);
+        m_mapQTResult.swap(readQt);
     }
     controller.ClassTemplateRst();
 
@@ -808,7 +824,7 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
     }
     m_vecHRInfo.clear();
     m_vecSTResult.clear();
-    m_vecQTCalcResult.clear();
+    std::vector<classic::SQTCalcResult> readQtMinutes;
     for (int32_t i = 0; i < c[10]; ++i) {
         in.I32();  // the minute's index
         classic::SHRInfo hr;
@@ -828,8 +844,12 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
         in.Skip(sizeof(classic::SRstMinuteRecord) - offsetof(classic::SRstMinuteRecord, Reserved108));
         m_vecHRInfo.push_back(hr);
         m_vecSTResult.push_back(st);
-        m_vecQTCalcResult.push_back(q);
+        readQtMinutes.push_back(q);
         progress.Grow(1);
+    }
+    {
+        CAutoLock qtLock(m_csQTResult);
+        m_vecQTCalcResult.swap(readQtMinutes);
     }
     for (auto& row : m_tibHourInfo)
         for (int32_t& v : row)
@@ -867,13 +887,18 @@ void CFileCtrlEx::SaveQRSToTempFile()
     ByteWriter out(bytes);
     {
         CAutoLock beats(d->m_csDecResult);
+        classic::QTResultMap qtMap;
+        {
+            CAutoLock qtLock(d->m_csQTResult);
+            qtMap = d->m_mapQTResult;
+        }
         if (!d->m_mapDecResult.empty()) {
             out.I32(static_cast<int32_t>(d->m_mapDecResult.size()));
-            out.I32(static_cast<int32_t>(d->m_mapQTResult.size()));
+            out.I32(static_cast<int32_t>(qtMap.size()));
             out.I32(static_cast<int32_t>(d->m_mapSTCalcRst.size()));
             for (const auto& [r, beat] : d->m_mapDecResult)
                 RstPutBeatHead(out, beat);
-            for (const auto& [r, qt] : d->m_mapQTResult) {
+            for (const auto& [r, qt] : qtMap) {
                 out.I32(r);
                 RstPutQT(out, qt);
             }
@@ -935,6 +960,7 @@ bool CFileCtrlEx::Impl::ReadTempBeats(const std::string& wavePath, const std::st
         CAutoLock results(m_csSTResult);
         CAutoLock read(m_csReadResult);
         CAutoLock held(m_csDecResult);
+        CAutoLock qtLock(m_csQTResult);
         m_mapDecResult.swap(beats);
         m_mapQTResult.swap(qts);
         m_mapSTCalcRst.swap(sts);

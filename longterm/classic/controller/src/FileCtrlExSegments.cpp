@@ -292,13 +292,15 @@ void CFileCtrlEx::SetMinHR(classic::SEvent& event)
     SelectHeartRateEventAndNotify(*this, d->m_csMinHR, d->m_vecMinHR, event, EVENT_SLOWEST_HR);
 }
 
-const classic::EventList& CFileCtrlEx::GetMaxHR() const
+classic::EventList CFileCtrlEx::GetMaxHR() const
 {
+    CAutoLock lock(d->m_csMaxHR);
     return d->m_vecMaxHR;
 }
 
-const classic::EventList& CFileCtrlEx::GetMinHR() const
+classic::EventList CFileCtrlEx::GetMinHR() const
 {
+    CAutoLock lock(d->m_csMinHR);
     return d->m_vecMinHR;
 }
 

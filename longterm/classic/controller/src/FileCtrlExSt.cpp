@@ -379,7 +379,11 @@ void CFileCtrlEx::ModifySTEvent(classic::SEvent& event, classic::SEvent& old)
 
 // ---- queries ----
 
-const std::vector<classic::SSTResult>& CFileCtrlEx::GetSTRst() const { return d->m_vecSTResult; }
+std::vector<classic::SSTResult> CFileCtrlEx::GetSTRst() const
+{
+    CAutoLock lock(d->m_csSTResult);
+    return d->m_vecSTResult;
+}
 
 void CFileCtrlEx::GetSTRst(classic::SSTResult* out)
 {

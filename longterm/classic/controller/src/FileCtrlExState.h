@@ -121,6 +121,10 @@ struct CFileCtrlEx::Impl {
     // ---- QT, heart rate and turbulence (FileCtrlExQt.cpp, FileCtrlExHrv.cpp) ----
     classic::QTResultMap m_mapQTResult;
     std::vector<classic::SQTCalcResult> m_vecQTCalcResult;
+    // Both QT containers above: written by the QT measurement, the template edits and the
+    // readers of the result and temporary beat files, read by the hourly table, the overview,
+    // the writers and the accessors (copies). Taken last: nothing else is locked while it is held.
+    mutable CCriticalSection m_csQTResult;
     std::vector<classic::SHRInfo> m_vecHRInfo;
     std::map<int, classic::SHRTResult> m_mapHRTResult;
 

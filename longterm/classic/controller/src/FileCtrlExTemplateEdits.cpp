@@ -137,8 +137,7 @@ void CFileCtrlEx::ErasureRTemplate(int r, bool notify)
         d->m_mapSTCalcRst.erase(r);
     }
     {
-        // The QT map is written under the recording lock by the QT measurement.
-        CAutoLock lock(d->m_csWaveFile);
+        CAutoLock lock(d->m_csQTResult);
         d->m_mapQTResult.erase(r);
     }
     if (notify)

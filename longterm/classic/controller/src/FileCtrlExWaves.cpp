@@ -145,40 +145,19 @@ void CFileCtrlEx::ReadMultiWaveData(int& first, std::vector<SWaveData>& out, con
     if (frames >= 1 && columns >= 1) {
         WavesFrames buffer;
         const int64_t read = buffer.Read(d->m_fileWave, length, channels, first, frames);
-        std::vector<int> shown;
-        for (EWaveType lead : leads) {
-            if (!WavesIsLead(lead))
-                break;
-            if (static_cast<size_t>(lead) < out.size())
-                shown.push_back(lead);
-        }
-        holter_reader::ColumnExtremes extremes[kWavesLeads];
-        holter_reader::ColumnBoundaries boundary(frames, columns);
-        bool beat = false;
-        int beatPos = 0;
+        // The recording reader's decimation over the controller's own file and beats (the
+        // samples pass no display filter here).
+        const std::vector<int> shown = holter_reader::ScreenLeads(leads, out.size());
         CAutoLock beatsLock(d->m_csDecResult);
         WavesBeatWalk walk(d->m_mapDecResult, first);
-        for (int64_t j = 0; j < read; ++j) {
-            if (walk.Take(first + j)) {
-                beat = true;
-                beatPos = static_cast<int>(first + j);
-            }
-            const bool closes = boundary.Closes(j);
-            for (int lead : shown) {
-                holter_reader::ColumnExtremes& e = extremes[lead];
-                e.Take(buffer.Sample(j, lead));
-                if (closes)
-                    out[static_cast<size_t>(lead)].push_back(
-                        MakeWavePoint(holter_reader::ScaleToPixels(e.Close(), gain, pixels, adGain), beatPos, beat));
-            }
-            if (closes) {
-                beat = false;
-                beatPos = 0;
-                boundary.Next();
-                for (holter_reader::ColumnExtremes& e : extremes)
-                    e.Reset();
-            }
-        }
+        holter_reader::DecimateScreenWindow(
+            read, frames, columns, shown, [](int64_t) {},
+            [&walk, first](int64_t j) { return walk.Take(first + j) ? static_cast<int>(first + j) : -1; },
+            [&buffer](int64_t j, int lead) { return buffer.Sample(j, lead); },
+            [&](int lead, int16_t value, int beatPos, bool beat) {
+                out[static_cast<size_t>(lead)].push_back(
+                    MakeWavePoint(holter_reader::ScaleToPixels(value, gain, pixels, adGain), beatPos, beat));
+            });
     }
     d->CloseWaveFile();
 }

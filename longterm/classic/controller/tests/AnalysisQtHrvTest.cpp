@@ -1,7 +1,6 @@
 // QT, per-minute heart rate, HRV windows, turbulence and the day period of the older data
 // controller, through its one instance with the engine tests' scripted VelmoraZip bound by name
-// at construction. Each test runs in a process of its own (the controller is made once per
-// process).
+// at construction. Each test starts from an emptied controller (ControllerTestReset.cpp).
 #include <VelmoraDrawWave/ClassicRecords.h>
 #include <VelmoraDrawWave/ClassicSettings.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>

@@ -1,7 +1,7 @@
 // ST measurement, per-minute ST, ST episodes and their editing, and the ST burden of the older
 // data controller, through its one instance with the engine tests' scripted VelmoraZip bound by
 // name at construction (its calST records its arguments and answers, at channel position i, the
-// level 328 x (i + 1)). Each test runs in a process of its own.
+// level 328 x (i + 1)). Each test starts from an emptied controller (ControllerTestReset.cpp).
 #include <VelmoraDrawWave/ClassicRecords.h>
 #include <VelmoraDrawWave/ClassicSettings.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>

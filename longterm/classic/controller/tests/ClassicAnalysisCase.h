@@ -1,8 +1,8 @@
 // The open case of the older data controller's unit tests with the engine tests' scripted
 // VelmoraZip (bound by name when the controller is made): a silent recording of the test's own
 // folder, the beat map, the progress records and the HRV data manager's reports. Included by one
-// source of each test program; each test runs in a process of its own (the controller is made
-// once per process).
+// source of each test program; the controller is made once per process, and each test of the
+// program starts from an emptied one (ControllerTestReset.cpp).
 #pragma once
 
 #include <VelmoraDrawWave/ClassicRecords.h>

@@ -1,8 +1,8 @@
 // The older data controller as the older review module reaches it: its one instance, the
 // libraries bound at construction (the engine tests' scripted VelmoraZip, the real LzmaPack of
 // the program folder), the recording file, flags and the change notice through the engine's hub,
-// the pool jobs, beat lookup and time conversion. Each test runs in a process of its own (the
-// controller is made once per process).
+// the pool jobs, beat lookup and time conversion. Each test starts from an emptied controller
+// (ControllerTestReset.cpp).
 #include <FileBytes.h>
 #include <VelmoraDrawWave/AlgorithmEntries.h>
 #include <VelmoraDrawWave/ClassicConvert.h>
@@ -288,12 +288,48 @@ TEST(ClassicController, FlagIndexesOutsideTheTablesAreIgnoredAndReadZero)
     EXPECT_EQ(controller->GetAnalysisState(static_cast<classic::EAnalysisType>(0)), 0);
 }
 
-TEST(ClassicController, BeginTimeChangeRaisesTheFlagsAndReachesTheHubsWindowOnce)
+// Three beats at 256 Hz with rates 60, 80 and 120 per minute, 1 s, 1.75 s and 2.25 s after
+// the begin: from 10:00:58 the third lies in the next minute of the day, from a corrected begin
+// of 10:00:00 all three lie in one. The change rebuilds the per-minute table before the notice.
+TEST(ClassicController, BeginTimeChangeRebuildsTheMinuteRatesRaisesTheFlagsAndNotifiesOnce)
 {
     reviewkit::HubHost host;
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    SWaveInfo wave;
+    wave.SampleRate = 256;
+    controller->SetWaveInfo(wave);
+    {
+        CAutoLock lock(controller->GetDecResultLock());
+        classic::BeatMap& beats = controller->GetMapDecResult();
+        beats.clear();
+        beats[256] = classic::tagDecResult{256, 256, classic::TEMPLATE_N, 0, 0, 0};
+        beats[448] = classic::tagDecResult{448, 192, classic::TEMPLATE_N, 0, 0, 0};
+        beats[576] = classic::tagDecResult{576, 128, classic::TEMPLATE_N, 0, 0, 0};
+    }
+    const int64_t day = reviewkit::BeginTime();
+    const int64_t midnight = CVelmoraDateTime::AddMilliSecond(day, -CVelmoraDateTime::MsOf(day));
+    const auto beginAt = [&](int msOfDay) {
+        controller->SetBeginTime(CVelmoraDateTime(CVelmoraDateTime::AddMilliSecond(midnight, msOfDay), 0));
+    };
+    const auto table = [&] {
+        std::vector<classic::SHRInfo> minutes;
+        controller->GetHR(minutes);
+        std::vector<std::vector<int>> fields;
+        for (const classic::SHRInfo& m : minutes)
+            fields.push_back({m.nRPos, m.nMeanHR, m.nMinHR, m.nMaxHR, m.nCount});
+        return fields;
+    };
+    beginAt(36058000);
+    controller->CalcHR();
+    ASSERT_EQ(table(), (std::vector<std::vector<int>>{{256, 70, 60, 80, 2}, {576, 120, 120, 120, 1}}));
+
+    beginAt(36000000);
     controller->InitNotify();
+    int refreshesSeenTable = -1;
+    host.onRefresh = [&] { refreshesSeenTable = static_cast<int>(table().size()); };
     controller->OnBeginTimeChanged();
+    EXPECT_EQ(table(), (std::vector<std::vector<int>>{{256, 86, 60, 120, 3}}));
+    EXPECT_EQ(refreshesSeenTable, 1) << "the window reads the rebuilt table";
     EXPECT_EQ(host.refreshes, 1);
     for (int i = 0; i < classic::kUpdateWnds; ++i)
         EXPECT_EQ(controller->GetWndState(static_cast<classic::EUpdateWnd>(i)), 1) << i;

@@ -294,7 +294,9 @@ TEST(ClassicEventAnalysis, TwoHundredWindowsFillEachRateListAndItsStrip)
     CFileCtrlEx* controller = Controller();
     controller->AnalysisEvent();
 
-    for (const classic::EventList* list : {&controller->GetMaxHR(), &controller->GetMinHR()}) {
+    const classic::EventList fastest = controller->GetMaxHR();
+    const classic::EventList slowest = controller->GetMinHR();
+    for (const classic::EventList* list : {&fastest, &slowest}) {
         ASSERT_EQ(list->size(), 200u);
         for (int i = 0; i < 200; ++i) {
             const classic::SEvent& e = (*list)[static_cast<size_t>(i)];

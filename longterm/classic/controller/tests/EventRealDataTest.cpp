@@ -144,7 +144,9 @@ TEST_P(ClassicEventsRealData, RhythmEventsPerTypeEqualTheEngineRunners)
     CHolterDataManager* store = CHolterDataManager::GetInstance();
     EXPECT_EQ(rateList(controller->GetMaxHR()), engineRateList(store->GetMaxHRRst()));
     EXPECT_EQ(rateList(controller->GetMinHR()), engineRateList(store->GetMinHRRst()));
-    for (const classic::EventList* list : {&controller->GetMaxHR(), &controller->GetMinHR()}) {
+    const classic::EventList fastestList = controller->GetMaxHR();
+    const classic::EventList slowestList = controller->GetMinHR();
+    for (const classic::EventList* list : {&fastestList, &slowestList}) {
         ASSERT_FALSE(list->empty());
         EXPECT_LE(list->size(), 200u);
         EXPECT_EQ(list->front().nSelected, 1);

@@ -172,7 +172,9 @@ TEST(ClassicMaxMinHR, EightBeatsMakeOneWindowAndSevenNone)
 
     SetEventBeatsByRR(1000, std::vector<int>(8, 200));
     controller->CalMaxAndMinHR();
-    for (const classic::EventList* list : {&controller->GetMaxHR(), &controller->GetMinHR()}) {
+    const classic::EventList fastestList = controller->GetMaxHR();
+    const classic::EventList slowestList = controller->GetMinHR();
+    for (const classic::EventList* list : {&fastestList, &slowestList}) {
         ASSERT_EQ(list->size(), 1u);
         EXPECT_EQ(Ranked(*list), (std::vector<std::tuple<int, int, int>>{{1000, 60, 1}}));
         EXPECT_EQ(list->front().End, 2400);

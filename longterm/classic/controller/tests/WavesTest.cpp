@@ -2,7 +2,7 @@
 // controller, through its one instance with the engine tests' scripted VelmoraZip bound by name
 // at construction, on small recordings written per test and set as the open case. Progress
 // messages reach a real window through the kit's poster; change notices reach the engine hub's
-// window. Each test runs in a process of its own.
+// window. Each test starts from an emptied controller (ControllerTestReset.cpp).
 #include <FileBytes.h>
 #include <VelmoraDrawWave/ClassicRecords.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>

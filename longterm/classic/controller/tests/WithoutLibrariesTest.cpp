@@ -1,8 +1,9 @@
 // The older data controller when neither the algorithm library nor the packing library can be
 // found: every entry is null and the compression wrappers answer -1 touching no file. Also what
 // needs no library and runs under ThreadSanitizer without the window kit: the raced first use,
-// a change notice from a pool job to a window that reads the beats on its own thread, and the
-// older settings groups as views of the one settings store.
+// a change notice from a pool job to a window that reads the beats on its own thread, template
+// edits while the hourly, overview and QT jobs run, and the older settings groups as views of the
+// one settings store.
 #include <VelmoraDrawWave/AlgorithmEntries.h>
 #include <VelmoraDrawWave/ClassicSettings.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
@@ -11,12 +12,14 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/PackingLibrary.h>
 #include <HolterBase/ThreadManager.h>
+#include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterUpdate.h>
 
 #include "ClassicNoLibraries.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -38,6 +41,8 @@ auto* const g_noLibraries = static_cast<classictest::NoLibrariesEnvironment*>(
 
 TEST(ClassicControllerWithoutLibraries, FirstUseRacedFromEightThreadsMakesOneController)
 {
+    // The race counts only when no controller was made yet (this test first in its process).
+    const bool first = CFileCtrlEx::ControllersMade() == 0;
     std::vector<CFileCtrlEx*> seen(8, nullptr);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < seen.size(); ++t)
@@ -48,6 +53,7 @@ TEST(ClassicControllerWithoutLibraries, FirstUseRacedFromEightThreadsMakesOneCon
     for (CFileCtrlEx* controller : seen)
         EXPECT_EQ(controller, seen[0]);
     EXPECT_EQ(CFileCtrlEx::GetInstance(), seen[0]);
+    EXPECT_EQ(CFileCtrlEx::ControllersMade(), 1) << (first ? "raced first use" : "made before the race");
 }
 
 TEST(ClassicControllerWithoutLibraries, EveryEntryIsNull)
@@ -216,6 +222,99 @@ TEST(ClassicControllerWithoutLibraries, NoticeFromAPoolJobToAWindowReadingTheBea
     EXPECT_EQ(nearest.load(), 356);
     EXPECT_EQ(window.Handled(), 1);
     pool->QuitThreadPool();
+}
+
+// Template edits on one thread (beats relabelled, erased and added again, which measures their
+// QT anew) while the pool runs the hourly table, the overview's three jobs and the QT table's
+// rebuild and this thread reads the tables: every reader takes the QT containers under the lock
+// their writers hold, and no accessor hands out a container a job may swap (a ThreadSanitizer
+// build reports any other access). Afterwards the tables rebuilt once more hold every beat and a
+// QT entry of each. Without the algorithm library every QT value is 0, the entries are made.
+TEST(ClassicControllerWithoutLibraries, TemplateEditsWhileTheHourlyOverviewAndQtJobsRun)
+{
+    std::string pattern = (fs::temp_directory_path() / "classic-edits-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder(pattern);
+    const int rate = 200;
+    const int seconds = 3900;
+    {
+        std::ofstream out(folder / "rec.dat", std::ios::binary);
+        const std::vector<char> zeros(static_cast<size_t>(rate) * (seconds + 100) * 3 * 2, 0);
+        out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    SWaveInfo wave;
+    wave.SampleRate = rate;
+    wave.LeadType = 3;
+    controller->SetWaveInfo(wave);
+    const int64_t now = CVelmoraDateTime::GetCurrentDateTime().GetDateTime();
+    const int64_t nine = CVelmoraDateTime::AddMilliSecond(now, 9 * 3600000 - CVelmoraDateTime::MsOf(now));
+    controller->SetBeginTime(CVelmoraDateTime(nine, 0));
+    controller->SetWavePath((folder / "rec.dat").string());
+    CPatientManager* open = CPatientManager::GetPatientInInstance();
+    SDiagnosisInfo info;
+    open->GetDiagnosisInfo(info);
+    info.Record.LeadType = 3;
+    info.Record.SampleRate = rate;
+    open->SetDiagnosisInfo(info);
+    {
+        CAutoLock lock(controller->GetDecResultLock());
+        classic::BeatMap& beats = controller->GetMapDecResult();
+        beats.clear();
+        for (int i = 0; i < seconds; ++i)
+            beats[rate * i] = classic::tagDecResult{rate * i, i == 0 ? 0 : rate, classic::TEMPLATE_N, 0, 0, 0};
+    }
+    controller->CalcHR();
+    controller->AnalysisQT();
+    ASSERT_EQ(controller->GetQTResult().size(), static_cast<size_t>(seconds));
+
+    std::atomic<bool> editing{true};
+    std::thread editor([&] {
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 5; i < seconds; i += 97) {
+                const int r = rate * i;
+                controller->ModifyRTemplate(r, classic::TEMPLATE_V, true);
+                controller->ErasureRTemplate(r, true);
+                classic::tagDecResult beat{r, rate, classic::TEMPLATE_N, 0, 0, 0};
+                controller->AddRTemplate(beat, r + rate);
+            }
+        }
+        editing = false;
+    });
+    std::atomic<int> hourTablesReady{0};
+    CThreadManager* pool = CThreadManager::GetInstance();
+    ASSERT_GT(pool->RunThreadPool(4), 0);
+    size_t seen = 0;
+    while (editing) {
+        controller->BeginCalOverview();
+        controller->BeginCalcHourHR([&hourTablesReady](uint32_t message, uintptr_t, intptr_t, platform::MessageDrop) {
+            hourTablesReady += message == 1188 ? 1 : 0;
+            return true;
+        });
+        controller->BeginAnalysisQT();
+        seen += controller->GetHourHRInfo().size() + controller->GetQTCalcResult().size() +
+                controller->GetQTResult().size() + controller->GetHR().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    editor.join();
+    pool->QuitThreadPool();
+    EXPECT_GT(seen, 0u);
+    EXPECT_GT(hourTablesReady.load(), 0);
+
+    // Every edited beat was added back as N and measured again.
+    EXPECT_EQ(controller->GetQTResult().size(), static_cast<size_t>(seconds));
+    controller->CalcHourHR();
+    const std::vector<classic::SHourHRInfo> hours = controller->GetHourHRInfo();
+    ASSERT_EQ(hours.size(), 2u) << "09:00:00--10:00, 10:00--10:06:40";
+    int counted = 0;
+    for (const classic::SHourHRInfo& hour : hours) {
+        counted += hour.nBeats;
+        EXPECT_EQ(hour.nVBeats, 0);
+    }
+    EXPECT_EQ(counted, seconds);
+    controller->SetWavePath(std::string());
+    std::error_code error;
+    fs::remove_all(folder, error);
 }
 
 // The older groups read and change the one settings store: the fields they lack keep the

@@ -15,3 +15,33 @@ classichost::CCalSTPanelPage::CCalSTPanelPage()
 }
 
 classichost::CCalSTPanelPage::~CCalSTPanelPage() { SetPanelPageFactory(PANEL_ST, std::move(m_previous)); }
+
+const std::vector<int>& classichost::CClassicDisabledPages::DisabledModules()
+{
+    static const std::vector<int> modules{MODULE_TEMPLATE, MODULE_EVENT,        MODULE_PAGE_SCAN, MODULE_SEGMENT,
+                                          MODULE_SUMMARY,  MODULE_HB_HISTOGRAM, MODULE_PLOT};
+    return modules;
+}
+
+const std::vector<int>& classichost::CClassicDisabledPages::DisabledPanelModules()
+{
+    static const std::vector<int> modules{PANEL_QT,  PANEL_EVENT, PANEL_HRV_SHORT, PANEL_AF,    PANEL_HRT,
+                                          PANEL_TWA, PANEL_HRV_LONG, PANEL_DC,     PANEL_SAECG, PANEL_FCG};
+    return modules;
+}
+
+classichost::CClassicDisabledPages::CClassicDisabledPages()
+{
+    for (const int module : DisabledModules())
+        m_modules.push_back(SetModulePageFactory(module, {}));
+    for (const int module : DisabledPanelModules())
+        m_panelModules.push_back(SetPanelPageFactory(module, {}));
+}
+
+classichost::CClassicDisabledPages::~CClassicDisabledPages()
+{
+    for (size_t i = 0; i < m_modules.size(); ++i)
+        SetModulePageFactory(DisabledModules()[i], std::move(m_modules[i]));
+    for (size_t i = 0; i < m_panelModules.size(); ++i)
+        SetPanelPageFactory(DisabledPanelModules()[i], std::move(m_panelModules[i]));
+}

@@ -109,6 +109,61 @@ bool CClassicViewData::GetQRSEventInfo(SEvent& out, int position, EEventType typ
     return true;
 }
 
+namespace {
+
+// After an episode edit: the ST burden (each depression episode's and the hourly time-in-band
+// table) and the hourly table, whose rows hold each hour's strongest episode level, are rebuilt
+// from the edited episodes.
+void ClassicEpisodesEdited()
+{
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    controller->AnalysisTIB();
+    controller->CalcHourHR();
+}
+
+classic::SEvent ClassicEpisode(const SSTEvent& event)
+{
+    classic::SEvent older;
+    older.Type = event.Type;
+    older.Begin = event.Begin;
+    older.End = event.End;
+    older.nHeartRate = event.HeartRate;
+    older.STLevel = static_cast<int16_t>(event.STLevel);
+    older.nSTBurden = event.STBurden;
+    older.Channel = event.Channel;
+    return older;
+}
+
+}  // namespace
+
+void CClassicViewData::InsertSTEvent(SSTEvent& event)
+{
+    classic::SEvent older = ClassicEpisode(event);
+    CFileCtrlEx::GetInstance()->InsertSTEvent(older);
+    event.Begin = older.Begin;
+    event.End = older.End;
+    event.HeartRate = older.nHeartRate;
+    ClassicEpisodesEdited();
+    Reload();
+}
+
+void CClassicViewData::ModifySTEvent(SSTEvent& event, SSTEvent& old)
+{
+    classic::SEvent updated = ClassicEpisode(event);
+    classic::SEvent stored = ClassicEpisode(old);
+    CFileCtrlEx::GetInstance()->ModifySTEvent(updated, stored);
+    ClassicEpisodesEdited();
+    Reload();
+}
+
+void CClassicViewData::DeleteSTEvent(SSTEvent& event)
+{
+    classic::SEvent older = ClassicEpisode(event);
+    CFileCtrlEx::GetInstance()->DeleteSTEvent(older, 1);
+    ClassicEpisodesEdited();
+    Reload();
+}
+
 bool CClassicViewData::GetEvent(std::vector<SEvent*>& out, EEventType)
 {
     out.clear();

@@ -330,6 +330,15 @@ public:
     bool ResultsUnchanged() override { return CFileCtrlEx::GetInstance()->CheckRstFileSame(); }
     // The question wrote nothing, so the last save in "Rst" stands as it is.
     void RestoreSavedResultFile() override {}
+    // The controller's times are its own: a corrected start rebuilds the per-minute heart rates
+    // (and tells the windows), and the hourly table whose rows are the clock hours.
+    void BeginTimeChanged(int64_t begin) override
+    {
+        CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+        controller->SetBeginTime(CVelmoraDateTime(begin, 0));
+        controller->OnBeginTimeChanged();
+        controller->CalcHourHR();
+    }
 };
 
 class CExportHolter final : public IHolter {
@@ -410,8 +419,10 @@ public:
                        tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags, int16_t* changes) override
     {
         CFileCtrlEx::GetInstance()->InitNotify();
-        // The module window's analysis panel shows this module's ST page while the case is open.
+        // The module window's analysis panel shows this module's ST page while the case is open;
+        // the pages over the newer engine's results are there without a page (disabled).
         const classichost::CCalSTPanelPage stPage;
+        const classichost::CClassicDisabledPages newerPages;
         return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
                                                 EntryControllerBackEnd());
     }

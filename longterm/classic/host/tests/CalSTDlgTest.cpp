@@ -15,6 +15,8 @@
 #include <HolterCaseWindow/ModulePage.h>
 #include <HolterEvents/DlgHRTrendWave.h>
 #include <HolterEvents/DlgQrs.h>
+#include <HolterEvents/DlgShowQrs.h>
+#include <HolterEvents/ReviewCommon.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterReviewKit.h>
 #include <HolterTemplates/DlgSTTIBList.h>
@@ -23,6 +25,7 @@
 #include <HolterTemplates/TrendDlg.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ViewDataProvider.h>
 #include <PdfPages.h>
 #include <RecordingPaintDevice.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
@@ -464,6 +467,44 @@ TEST_F(CalSTPage, TheBrowserShowsTheControllersEventUnderABeat)
     EXPECT_EQ(boxPixels(event.Begin, event.Begin - rate, event.Begin - rate / 4), 0);
     ASSERT_FALSE(reviewkit::GrabToPng(wave, "classic-st-browser-event").empty());
     EXPECT_EQ(boxPixels(quiet, quiet - 2 * rate, quiet + 2 * rate), 0) << quiet;
+}
+
+// The browser's beat and region edits are the engine's, which the controller's beats do not
+// reach: over the page's provider a right click opens no menu and an edit command (a beat
+// relabelled, deleted, a region erased) changes neither the controller's beats nor the engine's.
+TEST_F(CalSTPage, TheBrowserOffersNoBeatEditsOverTheControllersBeats)
+{
+    CCalSTDlg& st = Open(3);
+    CDlgShowQrs* wave = st.Browser()->Wave();
+    ASSERT_NE(wave, nullptr);
+    int menus = 0;
+    wave->SetMenuRunner([&menus](QMenu&, QPoint) {
+        ++menus;
+        return 0u;
+    });
+    size_t beats = 0;
+    {
+        CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+        CAutoLock lock(controller->GetDecResultLock());
+        beats = controller->GetMapDecResult().size();
+    }
+    ASSERT_GT(beats, 0u);
+    const int first = st.Data().GetQrsRst()->GetSize() > 0 ? st.Data().GetNearestRPos(0) : 0;
+    wave->JumpToPos(first, false);
+    QCoreApplication::processEvents();
+    wave->OnRButtonDown(QPoint(40, 40));
+    for (unsigned id : {holter_review::ID_DELETE_BEAT, holter_review::ID_ERASE_REGION, holter_review::ID_FILL_MISSED})
+        wave->OnCommand(id);
+    EXPECT_EQ(menus, 0);
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    CAutoLock lock(controller->GetDecResultLock());
+    EXPECT_EQ(controller->GetMapDecResult().size(), beats);
+    EXPECT_FALSE(st.Data().OffersBeatEdits());
+    // Nor the segment button of the browser's control bar (saved segments are the engine's).
+    CVelmoraBTN* segment = st.Browser()->Button(IDC_QRS_SEGMENT);
+    ASSERT_NE(segment, nullptr);
+    EXPECT_TRUE(segment->isHidden());
+    EXPECT_TRUE(EngineViewData()->OffersBeatEdits());
 }
 
 // Pacing pulses through the page's provider: a paced case's pulses (its pace file, read by the

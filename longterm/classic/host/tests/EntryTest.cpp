@@ -8,6 +8,7 @@
 #include <VelmoraAbpMajor/AbpProgressDlgs.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 
+#include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/ThreadManager.h>
 #include <HolterCases/PatientManager.h>
@@ -169,6 +170,60 @@ TEST_F(ClassicEntryObject, TheBloodPressureReportPagesDataFileReachesTheControll
     EXPECT_EQ(heardBefore, std::vector<std::string>{"after"});
     EXPECT_EQ(CFileCtrlEx::GetInstance()->GetFileLen(), 0u);
     CAbpDiagnosisDlg::SetWavePathSetter({});
+}
+
+// A start time the patient page corrects reaches the controller through the module's case
+// actions (the page's own call after the case is stored): the controller's begin time, its
+// per-minute heart rates (three beats of 60, 80 and 120 per minute, 1, 1.75 and 2.25 s after a
+// begin of 10:00:58, fall into one minute from 10:00:00) and the hourly table's first label.
+// Without the module the actions do nothing to the controller.
+TEST_F(ClassicEntryObject, ACorrectedStartTimeRebuildsTheControllersMinutesAndHours)
+{
+    QTemporaryDir noAbp;
+    classichost::SetAbpLibraryFolder(noAbp.path().toStdString());
+    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+    SWaveInfo wave;
+    wave.SampleRate = 256;
+    wave.LeadType = 3;
+    controller->SetWaveInfo(wave);
+    {
+        CAutoLock lock(controller->GetDecResultLock());
+        classic::BeatMap& beats = controller->GetMapDecResult();
+        beats.clear();
+        beats[256] = classic::tagDecResult{256, 256, classic::TEMPLATE_N, 0, 0, 0};
+        beats[448] = classic::tagDecResult{448, 192, classic::TEMPLATE_N, 0, 0, 0};
+        beats[576] = classic::tagDecResult{576, 128, classic::TEMPLATE_N, 0, 0, 0};
+    }
+    const int64_t day = reviewkit::BeginTime();
+    const int64_t midnight = CVelmoraDateTime::AddMilliSecond(day, -CVelmoraDateTime::MsOf(day));
+    const int64_t late = CVelmoraDateTime::AddMilliSecond(midnight, 36058000);
+    const int64_t corrected = CVelmoraDateTime::AddMilliSecond(midnight, 36000000);
+    controller->SetBeginTime(CVelmoraDateTime(late, 0));
+    controller->CalcHR();
+    ASSERT_EQ(controller->GetHR().size(), 2u);
+    {
+        EntryLibrary entry("VelmoraEcgLab");
+        ASSERT_NE(entry.holter, nullptr);
+        CAnalysisCaseActions* module = ModuleCaseActions();
+        ASSERT_NE(module, nullptr);
+        module->BeginTimeChanged(corrected);
+        CVelmoraDateTime begin;
+        controller->GetBeginTime(begin);
+        EXPECT_EQ(begin.GetDateTime(), corrected);
+        const std::vector<classic::SHRInfo> minutes = controller->GetHR();
+        ASSERT_EQ(minutes.size(), 1u);
+        EXPECT_EQ(minutes[0].nCount, 3);
+        EXPECT_EQ(minutes[0].nMeanHR, 86);
+        const std::vector<classic::SHourHRInfo> hours = controller->GetHourHRInfo();
+        ASSERT_FALSE(hours.empty());
+        EXPECT_EQ(hours[0].strTime.substr(0, 8), "10:00:00") << hours[0].strTime;
+    }
+    EXPECT_EQ(ModuleCaseActions(), nullptr);
+    {
+        CAutoLock lock(controller->GetDecResultLock());
+        controller->GetMapDecResult().clear();
+    }
+    controller->CalcHR();
 }
 
 // The recorder queries take the newer entry object's steps: a recording copied into a folder.

@@ -661,7 +661,7 @@ std::map<int, std::map<int, classic::SEvent>>& classic::CDataManager::GetSTEvent
     return PrintController()->GetSTEvent();
 }
 
-const std::vector<classic::SHRInfo>& classic::CDataManager::GetHR()
+std::vector<classic::SHRInfo> classic::CDataManager::GetHR()
 {
     return PrintController()->GetHR();
 }
@@ -681,12 +681,12 @@ CHolterVectorData<STIBHourInfo>* classic::CDataManager::GetTIBRecords()
     return PrintRefill(m_tibRecords, print_data::TIBRecords(table, hours, rows, columns, wave.SampleRate));
 }
 
-const std::vector<classic::SHourHRInfo>& classic::CDataManager::GetHourHRInfo()
+std::vector<classic::SHourHRInfo> classic::CDataManager::GetHourHRInfo()
 {
     return PrintController()->GetHourHRInfo();
 }
 
-const std::vector<classic::SSTResult>& classic::CDataManager::GetSTRst()
+std::vector<classic::SSTResult> classic::CDataManager::GetSTRst()
 {
     return PrintController()->GetSTRst();
 }

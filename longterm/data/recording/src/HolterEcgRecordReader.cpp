@@ -218,44 +218,14 @@ void CHolterEcgRecordReader::Impl::WindowRead(int& first, std::vector<SWaveData>
         return;
     const int64_t read = ReadFrames(static_cast<int64_t>(startByte), count);
 
-    // The listed leads up to the first one outside 0..11, without those the caller's vector
-    // has no wave for.
-    std::vector<int> shown;
-    for (EWaveType lead : leads) {
-        if (!IsLead(lead))
-            break;
-        if (static_cast<size_t>(lead) < out.size())
-            shown.push_back(lead);
-    }
-    LeadExtremes extremes[kLeadCount];
-    Boundaries boundary(count, points);
-    bool beat = false;
-    int beatPos = 0;
-    for (int64_t j = 0; j < read; ++j) {
-        FilterFrame(j);
-        const int r = BeatAt(first + j);
-        if (r >= 0) {
-            beat = true;
-            beatPos = r;
-        }
-        const bool closes = boundary.Closes(j);
-        for (int lead : shown) {
-            LeadExtremes& e = extremes[lead];
-            e.Take(Sample(j, lead));
-            if (closes) {
-                const int16_t value = e.Close();
-                out[static_cast<size_t>(lead)].push_back(
-                    Point(holter_reader::ScaleToPixels(value, wave.GainFactor, pixelsPerMm.cy, adGain), beatPos, beat));
-            }
-        }
-        if (closes) {
-            beat = false;
-            beatPos = 0;
-            boundary.Next();
-            for (LeadExtremes& e : extremes)
-                e.Reset();
-        }
-    }
+    const std::vector<int> shown = holter_reader::ScreenLeads(leads, out.size());
+    holter_reader::DecimateScreenWindow(
+        read, count, points, shown, [this](int64_t j) { FilterFrame(j); },
+        [this, first](int64_t j) { return BeatAt(first + j); }, [this](int64_t j, int lead) { return Sample(j, lead); },
+        [&](int lead, int16_t value, int beatPos, bool beat) {
+            out[static_cast<size_t>(lead)].push_back(
+                Point(holter_reader::ScaleToPixels(value, wave.GainFactor, pixelsPerMm.cy, adGain), beatPos, beat));
+        });
 }
 
 void CHolterEcgRecordReader::Impl::StripRead(SWaveData& strip, int lead, int64_t start, int64_t count, int points,

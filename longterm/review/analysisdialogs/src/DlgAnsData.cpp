@@ -186,6 +186,8 @@ bool CAnalysisCaseActions::ResultsUnchanged()
     return results != nullptr && results->CheckRstFileSameFileNormal();
 }
 
+void CAnalysisCaseActions::BeginTimeChanged(int64_t) {}
+
 void CAnalysisCaseActions::RestoreSavedResultFile()
 {
     if (CHolterRstFileReadAndWrite* results = CHolterRstFileReadAndWrite::GetInstance())

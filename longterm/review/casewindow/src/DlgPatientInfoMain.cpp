@@ -425,25 +425,37 @@ void CDlgPatientInfoMain::OnInitDialog()
 
 void CDlgPatientInfoMain::CreateSubWnd()
 {
-    const int clientWidth = width();
     m_pPatient = new CDlgPatienInfo(this);
     m_pPatient->OnInitDialog();
-    const int w = m_pPatient->width();
-    const int x = (clientWidth - w) / 2;
-    int top = 0;
-    m_pPatient->setGeometry(x, top, w, m_pPatient->height());
-    top += m_pPatient->height();
     m_pCase = new CDlgCaseInfo(this);
     m_pCase->OnInitDialog();
-    m_pCase->setGeometry(x, top, w, m_pCase->height());
-    top += m_pCase->height();
     m_pRecord = new CDlgRecordInfo(this);
     m_pRecord->OnInitDialog();
-    m_pRecord->setGeometry(x, top, w, m_pRecord->height());
-    top += m_pRecord->height();
     for (QWidget* sub : {static_cast<QWidget*>(m_pPatient), static_cast<QWidget*>(m_pCase),
                          static_cast<QWidget*>(m_pRecord)})
         sub->show();
+    PlaceSubWnds();
+}
+
+void CDlgPatientInfoMain::resizeEvent(QResizeEvent* event)
+{
+    CVelmoraBaseWnd::resizeEvent(event);
+    PlaceSubWnds();
+}
+
+void CDlgPatientInfoMain::PlaceSubWnds()
+{
+    if (m_pPatient == nullptr || m_pCase == nullptr || m_pRecord == nullptr)
+        return;
+    const int w = m_pPatient->width();
+    const int x = (width() - w) / 2;
+    int top = 0;
+    m_pPatient->setGeometry(x, top, w, m_pPatient->height());
+    top += m_pPatient->height();
+    m_pCase->setGeometry(x, top, w, m_pCase->height());
+    top += m_pCase->height();
+    m_pRecord->setGeometry(x, top, w, m_pRecord->height());
+    top += m_pRecord->height();
 
     // The button row below the sub-pages, kept 5 pixels above the client bottom.
     int rowHeight = kButtonRowHeight;
@@ -489,6 +501,8 @@ void CDlgPatientInfoMain::OnSave()
             failed.DoModal();
             return;
         }
+        if (CAnalysisCaseActions* module = ModuleCaseActions())
+            module->BeginTimeChanged(m_info.Record.BeginRecordTime);
     }
     CVelmoraMessageBox saved(Text(IDS_PATIENT_SAVED), Text(IDS_PATIENT_SAVED_CAPTION), VELMORA_MB_OK, 0);
     saved.DoModal();

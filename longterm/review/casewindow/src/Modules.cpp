@@ -212,12 +212,18 @@ void CModules::OnInitDialog()
 
     InitModuleButtons();
     m_poster = platform::ui::MakeWindowPoster(this);
-    m_nCurModule = MODULE_TEMPLATE;
-    ShowModule(MODULE_TEMPLATE);
+    m_nCurModule = FirstModule();
+    // The template page is made before the column is laid out, as it always was; another first
+    // page is made in the laid-out window, as a module button would make it.
+    const bool templateFirst = m_nCurModule == MODULE_TEMPLATE;
+    if (templateFirst)
+        ShowModule(MODULE_TEMPLATE);
     CHolterUpdate::GetInstance()->SetModuleWnd(this);
     InitShownLeads();
     m_bInited = true;
     LayoutColumn(width(), height());
+    if (!templateFirst)
+        ShowModule(m_nCurModule);
 }
 
 void CModules::InitShownLeads()
@@ -492,11 +498,24 @@ void CModules::OnRebuildPages()
                 report->SuppressSave();
         DestroyPage(module);
     }
-    if (m_nCurModule != MODULE_TEMPLATE) {
+    const int first = FirstModule();
+    if (m_nCurModule != first) {
         HideModule(m_nCurModule);
-        m_nCurModule = MODULE_TEMPLATE;
-        UpdateModule(MODULE_TEMPLATE);
+        m_nCurModule = first;
+        UpdateModule(first);
     }
+}
+
+int CModules::FirstModule()
+{
+    // The template page; in a window whose template module has no page (the older module's), the
+    // first module that has one.
+    if (GetModulePageFactory(MODULE_TEMPLATE))
+        return MODULE_TEMPLATE;
+    for (int module = MODULE_PATIENT; module <= kModuleCount; ++module)
+        if (GetModulePageFactory(module))
+            return module;
+    return MODULE_TEMPLATE;
 }
 
 void CModules::OnHolterRefresh()

@@ -7,6 +7,7 @@
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ViewDataProvider.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -85,6 +86,10 @@ void CDlgQrs::SetDataProvider(IHolterViewData* data)
     m_pData = data;
     if (m_pWave != nullptr)
         m_pWave->SetDataProvider(data);
+    // Saved segments are the engine's: no segment button over another build's results.
+    if (!ViewDataOrEngine(m_pData)->OffersBeatEdits())
+        if (CVelmoraBTN* segment = Button(IDC_QRS_SEGMENT))
+            segment->hide();
 }
 
 CDlgQrs::~CDlgQrs()
@@ -204,7 +209,7 @@ void CDlgQrs::OnInitDialog()
             segment->SetText(QrsText(7047));
             segment->SetStyle(2);
         }
-    } else if (patient->GetClientType() == 0) {
+    } else if (patient->GetClientType() == 0 || !ViewDataOrEngine(m_pData)->OffersBeatEdits()) {
         hide({IDC_QRS_SEGMENT});
     }
     if (m_bReportCentre)
@@ -597,7 +602,7 @@ void CDlgQrs::OnSegment()
         EndHost(false);
         return;
     }
-    if (m_bPrintPending)
+    if (m_bPrintPending || !ViewDataOrEngine(m_pData)->OffersBeatEdits())
         return;
     if (m_bSegmentPending)
         CancelPending();

@@ -533,7 +533,7 @@ void CDlgShowQrs::OnLButtonUp(QPoint point)
     m_painter.GetSelAllRPos(beats);
     const int drawnRight = FirstLeadDrawnRight();
     if (!beats.empty() && (m_pressPoint.x() <= drawnRight || m_releasePoint.x() <= drawnRight) &&
-        holter_review::CanEditCase()) {
+        holter_review::CanEditCase() && ViewDataOrEngine(m_pData)->OffersBeatEdits()) {
         auto menu = BuildRegionMenu();
         if (const unsigned id = RunMenu(*menu, point))
             OnCommand(id);

@@ -2,6 +2,7 @@
 // them. Every command that changes the engine passes the edit gate first.
 #include <HolterEvents/BeatReviewDialogs.h>
 #include <HolterWidgets/UiText.h>
+#include <HolterWidgets/ViewDataProvider.h>
 #include <HolterEvents/DlgShowQrs.h>
 
 #include "ReviewEditing.h"
@@ -117,7 +118,7 @@ unsigned CDlgShowQrs::RunMenu(QMenu& menu, QPoint clientPoint)
 
 void CDlgShowQrs::OnRButtonDown(QPoint point)
 {
-    if (!CanEditCase())
+    if (!CanEditCase() || !ViewDataOrEngine(m_pData)->OffersBeatEdits())
         return;
     if (m_measureMode) {
         ClearCaliper();
@@ -147,8 +148,9 @@ void CDlgShowQrs::OnCommand(unsigned id)
         OnStepBeat(id == ID_PREVIOUS_BEAT);
         return;
     }
-    // Everything else edits the results: not on a case opened for viewing only.
-    if (!CanEditCase())
+    // Everything else edits the results: not on a case opened for viewing only, nor over
+    // results the engine's edits do not reach.
+    if (!CanEditCase() || !ViewDataOrEngine(m_pData)->OffersBeatEdits())
         return;
     if (RelabelTypeFromCommand(id) >= 0)
         OnRelabelBeats(id);

@@ -345,9 +345,10 @@ void CListdlg::OnAdd()
     editor.m_nMode = 0;
     editor.m_nRowIndex = m_nCurRow >= 0 ? m_nCurRow : 0;
     editor.m_nSampleRate = m_nSampleRate;
+    editor.m_pData = m_pData;
     if (editor.DoModal() != platform::ui::IDOK)
         return;
-    CHolterDataGetSingleton::GetInstance()->InsertSTEvent(editor.m_event, 1);
+    ViewDataOrEngine(m_pData)->InsertSTEvent(editor.m_event);
     FillList();
     UpdateAllBox();
 }
@@ -374,12 +375,13 @@ void CListdlg::OnEdit()
         editor.m_nMode = 1;
         editor.m_nRowIndex = row;
         editor.m_nSampleRate = m_nSampleRate;
+        editor.m_pData = m_pData;
         const int answer = editor.DoModal();
         if (answer == platform::ui::IDOK) {
             const int now = RowOf(channel, begin);
             if (now >= 0) {
                 SSTEvent stored = *m_chain[static_cast<size_t>(now)];
-                CHolterDataGetSingleton::GetInstance()->ModifySTEvent(editor.m_event, stored);
+                ViewDataOrEngine(m_pData)->ModifySTEvent(editor.m_event, stored);
             }
             FillList();
             UpdateAllBox();
@@ -409,9 +411,8 @@ void CListdlg::OnDelete()
         SSTEvent* stored = nullptr;
         if (episodes == nullptr || !episodes->FindKey(channel, &lead) || lead == nullptr || !lead->FindKey(begin, &stored))
             continue;
-        // The engine frees the stored record: it is given a copy.
         SSTEvent copy = *stored;
-        CHolterDataGetSingleton::GetInstance()->DeleteSTEvent(copy, 0);
+        ViewDataOrEngine(m_pData)->DeleteSTEvent(copy);
     }
     FillList();
     UpdateAllBox();

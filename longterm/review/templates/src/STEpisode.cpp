@@ -6,6 +6,7 @@
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraEdit.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
+#include <HolterWidgets/ViewDataProvider.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/Globe.h>
@@ -125,7 +126,7 @@ void STEpisode::OnInitDialog()
     m_reference = SSTEvent();
     m_reference.Begin = -1;
     m_reference.End = -1;
-    if (HolterSTEventMap* episodes = CHolterDataManager::GetInstance()->GetSTEventRst()) {
+    if (HolterSTEventMap* episodes = ViewDataOrEngine(m_pData)->GetSTEventRst()) {
         int count = 0;
         bool found = false;
         for (int c = 0; c < episodes->GetSize() && !found; ++c) {
@@ -175,7 +176,7 @@ void STEpisode::OnInitDialog()
     } else {
         int first = -1;
         int second = -1;
-        if (CHolterMapData<tagDecResult>* beats = CHolterDataManager::GetInstance()->GetQrsRst()) {
+        if (CHolterMapData<tagDecResult>* beats = ViewDataOrEngine(m_pData)->GetQrsRst()) {
             tagDecResult* beat = nullptr;
             if (beats->GetAt(0, nullptr, &beat) && beat != nullptr)
                 first = beat->R;
@@ -240,7 +241,7 @@ void STEpisode::OnOK()
     } else {
         begin = pickerSample(IDC_STEP_BEGIN);
         if (begin >= 0 && begin <= INT32_MAX) {
-            const int r = CHolterDataGetSingleton::GetInstance()->GetNearestRPos(static_cast<int>(begin));
+            const int r = ViewDataOrEngine(m_pData)->GetNearestRPos(static_cast<int>(begin));
             if (r >= 0)
                 begin = r;
         }

@@ -43,6 +43,24 @@ public:
         CHolterDataGetSingleton* data = CHolterDataGetSingleton::GetInstance();
         return data != nullptr && data->GetEvent(out, type);
     }
+    void InsertSTEvent(SSTEvent& event) override
+    {
+        if (CHolterDataGetSingleton* data = CHolterDataGetSingleton::GetInstance())
+            data->InsertSTEvent(event, 1);
+    }
+    void ModifySTEvent(SSTEvent& event, SSTEvent& old) override
+    {
+        if (CHolterDataGetSingleton* data = CHolterDataGetSingleton::GetInstance())
+            data->ModifySTEvent(event, old);
+    }
+    bool OffersBeatEdits() const override { return true; }
+    // The engine frees the stored record: it is given a copy.
+    void DeleteSTEvent(SSTEvent& event) override
+    {
+        SSTEvent copy = event;
+        if (CHolterDataGetSingleton* data = CHolterDataGetSingleton::GetInstance())
+            data->DeleteSTEvent(copy, 0);
+    }
 };
 
 }  // namespace

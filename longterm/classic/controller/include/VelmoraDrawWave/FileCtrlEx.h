@@ -76,6 +76,8 @@ public:
 
     // The controller, made on the first call (race-free) and destroyed at process exit.
     static CFileCtrlEx* GetInstance();
+    // How many controllers this process has made: 0 before the first GetInstance, 1 after.
+    static int ControllersMade();
 
     // Stores the recording's path and measures its length (the file is opened read-only and
     // closed again); an open failure leaves the length 0.
@@ -127,8 +129,8 @@ public:
     // Sends the change notice (message 1197) synchronously to the registered windows, as the
     // hub delivers it; to nobody when none is registered.
     void OnNotifyUpdate();
-    // The begin time changed: every window flag and analysis flags 1 to 4 to 1, then one change
-    // notice.
+    // The begin time changed: the per-minute heart-rate table is rebuilt (its minutes are those
+    // of the day), every window flag and analysis flags 1 to 4 go to 1, then one change notice.
     void OnBeginTimeChanged();
     // Asks the analysis-module window, then the module window, to close (each when registered).
     void OnCloseSecondAndThirdWnd();
@@ -388,9 +390,10 @@ public:
     // Rebuilds the per-minute heart-rate table from the beats (artefact beats and beats without
     // an RR interval give no heart rate; a minute without one reads -1, -1, -1).
     void CalcHR();
-    const classic::QTResultMap& GetQTResult() const;
-    const std::vector<classic::SQTCalcResult>& GetQTCalcResult() const;
-    const std::vector<classic::SHRInfo>& GetHR() const;
+    // Copies taken under the containers' locks (a job may rebuild them at any time).
+    classic::QTResultMap GetQTResult() const;
+    std::vector<classic::SQTCalcResult> GetQTCalcResult() const;
+    std::vector<classic::SHRInfo> GetHR() const;
     // Replaces `out` by the per-minute table.
     void GetHR(std::vector<classic::SHRInfo>& out) const;
     // The record of one minute index; five zeros outside the table.
@@ -450,7 +453,8 @@ public:
     void DeleteSTEvent(classic::SEvent& event, int notify);
     // Replaces the episode at old's channel and begin by `event`, unchanged.
     void ModifySTEvent(classic::SEvent& event, classic::SEvent& old);
-    const std::vector<classic::SSTResult>& GetSTRst() const;
+    // A copy of the per-minute ST table.
+    std::vector<classic::SSTResult> GetSTRst() const;
     // Copies every per-minute record; the array must hold GetSTRstNum records.
     void GetSTRst(classic::SSTResult* out);
     int GetSTRstNum();
@@ -489,7 +493,8 @@ public:
     static long CalcHourHRProc(void* controller);
     // CalcHourHR only (a job of BeginCalOverview). Returns 0.
     static long CalHourInfoThreadProc(void* controller);
-    const std::vector<classic::SHourHRInfo>& GetHourHRInfo() const;
+    // A copy of the hourly table (a job may rebuild it at any time).
+    std::vector<classic::SHourHRInfo> GetHourHRInfo() const;
 
     // Beat classes, mean heart rate, longest NN interval and the long-term HRV of the whole
     // recording, the day and the night (the engine's 5-minute windows of 256 NN intervals or
@@ -621,9 +626,9 @@ public:
     // after the list lock is released.
     void SetMaxHR(classic::SEvent& event);
     void SetMinHR(classic::SEvent& event);
-    // The lists, read without their locks.
-    const classic::EventList& GetMaxHR() const;
-    const classic::EventList& GetMinHR() const;
+    // Copies of the lists, taken under their locks (the event analysis rebuilds them).
+    classic::EventList GetMaxHR() const;
+    classic::EventList GetMinHR() const;
     // The selected event of the list (every field 0 when none is selected), under its lock.
     void GetMaxHR(classic::SEvent& out);
     void GetMinHR(classic::SEvent& out);

@@ -3,7 +3,9 @@
 // the controller's locks, its beats (with each beat's measured ST levels), its per-minute heart
 // rates and ST means, its ST episodes and its hourly ST burden table; the views then read the
 // copies in place. Pacing pulses and the event under a beat come from the controller itself
-// when a painter asks (the event in the engine's record: type, begin, end and heart rate).
+// when a painter asks (the event in the engine's record: type, begin, end and heart rate). The
+// views' ST episode edits are the controller's episode operations; the copies are read anew
+// after each.
 #pragma once
 
 #include <VelmoraEcgLab/VelmoraEcgLabExport.h>
@@ -30,6 +32,11 @@ public:
     void CalcPacePos(std::vector<int>& out, int from, int to) override;
     bool GetQRSEventInfo(SEvent& out, int position, EEventType type) override;
     bool GetEvent(std::vector<SEvent*>& out, EEventType type) override;
+    void InsertSTEvent(SSTEvent& event) override;
+    void ModifySTEvent(SSTEvent& event, SSTEvent& old) override;
+    void DeleteSTEvent(SSTEvent& event) override;
+    // The beat browser's edits are the engine's: not offered over the controller's beats.
+    bool OffersBeatEdits() const override { return false; }
 
 private:
     CHolterMapData<tagDecResult> m_beats;

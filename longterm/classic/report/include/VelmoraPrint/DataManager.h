@@ -113,9 +113,10 @@ public:
     // --- the older back end's records, handed through unchanged ---
     const BeatMap& GetQRSResult();
     std::map<int, std::map<int, SEvent>>& GetSTEvent();
-    const std::vector<SHRInfo>& GetHR();
-    const std::vector<SHourHRInfo>& GetHourHRInfo();
-    const std::vector<SSTResult>& GetSTRst();
+    // Copies of the controller's tables.
+    std::vector<SHRInfo> GetHR();
+    std::vector<SHourHRInfo> GetHourHRInfo();
+    std::vector<SSTResult> GetSTRst();
     const int* GetTIBData(int& hours, int& rows, int& columns);
     // Copies the controller's record of the beat at `r` (all zero when there is none). 0.
     long GetDecResult(tagDecResult& beat, int r);

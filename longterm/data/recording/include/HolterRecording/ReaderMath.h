@@ -1,7 +1,7 @@
 // The arithmetic of the recording reader, kept apart so that it can be checked on its own and
 // taken by the older data controller, which reads its own file with the same rules: decimation
-// boundaries and the per-column extremes, pixel scaling, the SAECG lead mix and the
-// template-job split.
+// boundaries and the per-column extremes, the screen window's decimation loop, pixel scaling, the
+// SAECG lead mix and the template-job split.
 #pragma once
 
 #include <HolterRecording/Export.h>
@@ -86,6 +86,62 @@ private:
     int64_t m_k = 0;
     int64_t m_boundary = 0;
 };
+
+inline constexpr int kScreenLeads = 12;  // leads 0..11
+
+// The leads a screen window shows: the listed leads up to the first one outside 0..11, without
+// those the caller has no wave for (`waves` waves, indexed by lead).
+template <typename Lead>
+std::vector<int> ScreenLeads(const std::vector<Lead>& leads, size_t waves)
+{
+    std::vector<int> shown;
+    for (const Lead lead : leads) {
+        const int index = static_cast<int>(lead);
+        if (index < 0 || index >= kScreenLeads)
+            break;
+        if (static_cast<size_t>(index) < waves)
+            shown.push_back(index);
+    }
+    return shown;
+}
+
+// The screen window's decimation: `read` frames of a window of `frames` frames into `points`
+// columns (ColumnBoundaries, so W points give W - 1 columns), per shown lead (0..11). For frame
+// j: take(j) prepares it (the reader's filter), beatAt(j) gives the R of a beat on the frame or
+// -1, sample(j, lead) the lead's sample; each closed column hands emit(lead, value, beatPos,
+// beat) the lead's value in sample units with the column's last beat (beat false, beatPos 0
+// when it has none).
+template <typename Take, typename BeatAt, typename Sample, typename Emit>
+void DecimateScreenWindow(int64_t read, int64_t frames, int points, const std::vector<int>& shown, Take take,
+                          BeatAt beatAt, Sample sample, Emit emit)
+{
+    ColumnExtremes extremes[kScreenLeads];
+    ColumnBoundaries boundary(frames, points);
+    bool beat = false;
+    int beatPos = 0;
+    for (int64_t j = 0; j < read; ++j) {
+        take(j);
+        const int r = beatAt(j);
+        if (r >= 0) {
+            beat = true;
+            beatPos = r;
+        }
+        const bool closes = boundary.Closes(j);
+        for (const int lead : shown) {
+            ColumnExtremes& e = extremes[lead];
+            e.Take(sample(j, lead));
+            if (closes)
+                emit(lead, e.Close(), beatPos, beat);
+        }
+        if (closes) {
+            beat = false;
+            beatPos = 0;
+            boundary.Next();
+            for (ColumnExtremes& e : extremes)
+                e.Reset();
+        }
+    }
+}
 
 // The one-lead print strip of `frames` frames at `rate`: consecutive groups of rate / 64 frames,
 // each point the group's mean (summed in 32 bits, divided toward zero by the frames the group

@@ -131,6 +131,9 @@ public:
     // The module window after the user declined to save: the result file made the last saved
     // results again (CHolterRstFileReadAndWrite::CopyOrg2Rst, undoing the write of the question).
     virtual void RestoreSavedResultFile();
+    // The patient page stored a corrected start time of the open case (`begin`, ms stamp):
+    // nothing here; a module that keeps the case's times of its own takes it.
+    virtual void BeginTimeChanged(int64_t begin);
 };
 
 // The case actions of the module that runs the review (the older module fills them with its

@@ -132,7 +132,14 @@ public:
     CVelmoraBTN* Button(int id) const;
     const SDiagnosisInfo& WorkingCopy() const { return m_info; }
 
+protected:
+    // The sub-pages and buttons stay centred in the page's width.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Places the three sub-pages one below the other, centred, and the button row below them.
+    void PlaceSubWnds();
+
     CDlgPatienInfo* m_pPatient = nullptr;
     CDlgCaseInfo* m_pCase = nullptr;
     CDlgRecordInfo* m_pRecord = nullptr;

@@ -92,6 +92,9 @@ public:
     static void InitModuleButton(CVelmoraBTN& button, const QString& background, const QString& icon);
 
     int CurrentModule() const { return m_nCurModule; }
+    // The module shown first: the template page, or the first module with a page when the
+    // template module has none.
+    static int FirstModule();
     IModulePage* Page(int module) const;
     CVelmoraBTN* ModuleButton(int controlId) const;
     const SDiagnosisInfo& DiagnosisInfo() const { return m_diagnosisInfo; }

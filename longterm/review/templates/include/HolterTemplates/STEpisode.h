@@ -29,6 +29,8 @@ inline constexpr unsigned IDS_STEP_END_BEFORE_BEGIN = 11002;
 inline constexpr unsigned IDS_STEP_BEGIN_BEFORE_START = 11004;
 inline constexpr unsigned IDS_STEP_END_AFTER_RECORDING = 11005;
 
+class IHolterViewData;
+
 class HOLTERVIEW_EXPORT STEpisode : public CVelmoraModalBaseDlg {
     Q_OBJECT
 
@@ -61,6 +63,8 @@ public:
     int m_nMode = 0;         // 0 add, 1 edit
     int m_nRowIndex = 0;     // edit: the row edited
     int m_nSampleRate = 0;
+    // Where the episodes and beats come from (the engine when null).
+    IHolterViewData* m_pData = nullptr;
     // Outputs.
     SSTEvent m_event;
     bool m_bExitButton = false;

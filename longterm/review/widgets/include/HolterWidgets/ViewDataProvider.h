@@ -3,7 +3,8 @@
 // episodes, the hourly ST burden, the pacing pulses of a strip and the event under a beat. By
 // default every view reads the analysis engine's result store (EngineViewData); a page of
 // another build hands its views a provider of its own, which keeps the results in the engine's
-// records (converted from its own at the border).
+// records (converted from its own at the border). The views' ST episode edits go to the provider
+// too, so that a page of another build edits its own results.
 #pragma once
 
 #include <HolterWidgets/HolterWidgetsExport.h>
@@ -37,6 +38,16 @@ public:
     virtual bool GetQRSEventInfo(SEvent& out, int position, EEventType type) = 0;
     // The events of `type` (pointers into the provider's containers).
     virtual bool GetEvent(std::vector<SEvent*>& out, EEventType type) = 0;
+    // The ST episode edits: a new episode (its begin may move to the following beat), an episode
+    // replaced (`old` names it by channel and begin), one removed (by channel and begin). The
+    // provider's containers show the edit afterwards.
+    virtual void InsertSTEvent(SSTEvent& event) = 0;
+    virtual void ModifySTEvent(SSTEvent& event, SSTEvent& old) = 0;
+    virtual void DeleteSTEvent(SSTEvent& event) = 0;
+    // Whether the beat browser offers its beat and region edits (relabel, add, delete, erase,
+    // fill, event and segment insertion), which are the engine's: false for a provider of
+    // another build, whose beats those edits would not reach.
+    virtual bool OffersBeatEdits() const = 0;
 };
 
 // The provider over the analysis engine (its result store and query door); one per process.
