@@ -15,6 +15,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterRecording/HolterEcgRecordReader.h>
 #include <HolterRecording/HolterRecordingBase.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
@@ -303,7 +304,7 @@ void CDlgModifySTPoint::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, image);
     if (m_nRPos == 0)
         return;
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font(holterwidgets::ReviewFace());
     font.setPointSize(9);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);

@@ -9,6 +9,7 @@
 #include <HolterAnalysisDialogs/DlgAnalysisSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
 
@@ -144,7 +145,7 @@ void CDlgAnalysisModulePanel::InitButtons()
             continue;
         button->SetStyle(2);
         button->SetBmpFormat(4, 4);
-        button->SetFontSize(12, 600, QStringLiteral("微软雅黑"));
+        button->SetFontSize(12, 600, holterwidgets::ReviewFace());
         for (int state = 0; state < 4; ++state)
             button->SetOneBmp(state, ModuleBmp(id == IDC_PANEL_QT ? 2 : state), VELMORA_BMP_BACKGROUND);
         button->SetText(Text(static_cast<unsigned>(id)));

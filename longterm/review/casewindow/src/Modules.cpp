@@ -15,6 +15,7 @@
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/VelmoraProCtrl.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
 
@@ -240,7 +241,7 @@ void CModules::InitModuleButton(CVelmoraBTN& button, const QString& background, 
 {
     button.SetStyle(1);
     button.SetBmpFormat(4, 4);
-    button.SetFontSize(12, 600, QStringLiteral("微软雅黑"));
+    button.SetFontSize(12, 600, holterwidgets::ReviewFace());
     button.SetGapFromLeft(5);
     for (int n = 0; n < 4; ++n) {
         button.SetOneBmp(n, QString(background).replace(QStringLiteral("%d"), QString::number(n)), VELMORA_BMP_BACKGROUND);

@@ -14,6 +14,7 @@
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/Events.h>
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/HostWindow.h>
@@ -45,7 +46,7 @@ void SkinButton(CVelmoraBTN* button, unsigned textId)
         return;
     button->SetStyle(2);
     button->SetBmpFormat(4, 4);
-    button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+    button->SetFontSize(10, 600, holterwidgets::ReviewFace());
     for (int state = 0; state < 4; ++state)
         button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), 0);
     button->SetText(Text(textId));

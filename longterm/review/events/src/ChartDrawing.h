@@ -5,6 +5,7 @@
 #include <GdiTypes.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterWidgets/UiText.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace holter_review::charts {
 
 using holter_ui::Text;
 
-inline const QString kChartFace = QStringLiteral("微软雅黑");
+inline const QString kChartFace = holterwidgets::ReviewFace();
 inline constexpr COLORREF kPageColour = RGB(238, 246, 252);
 inline constexpr COLORREF kAxisColour = RGB(0, 40, 99);
 inline constexpr COLORREF kGridColour = RGB(180, 180, 180);

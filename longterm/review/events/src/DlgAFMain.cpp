@@ -12,6 +12,7 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
 
@@ -116,7 +117,7 @@ void CDlgAFEventList::SkinButtons()
         CVelmoraBTN* button = Button(id);
         if (button == nullptr)
             continue;
-        button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+        button->SetFontSize(10, 600, holterwidgets::ReviewFace());
         for (int state = 0; state < 4; ++state)
             button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), 0);
         button->SetText(Text(static_cast<unsigned>(id)));

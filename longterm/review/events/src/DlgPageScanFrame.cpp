@@ -11,6 +11,7 @@
 #include <HolterBase/Globe.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/Layout.h>
 
 #include <QComboBox>
@@ -188,13 +189,13 @@ void CDlgPageScanFrame::SkinButtons()
     skin(IDC_PAGE_SCAN_PAGE_DOWN, 4, "PageDown_%1.bmp");
     for (int id : {IDC_PAGE_SCAN_PAGE_UP, IDC_PAGE_SCAN_PAGE_DOWN})
         if (CVelmoraBTN* button = Button(id))
-            button->SetFontSize(8, 600, QStringLiteral("微软雅黑"));
+            button->SetFontSize(8, 600, holterwidgets::ReviewFace());
     skin(IDC_PAGE_SCAN_PLAY_BACK, 4, "QRSLeft_%1.bmp");
     skin(IDC_PAGE_SCAN_PLAY_FORWARD, 4, "QRSRight_%1.bmp");
     if (CVelmoraBTN* artefact = Button(IDC_PAGE_SCAN_ARTEFACT)) {
         artefact->SetStyle(2);
         artefact->SetBmpFormat(4, 4);
-        artefact->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+        artefact->SetFontSize(10, 600, holterwidgets::ReviewFace());
         for (int state = 0; state < 4; ++state)
             artefact->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
         artefact->setText(Text(IDC_PAGE_SCAN_ARTEFACT));

@@ -13,6 +13,7 @@
 #include <HolterRecording/HolterEcgRecordReader.h>
 #include <HolterRecording/HolterRecordingBase.h>
 #include <HolterWidgets/MemoryBitmapDC.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 
@@ -479,7 +480,7 @@ void CDlgPageScanWave::DrawBackground(DeviceContext* dc, const RECT& c)
     dc->SetBkMode(platform::ui::TRANSPARENT);
     platform::ui::LogFont font;
     font.Height = platform::ui::FontHeightForPoints(7, dc->GetDeviceCaps(platform::ui::LOGPIXELSY));
-    font.Face = QStringLiteral("微软雅黑");
+    font.Face = holterwidgets::ReviewFace();
     const platform::ui::LogFont old = dc->SelectFont(font);
     for (int i = 0; i < m_nRowsPerPage; ++i) {
         const int top = c.top + i * h;

@@ -14,6 +14,7 @@
 #include <HolterBase/Globe.h>
 #include <HolterBase/LanguageLocale.h>
 #include <HolterCases/PatientManager.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
@@ -253,7 +254,7 @@ void CDlgQrs::SkinButtons()
         }
         const bool command = skin.id == IDC_QRS_LEADS || skin.id == IDC_QRS_PRINT || skin.id == IDC_QRS_SEGMENT ||
                              skin.id == IDC_QRS_MEASURE || skin.id == IDC_QRS_SCREEN;
-        button->SetFontSize(skin.id == IDC_QRS_CAPTION ? 10 : 8, 600, QStringLiteral("微软雅黑"));
+        button->SetFontSize(skin.id == IDC_QRS_CAPTION ? 10 : 8, 600, holterwidgets::ReviewFace());
         if (command)
             button->SetGapFromLeft(3);
         if (skin.id == IDC_QRS_PLAY_BACK || skin.id == IDC_QRS_PLAY_FORWARD)

@@ -9,6 +9,7 @@
 #include "ChartDrawing.h"
 
 #include <HolterBase/EnvSingleton.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
 
@@ -25,7 +26,7 @@ namespace {
 
 using holter_ui::Text;
 
-const QString kFace = QStringLiteral("微软雅黑");
+const QString kFace = holterwidgets::ReviewFace();
 // Caption text ids of the nine captioned buttons, 52801..52809.
 constexpr unsigned kCaptions[] = {4030, 4022, 4028, 4029, 4024, 4023, 4025, 4026, 52611};
 // Texts of the mode button and the confirmation after applying.

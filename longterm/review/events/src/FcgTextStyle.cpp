@@ -1,4 +1,5 @@
 #include <HolterEvents/FcgTextStyle.h>
+#include <HolterWidgets/ReviewFace.h>
 
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/FontFaces.h>
@@ -14,7 +15,7 @@ const QChar kEllipsis(0x2026);
 QFont FaceFont(float points, bool bold)
 {
     QFont font;
-    QStringList families = platform::ui::FontFamiliesFor(QStringLiteral("微软雅黑"));
+    QStringList families = platform::ui::FontFamiliesFor(holterwidgets::ReviewFace());
     if (families.isEmpty())
         families << platform::ui::GenericSansSerifFace();
     font.setFamilies(families);

@@ -25,6 +25,7 @@
 #include <HolterWidgets/VelmoraListWnd.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/VelmoraSplashDlg.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QCheckBox>
@@ -94,7 +95,7 @@ constexpr int kRowHeight = 25;
 constexpr COLORREF kEditOuter = 0xC3B2A1;
 constexpr COLORREF kEditHover = 0xFB7E15;
 constexpr COLORREF kEditInner = 0xFFFFFF;
-const QString kFace = QStringLiteral("微软雅黑");
+const QString kFace = holterwidgets::ReviewFace();
 
 CVelmoraEcgLabDlg::ReleaseObserver& Observer()
 {

@@ -6,6 +6,7 @@
 #include <HolterWidgets/BmpManage.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/XPGroupBox.h>
+#include <HolterWidgets/ReviewFace.h>
 
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Layout.h>
@@ -111,7 +112,7 @@ void CLeadFigure::OnInitDialog()
             continue;
         button->SetStyle(2);
         button->SetBmpFormat(4, 4);
-        button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+        button->SetFontSize(10, 600, holterwidgets::ReviewFace());
         button->SetText(Text(static_cast<unsigned>(b.id)));
         SetSelectedLook(b.id, b.type == m_type);
         const int id = b.id;

@@ -19,6 +19,7 @@
 #include <HolterWidgets/VelmoraEdit.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <HolterWidgets/XPGroupBox.h>
+#include <HolterWidgets/ReviewFace.h>
 
 #include <platform/RemovableMedia.h>
 #include <platform/Time.h>
@@ -581,7 +582,7 @@ std::vector<uint8_t> CRecorderRegDlg::DrawNamePicture(const QString& name)
             // 8.5 points at the picture's resolution, the division truncating.
             font.Height = -((85 * dc.GetDeviceCaps(platform::ui::LOGPIXELSY) + 36) / 72 / 10);
             font.Weight = 0;
-            font.Face = QStringLiteral("微软雅黑");
+            font.Face = holterwidgets::ReviewFace();
             dc.SelectFont(font);
             dc.SetTextColor(0x000000);
             dc.SetBkMode(platform::ui::TRANSPARENT);

@@ -4,6 +4,7 @@
 #include <GdiTypes.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterBase/LanguageLocale.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QString>
@@ -12,7 +13,7 @@ namespace rhythm {
 
 using holter_ui::Text;
 
-inline const QString kChartFace = QStringLiteral("微软雅黑");
+inline const QString kChartFace = holterwidgets::ReviewFace();
 inline constexpr COLORREF kPageColour = RGB(0xF5, 0xF6, 0xFA);
 inline constexpr COLORREF kAxisColour = RGB(0x00, 0x28, 0x63);
 inline constexpr COLORREF kGridColour = RGB(0xB4, 0xB4, 0xB4);

@@ -13,6 +13,7 @@
 #include <HolterEvents/ReviewCommon.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
@@ -37,7 +38,7 @@ constexpr int kBeatsPerPage = 5;
 // The beat page's template size, which its controls' rectangles are laid out for.
 constexpr int kBeatPageWidth = 400;
 constexpr int kBeatPageHeight = 760;
-const QString kFace = QStringLiteral("微软雅黑");
+const QString kFace = holterwidgets::ReviewFace();
 
 QString ShortName(int type)
 {

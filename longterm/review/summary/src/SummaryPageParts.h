@@ -3,6 +3,7 @@
 #pragma once
 
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 
 #include <QRect>
 #include <QString>
@@ -24,7 +25,7 @@ inline void StyleButton(CVelmoraBTN& button, const QString& caption)
 {
     button.SetBmpFormat(4, 4);
     button.SetStyle(2);
-    button.SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+    button.SetFontSize(10, 600, holterwidgets::ReviewFace());
     SetButtonBitmaps(button, false);
     button.SetText(caption);
 }

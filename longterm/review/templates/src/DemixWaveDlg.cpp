@@ -17,6 +17,7 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 
 #include <QCursor>
@@ -44,7 +45,7 @@ constexpr int kDemixWaveOverlayWidth = 164;
 constexpr float kGainStep = 0.5f;
 constexpr float kGainMin = 0.5f;
 constexpr float kGainMax = 1.5f;
-const QString kDemixWaveFace = QStringLiteral("微软雅黑");
+const QString kDemixWaveFace = holterwidgets::ReviewFace();
 
 QString DemixWaveFromStd(const std::string& text) { return QString::fromStdString(text); }
 QString DemixWaveShortName(int type)

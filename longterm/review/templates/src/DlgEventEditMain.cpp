@@ -10,6 +10,7 @@
 #include <HolterWidgets/VelmoraMessageBox.h>
 
 #include <HolterBase/ConvertString.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 
@@ -26,7 +27,7 @@ using namespace holter_templates;
 
 namespace {
 
-const QString kEventEditMainFace = QStringLiteral("微软雅黑");
+const QString kEventEditMainFace = holterwidgets::ReviewFace();
 constexpr COLORREF kEventEditMainBackground = RGB(211, 219, 226);
 constexpr unsigned kTitleText = 3505;
 constexpr unsigned kAppliedText = 7025;

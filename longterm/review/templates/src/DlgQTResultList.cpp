@@ -4,6 +4,7 @@
 #include <HolterReport/DataManager.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/Events.h>
 #include <platform/ui/MessageBox.h>
 
@@ -57,7 +58,7 @@ void CDlgQTResultList::OnInitDialog()
     if (auto* ok = FindChildById<CVelmoraBTN>(platform::ui::IDOK)) {
         ok->SetStyle(2);
         ok->SetBmpFormat(4, 4);
-        ok->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+        ok->SetFontSize(10, 600, holterwidgets::ReviewFace());
         for (int state = 0; state < 4; ++state)
             ok->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), 0);
         ok->SetText(Text(IDS_QTRESULTLIST_OK));

@@ -9,6 +9,7 @@
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterWidgets/UiText.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Menu.h>
@@ -27,7 +28,7 @@ namespace {
 constexpr unsigned IDS_QT_TITLE = 21517;
 constexpr unsigned IDS_QT_NAME_FIRST = 21513;  // 21513 QT, 21514 QTc, 21515 QT dispersion
 constexpr int kQTWaveMinutesPerDay = 1440;
-const QString kQTWaveFace = QStringLiteral("微软雅黑");
+const QString kQTWaveFace = holterwidgets::ReviewFace();
 constexpr COLORREF kThemePageColour = RGB(238, 246, 252);
 constexpr COLORREF kQTWaveAxisColour = RGB(0, 40, 99);
 constexpr COLORREF kQTWaveGridColour = RGB(180, 180, 180);

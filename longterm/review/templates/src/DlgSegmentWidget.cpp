@@ -2,6 +2,7 @@
 
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
 
@@ -13,7 +14,7 @@ using holter_ui::Text;
 namespace {
 
 constexpr int kBarHeight = 46;
-const QString kSegmentWidgetFace = QStringLiteral("微软雅黑");
+const QString kSegmentWidgetFace = holterwidgets::ReviewFace();
 
 // The button bar from the right edge leftwards: control, offset from the right edge, width,
 // caption text, icon bitmaps (null: a plain delete button).

@@ -17,6 +17,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QAbstractButton>
@@ -111,7 +112,7 @@ void CDlgStMain::SetTabButtonLook(int tab, bool selected)
     CVelmoraBTN* button = TabButton(tab);
     if (button == nullptr)
         return;
-    button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+    button->SetFontSize(10, 600, holterwidgets::ReviewFace());
     button->SetStyle(2);
     button->SetBmpFormat(4, 4);
     for (int state = 0; state < 4; ++state)

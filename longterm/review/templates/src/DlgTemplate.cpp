@@ -18,6 +18,7 @@
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 
 #include <QComboBox>
@@ -116,7 +117,7 @@ void CDlgTemplate::CreateSubWnd()
     m_pOverlay->setGeometry(R - 360, T, kTemplateOverlayWidth, std::max(0, split - 2 - h - 4 - h - 4 - T));
     if (m_pSettings != nullptr) {
         m_pSettings->setText(holter_ui::Text(IDS_OVERLAY_SETTINGS));
-        m_pSettings->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+        m_pSettings->SetFontSize(10, 600, holterwidgets::ReviewFace());
         m_pSettings->SetBmpFormat(4, 4);
         for (int state = 0; state < 4; ++state)
             m_pSettings->SetOneBmp(state, QStringLiteral("Button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);

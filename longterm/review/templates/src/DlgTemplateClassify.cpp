@@ -12,6 +12,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterWidgets/UiText.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 
@@ -46,7 +47,7 @@ constexpr COLORREF kCount = RGB(0, 240, 0);
 constexpr unsigned IDS_MAIN_CLASS = 18519;
 constexpr unsigned IDS_TEMPLATECLASSIFY_USER_GROUP = 342;
 constexpr unsigned IDS_USER_GROUP_TAIL = 340;
-const QString kTemplateClassifyFace = QStringLiteral("微软雅黑");
+const QString kTemplateClassifyFace = holterwidgets::ReviewFace();
 
 QString TemplateClassifyFromStd(const std::string& text) { return QString::fromStdString(text); }
 

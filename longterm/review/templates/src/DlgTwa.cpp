@@ -13,6 +13,7 @@
 #include <HolterReport/PrintFrame.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Layout.h>
 
@@ -46,7 +47,7 @@ const QColor kTwaAxisColour(0, 40, 99);
 
 QString Face()
 {
-    return Text(12624).isEmpty() ? QStringLiteral("微软雅黑") : Text(12624);
+    return Text(12624).isEmpty() ? holterwidgets::ReviewFace() : Text(12624);
 }
 
 QFont PanelFont(int points, int weight)

@@ -7,6 +7,7 @@
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 
 #include <QAbstractButton>
@@ -80,7 +81,7 @@ void CQorLorrenzPlotSimpleDlg::OnInitDialog()
     RefreshLorenzPlotData();
     if (auto* button = platform::ui::FindChildById<CVelmoraBTN>(this, IDC_LORENZ_ENLARGE)) {
         button->SetStyle(4);
-        button->SetFontSize(9, 400, QStringLiteral("微软雅黑"));
+        button->SetFontSize(9, 400, holterwidgets::ReviewFace());
         for (int state = 0; state < 4; ++state) {
             button->SetOneBmp(state, QStringLiteral("TSbutton_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
             button->SetOneBmp(state, QStringLiteral("AbpLarge_%1.bmp").arg(state), VELMORA_BMP_ICON);

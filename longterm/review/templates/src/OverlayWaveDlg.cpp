@@ -16,6 +16,7 @@
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
@@ -126,7 +127,7 @@ void COverlayWaveDlg::OnInitDialog()
         m_pCaption->setEnabled(false);
     }
     if (m_pDrawMode != nullptr) {
-        m_pDrawMode->SetFontSize(9, 400, QStringLiteral("微软雅黑"));
+        m_pDrawMode->SetFontSize(9, 400, holterwidgets::ReviewFace());
         m_pDrawMode->SetStyle(4);
         m_pDrawMode->SetBmpFormat(4, 4);
         for (int state = 0; state < 4; ++state) {

@@ -3,6 +3,7 @@
 #include <HolterBase/IniReadWrite.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/Events.h>
 #include <platform/ui/MessageBox.h>
 
@@ -128,7 +129,7 @@ void COverlayWaveSettingDlg::OnInitDialog()
             continue;
         button->SetStyle(2);
         button->SetBmpFormat(4, 4);
-        button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+        button->SetFontSize(10, 600, holterwidgets::ReviewFace());
         for (int state = 0; state < 4; ++state)
             button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), 0);
         button->SetText(Text(captions[k]));

@@ -22,6 +22,7 @@
 #include <HolterRecording/HolterEcgRecordReader.h>
 #include <HolterRecording/HolterRecordingBase.h>
 #include <HolterWidgets/UiText.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Menu.h>
@@ -67,7 +68,7 @@ constexpr unsigned IDS_SEGMENTSUB_USER_GROUP = 342;
 constexpr unsigned IDS_SEGMENTSUB_USER_TEMPLATES = 340;
 constexpr unsigned IDS_USER_EVENTS = 341;
 
-const QString kSegmentSubFace = QStringLiteral("微软雅黑");
+const QString kSegmentSubFace = holterwidgets::ReviewFace();
 
 LogFont TileFont(const DeviceContext& dc, double points)
 {

@@ -8,6 +8,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 
 #include <QComboBox>
@@ -75,7 +76,7 @@ void CSuperPositionWaveDlg::OnInitDialog()
         label->hide();
     for (const auto& [id, text] : {std::pair{IDC_SUPERPOSITION_POINTS, 19005u}, std::pair{IDC_SUPERPOSITION_LINES, 19006u}})
         if (CVelmoraBTN* button = Button(id)) {
-            button->SetFontSize(10, 400, QStringLiteral("微软雅黑"));
+            button->SetFontSize(10, 400, holterwidgets::ReviewFace());
             button->SetText(holter_ui::Text(text));
         }
     // Lines are the overlay's own start.

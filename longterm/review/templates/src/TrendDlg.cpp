@@ -7,6 +7,7 @@
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 
 #include <QFontMetrics>
@@ -24,7 +25,7 @@ const QColor kGrid(180, 180, 180);
 const QColor kRise(0, 128, 0);
 const QColor kFall(255, 0, 0);
 const QColor kTip(81, 218, 88);
-const QString kTrendFace = QStringLiteral("微软雅黑");
+const QString kTrendFace = holterwidgets::ReviewFace();
 constexpr int kTrendMinutesPerDay = 1440;
 
 QFont TrendFont(int points, int weight)

@@ -5,6 +5,7 @@
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraListWnd.h>
+#include <HolterWidgets/ReviewFace.h>
 
 #include <QComboBox>
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr COLORREF kSwatchBack = RGB(60, 60, 60);
 constexpr unsigned IDS_NO_TYPE = 3500;
-const QString kFace = QStringLiteral("微软雅黑");
+const QString kFace = holterwidgets::ReviewFace();
 
 }  // namespace
 

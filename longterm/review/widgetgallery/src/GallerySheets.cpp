@@ -15,6 +15,7 @@
 #include <HolterWidgets/XPGroupBox.h>
 #include <HolterBase/EnvSettings.h>
 #include <HolterBase/LanguageLocale.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/Animation.h>
 #include <platform/ui/DeviceContext.h>
 
@@ -39,7 +40,7 @@ namespace {
 constexpr int kLabelWidth = 230;
 constexpr int kCellWidth = 140;
 constexpr int kMargin = 10;
-const QString kFace = QStringLiteral("微软雅黑");
+const QString kFace = holterwidgets::ReviewFace();
 
 // A sheet under construction: a light surface with column headings and labelled rows of cells.
 class Board {

@@ -7,6 +7,7 @@
 #include "SettingsDialogCommon.h"
 
 #include <HolterBase/EnvSingleton.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 
@@ -36,7 +37,7 @@ CDlgCaseListSetting::~CDlgCaseListSetting() = default;
 void CDlgCaseListSetting::SetButtonStyle(CVelmoraBTN& button) {
     button.SetStyle(2);
     button.SetBmpFormat(4, 4);
-    button.SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+    button.SetFontSize(10, 600, holterwidgets::ReviewFace());
     for (int state = 0; state < 4; ++state)
         button.SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
 }

@@ -1,5 +1,6 @@
 // The precautions dialog.
 #include <HolterWidgets/DlgPrecaution.h>
+#include <HolterWidgets/ReviewFace.h>
 
 #include "SettingsDialogCommon.h"
 
@@ -32,7 +33,7 @@ void CDlgPrecaution::OnInitDialog() {
     CVelmoraModalBaseDlg::OnInitDialog();
     auto* edit = FindChildById<QPlainTextEdit>(IDC_PRECAUTION_TEXT);
     if (!edit) return;
-    QFont font(QStringLiteral("微软雅黑"));
+    QFont font(holterwidgets::ReviewFace());
     font.setPixelSize(18);
     font.setWeight(QFont::Bold);
     edit->setFont(font);

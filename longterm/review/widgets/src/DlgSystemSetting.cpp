@@ -10,6 +10,7 @@
 #include <HolterWidgets/DlgSystemSettingBasic.h>
 #include <HolterWidgets/DlgSystemSettingMaintain.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 
@@ -42,7 +43,7 @@ CDlgSystemSetting::~CDlgSystemSetting() {
 void CDlgSystemSetting::SetTabButtonStyle(CVelmoraBTN& button, bool selected) {
     button.SetStyle(2);
     button.SetBmpFormat(4, 4);
-    button.SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+    button.SetFontSize(10, 600, holterwidgets::ReviewFace());
     for (int state = 0; state < 4; ++state)
         button.SetOneBmp(state, QStringLiteral("JumpPage_%1.bmp").arg(selected ? 2 : state), VELMORA_BMP_BACKGROUND);
     button.SetSelectButton(selected && CEnvSingleton::Instance()->GetSoftWareTheme() == THEME_1 ? 1 : 0);

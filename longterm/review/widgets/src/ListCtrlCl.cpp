@@ -2,6 +2,7 @@
 #include <HolterWidgets/ListCtrlCl.h>
 
 #include <HolterWidgets/VelmoraBmpManage.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 
@@ -22,7 +23,7 @@ using platform::ui::LogFont;
 
 namespace {
 
-const QString kFace = QStringLiteral("微软雅黑");
+const QString kFace = holterwidgets::ReviewFace();
 constexpr COLORREF kSelectedRow = 0xFF9933;
 constexpr COLORREF kOddRow = 0xF9F6EE;
 constexpr COLORREF kEvenRow = 0xFFFFFF;

@@ -1,5 +1,6 @@
 // What the skinned push and toggle buttons share.
 #include <HolterWidgets/SkinButtonBase.h>
+#include <HolterWidgets/ReviewFace.h>
 
 #include "SkinBitmaps.h"
 #include "SkinPainter.h"
@@ -29,7 +30,7 @@ struct CSkinButtonBase::Impl {
 };
 
 CSkinButtonBase::CSkinButtonBase(QWidget* parent) : QAbstractButton(parent), d(std::make_unique<Impl>()) {
-    d->font = holterwidgets::CaptionFont(10, platform::ui::FW_NORMAL, QStringLiteral("微软雅黑"), logicalDpiY());
+    d->font = holterwidgets::CaptionFont(10, platform::ui::FW_NORMAL, holterwidgets::ReviewFace(), logicalDpiY());
     setMouseTracking(true);
 }
 

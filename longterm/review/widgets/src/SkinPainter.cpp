@@ -1,4 +1,5 @@
 #include "SkinPainter.h"
+#include <HolterWidgets/ReviewFace.h>
 
 #include <platform/ui/FontFaces.h>
 
@@ -14,7 +15,7 @@ namespace holterwidgets {
 
 QFont WidgetFont(double points, int weight) {
     QFont font;
-    const QStringList families = platform::ui::FontFamiliesFor(QStringLiteral("微软雅黑"));
+    const QStringList families = platform::ui::FontFamiliesFor(holterwidgets::ReviewFace());
     if (!families.isEmpty()) font.setFamilies(families);
     font.setPointSizeF(points);
     font.setWeight(QFont::Weight(weight / 10 * 10 > 900 ? 900 : (weight < 100 ? 400 : weight)));

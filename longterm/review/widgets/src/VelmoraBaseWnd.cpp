@@ -5,6 +5,7 @@
 #include <HolterWidgets/QorToggleButton.h>
 #include <HolterWidgets/VelmoraEdit.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 
 #include "SkinPainter.h"
 
@@ -238,7 +239,7 @@ void CVelmoraModalBaseDlg::DrawTitle(DeviceContext& dc, const RECT& rc) {
     LogFont font;
     font.Height = platform::ui::FontHeightForPoints(12, dc.GetDeviceCaps(platform::ui::LOGPIXELSY));
     font.Weight = platform::ui::FW_SEMIBOLD;
-    font.Face = QStringLiteral("微软雅黑");
+    font.Face = holterwidgets::ReviewFace();
     const LogFont previous = dc.SelectFont(font);
     const int mode = dc.SetBkMode(platform::ui::TRANSPARENT);
     const COLORREF colour = dc.SetTextColor(d->titleTextColour);

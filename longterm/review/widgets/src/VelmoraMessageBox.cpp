@@ -7,6 +7,7 @@
 #include "SkinPainter.h"
 
 #include <HolterBase/LanguageLocale.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/Animation.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
@@ -189,7 +190,7 @@ void CVelmoraMessageBox::InitCtrl() {
         if (!button) continue;
         button->SetStyle(2);
         button->SetBmpFormat(4, 4);
-        button->SetFontSize(10, platform::ui::FW_SEMIBOLD, QStringLiteral("微软雅黑"));
+        button->SetFontSize(10, platform::ui::FW_SEMIBOLD, holterwidgets::ReviewFace());
         for (int state = 0; state < 4; ++state)
             button->SetOneBmp(state, LoadSkinBitmap(QStringLiteral("button_%1.bmp").arg(state)), VELMORA_BMP_BACKGROUND);
         button->SetText(Text(unsigned(ids[i])));

@@ -5,6 +5,7 @@
 #include <HolterWidgets/VelmoraMessageBox.h>
 
 #include <HolterBase/LanguageLocale.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/MessageBox.h>
@@ -123,7 +124,7 @@ void CVelmoraPropertySheet::OnInitDialog() {
     for (CVelmoraBTN* button : {m_ok, m_cancel}) {
         button->SetStyle(2);
         button->SetBmpFormat(4, 4);
-        button->SetFontSize(10, platform::ui::FW_SEMIBOLD, QStringLiteral("微软雅黑"));
+        button->SetFontSize(10, platform::ui::FW_SEMIBOLD, holterwidgets::ReviewFace());
         for (int state = 0; state < 4; ++state)
             button->SetOneBmp(state, LoadSkinBitmap(QStringLiteral("button_%1.bmp").arg(state)), VELMORA_BMP_BACKGROUND);
     }
@@ -214,7 +215,7 @@ void CVelmoraPropertySheet::paintEvent(QPaintEvent*) {
     platform::ui::LogFont font;
     font.Height = -12;
     font.Weight = platform::ui::FW_SEMIBOLD;
-    font.Face = QStringLiteral("微软雅黑");
+    font.Face = holterwidgets::ReviewFace();
     dc.SelectFont(font);
     dc.SetTextColor(RGB(255, 255, 255));
     dc.SetBkMode(platform::ui::TRANSPARENT);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <GdiTypes.h>
+#include <HolterWidgets/ReviewFace.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QString>
@@ -25,7 +26,7 @@ private:
     platform::ui::LogPen m_old;
 };
 
-inline QString DefaultFace() { return QStringLiteral("微软雅黑"); }
+inline QString DefaultFace() { return holterwidgets::ReviewFace(); }
 
 inline constexpr COLORREF kGridMajor = RGB(255, 168, 168);  // every fifth millimetre
 inline constexpr COLORREF kGridMinor = RGB(255, 205, 205);

@@ -1,5 +1,6 @@
 // The rounded group box.
 #include <HolterWidgets/XPGroupBox.h>
+#include <HolterWidgets/ReviewFace.h>
 
 #include <platform/ui/DeviceContext.h>
 
@@ -125,7 +126,7 @@ CXPGroupBox& CXPGroupBox::SetFontSizeByPoint(int points) {
     LogFont font;
     font.Height = platform::ui::FontHeightForPoints(points, logicalDpiY());
     font.Weight = d->description.Weight;
-    font.Face = QStringLiteral("微软雅黑");
+    font.Face = holterwidgets::ReviewFace();
     d->captionFont = font;
     UpdateSurface();
     return *this;

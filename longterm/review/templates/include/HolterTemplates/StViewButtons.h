@@ -5,6 +5,7 @@
 
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
+#include <HolterWidgets/ReviewFace.h>
 
 namespace st_views {
 
@@ -14,7 +15,7 @@ inline void SkinStandardButton(CVelmoraBTN* button, unsigned textId)
         return;
     button->SetStyle(2);
     button->SetBmpFormat(4, 4);
-    button->SetFontSize(10, 600, QStringLiteral("微软雅黑"));
+    button->SetFontSize(10, 600, holterwidgets::ReviewFace());
     for (int state = 0; state < 4; ++state)
         button->SetOneBmp(state, QStringLiteral("button_%1.bmp").arg(state), VELMORA_BMP_BACKGROUND);
     button->SetText(holter_ui::Text(textId));
