@@ -140,12 +140,18 @@ void TtWrite(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The received folder of the default settings.
+fs::path TtReceived()
+{
+    return platform::DataFolder() / "Received";
+}
+
 // Every entry of the received folder of an identifier, hidden temporary files included.
 std::vector<std::string> TtEntries(const std::string& caseId)
 {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(platform::DataFolder() / caseId, error))
+    for (const auto& entry : fs::directory_iterator(TtReceived() / caseId, error))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -437,7 +443,7 @@ TEST_F(TransferTest, QueuedSendsStoreByteIdenticalFilesAndAnnounceEach)
         for (std::size_t i = 0; i < stored.size(); ++i) {
             EXPECT_EQ(stored[i].kind, c.kinds[i]);
             EXPECT_EQ(stored[i].caseId, c.id);
-            EXPECT_EQ(fs::path(stored[i].path).parent_path(), platform::DataFolder() / c.id);
+            EXPECT_EQ(fs::path(stored[i].path).parent_path(), TtReceived() / c.id);
             EXPECT_EQ(fs::path(stored[i].path).filename().string().back(), static_cast<char>('0' + c.kinds[i]));
             EXPECT_TRUE(TtRead(stored[i].path) == TtRead(sentFiles.at(c.kinds[i]))) << "kind " << c.kinds[i] << " differs";
         }
@@ -493,6 +499,7 @@ TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
         {"header in two parts with a pause", "split",
          {TtHeader(3000, 2, "split").substr(0, 17), TtHeader(3000, 2, "split").substr(17) + body}, {2}, false},
         {"an empty file", "empty", {TtHeader(0, 4, "empty")}, {4}, false},
+        {"identifier of the workstation's log folder", "logout", {TtHeader(5, 1, "logout") + "hello"}, {1}, false},
         {"identifier in the legacy code page", "病例七", {TtHeader(5, 1, platform::Utf8ToLegacy("病例七")) + "hello"}, {1}, false},
         {"identifier ..", "..", {TtHeader(5, 1, "..") + "hello"}, {}, true},
         {"identifier a/b", "a", {TtHeader(5, 1, "a/b") + "hello"}, {}, true},
@@ -529,6 +536,9 @@ TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
         if (!c.id.empty() && c.id != "..") {
             EXPECT_EQ(TtEntries(c.id).size(), stored.size()) << "nothing else is stored";
         }
+        if (stored.empty() && !c.id.empty() && c.id != "..") {
+            EXPECT_FALSE(fs::exists(TtReceived() / c.id)) << "a refused header makes no folder";
+        }
         if (std::string(c.what).rfind("two", 0) == 0) {
             EXPECT_NE(names[0], names[1]) << "the second file does not replace the first";
             EXPECT_EQ(TtRead(stored[0].path), body);
@@ -545,6 +555,10 @@ TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
         }
     }
     EXPECT_FALSE(fs::exists(platform::DataFolder().parent_path() / "hello"));
+    // Whatever the identifier, the files stay in the received folder: none lands beside the case
+    // database, the settings or the logs of the data folder.
+    for (const auto& entry : fs::directory_iterator(platform::DataFolder()))
+        EXPECT_EQ(entry.path().filename(), "Received");
 }
 
 TEST_F(TransferTest, PeerThatClosesMidFileLeavesNoFileAndNoMessage)
