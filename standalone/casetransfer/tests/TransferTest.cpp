@@ -942,10 +942,16 @@ TEST_F(TransferUnderLoad, SlowAndSilentPeersAreDroppedWhileAGoodFileArrivesWhole
 
 // 100 peers each announcing a file of 2 GB and sending 1 KB, all served at once (the cap raised,
 // the disk's free space reported as 1 TB): a peer's memory grows with what it sent, so resident
-// memory grows by well under 24 MiB (2 MiB buffers taken at the header were 200 MiB).
+// memory grows by well under 24 MiB (2 MiB buffers taken at the header were 200 MiB). Under the
+// address sanitizer every thread has allocator caches and shadow memory of its own (about 300 KiB
+// each): the bound is 64 MiB there, still far below the 200 MiB of the fault.
 TEST_F(TransferUnderLoad, MemoryStaysBoundedWithAHundredPeersAnnouncingTwoGigabytes)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long kBoundKib = 64 * 1024;
+#else
     constexpr long kBoundKib = 24 * 1024;
+#endif
     casetransfer::SetFreeSpaceProbe([](const fs::path&) { return 1LL << 40; });
     Settings({{"MaxPeers", "128"}, {"HeaderTimeout", "60"}, {"ReceiveTimeout", "60"}, {"MinimumRate", "1"}});
     ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
