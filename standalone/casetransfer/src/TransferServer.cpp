@@ -223,7 +223,8 @@ bool ServerReceiveFile(int fd, const CaseTransferHeader& header, const std::stri
     const TransferServerSettings& settings = store.Settings();
     const fs::path folder = settings.folder / folderName;
     const std::string base = ServerTimeStamp() + std::to_string(header.Kind);
-    if (!ServerPathFits(folder, base))
+    // The received folder is made again should something have removed it since the start.
+    if (!ServerPathFits(folder, base) || !platform::EnsureFolder(settings.folder))
         return false;
     Reservation reservation(store);
     if (!reservation.Take(header.Length))
