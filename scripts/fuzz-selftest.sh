@@ -61,8 +61,14 @@ for library in $(printf '%s\n' "${!users[@]}" | sort); do
   all+="$targets"
   moved=$library
   mv "$bin/$library" "$aside/$library"
+  mkdir -p "$work/findings"
+  kept=$(ls -A "$work/findings")
   output=$(LD_LIBRARY_PATH="$aside${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" run "$targets")
   put_back
+  # The inputs of the runs that failed as they must are no findings.
+  for file in $(ls -A "$work/findings"); do
+    grep -qxF -- "$file" <<<"$kept" || rm -f "$work/findings/$file"
+  done
   symbols=$(nm -C --defined-only "$bin/$library")
   for target in $targets; do
     # Whether a function the target must reach is defined in the library (its symbol table).
