@@ -382,13 +382,20 @@ function(quenta_link_module_headers target)
   endforeach()
 endfunction()
 
-# quenta_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [MIN_RUNS <n>])
+# quenta_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> REACHES <functions...> [MIN_RUNS <n>])
 # A libFuzzer target (QUENTA_FUZZ builds only). Every fuzzer joins the target `fuzzers`, and its
-# name is listed in <build>/fuzzers.txt, which scripts/fuzz.sh runs. MIN_RUNS lowers the number of
-# inputs the fuzz step requires of a run for a target whose every input is a long analysis; it is
-# listed in <build>/fuzz-min-runs.txt.
+# name is listed in <build>/fuzzers.txt, which scripts/fuzz.sh runs. REACHES names the functions of
+# the code under test that a run must enter (each the start of a function's name as libFuzzer's
+# coverage report prints it, up to its opening parenthesis: "holter_view::ReadFittingPackageHeader(";
+# a C function by its bare name: "LoadGDTFile");
+# they are listed in <build>/fuzz-reaches.txt, and the fuzz step fails a run that did not cover one.
+# MIN_RUNS lowers the number of inputs the fuzz step requires of a run for a target whose every
+# input is a long analysis; it is listed in <build>/fuzz-min-runs.txt.
 function(quenta_add_fuzzer name)
-  cmake_parse_arguments(F "" "MIN_RUNS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "MIN_RUNS" "SOURCES;LIBS;REACHES" ${ARGN})
+  if(NOT F_REACHES)
+    message(FATAL_ERROR "quenta_add_fuzzer(${name}): REACHES must name the functions a run has to enter")
+  endif()
   if(NOT QUENTA_FUZZ)
     return()
   endif()
@@ -404,6 +411,9 @@ function(quenta_add_fuzzer name)
   if(F_MIN_RUNS)
     set_property(GLOBAL APPEND PROPERTY QUENTA_FUZZER_MIN_RUNS "${name} ${F_MIN_RUNS}")
   endif()
+  foreach(function IN LISTS F_REACHES)
+    set_property(GLOBAL APPEND PROPERTY QUENTA_FUZZER_REACHES "${name}\t${function}")
+  endforeach()
 endfunction()
 
 # quenta_generated_serialisers(<files...>)

@@ -5,20 +5,24 @@
 # a time: each may take up to 3 GB).
 #
 # Fails when a run ends in a sanitizer report or a crash (its reproducer is kept in
-# build-fuzz/fuzz/findings/), when a target did not run, and when it ran fewer inputs than
-# QUENTA_FUZZ_MIN_RUNS: a target that cannot reach its code (a library it loads by name missing
-# from build-fuzz/bin, an entry missing) aborts, and one that does not start runs nothing. A slow
-# input (libFuzzer time-out) or one that takes too much memory is listed as a finding but does not
-# fail the step. The time the step took is printed at the end.
+# build-fuzz/fuzz/findings/), when a target did not run, when it ran fewer inputs than
+# QUENTA_FUZZ_MIN_RUNS, and when it did not reach its code: every target names the functions of the
+# code under test that a run must enter (REACHES of quenta_add_fuzzer, listed in
+# build-fuzz/fuzz-reaches.txt), and each run's coverage report (-print_coverage) must list each of
+# them as covered. A target that cannot reach its code (a library it loads by name missing from
+# build-fuzz/bin, an entry missing) aborts, and one that does not start runs nothing. A slow input
+# (libFuzzer time-out) or one that takes too much memory is listed as a finding but does not fail
+# the step. The time the step took is printed at the end.
 #
-# Settings (environment): QUENTA_FUZZ_SECONDS per target (default 20, less where the runs would
-# take longer than 270 s: see below), QUENTA_FUZZ_JOBS targets
-# at a time (default the number of cores, at most 6), QUENTA_FUZZ_TARGETS (space-separated names;
-# default every target),
+# Settings (environment): QUENTA_FUZZ_SECONDS per target (default 20: every target gets its 20 s
+# whatever the machine, the runs taking count x 20 s / jobs), QUENTA_FUZZ_JOBS targets at a time
+# (default the number of cores, at most 6), QUENTA_FUZZ_TARGETS (space-separated names; default
+# every target),
 # QUENTA_FUZZ_MIN_RUNS (default 300; a target may state a lower one, see quenta_add_fuzzer),
 # QUENTA_FUZZ_BUILD_JOBS (compile jobs; default every core),
 # QUENTA_FUZZ_NO_BUILD=1 runs what build-fuzz/ holds without configuring or building,
-# QUENTA_FUZZ_NO_RUN=1 configures and builds only (CI builds beside the tests and runs after them).
+# QUENTA_FUZZ_NO_RUN=1 configures and builds only (CI builds beside the tests and runs after them),
+# QUENTA_FUZZ_KEEP_SEEDS=1 runs from the seeds already written (the self-test writes them once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -58,20 +62,16 @@ if [ "${QUENTA_FUZZ_NO_RUN:-0}" = 1 ]; then
 fi
 
 work="$build/fuzz"
-rm -rf "$work/seeds" "$work/logs"
-mkdir -p "$work/seeds" "$work/logs" "$work/findings" "$work/corpus"
-"$build/bin/QuentaFuzzSeeds" "$work/seeds"
+rm -rf "$work/logs"
+if [ "${QUENTA_FUZZ_KEEP_SEEDS:-0}" != 1 ] || [ ! -d "$work/seeds" ]; then
+  rm -rf "$work/seeds"
+  mkdir -p "$work/seeds"
+  "$build/bin/QuentaFuzzSeeds" "$work/seeds"
+fi
+mkdir -p "$work/logs" "$work/findings" "$work/corpus"
 
 targets="${QUENTA_FUZZ_TARGETS:-$(cat "$build/fuzzers.txt")}"
 count=$(wc -w <<<"$targets")
-# The runs keep the step within its five minutes on a small machine too: where the targets at 20 s
-# each, `jobs` at a time, would run for longer than 270 s (the rest of the five minutes goes to the
-# seeds and the starts), each runs for its share of those 270 s instead, never under 10 s. A time
-# set in QUENTA_FUZZ_SECONDS is kept as it is.
-if [ -z "${QUENTA_FUZZ_SECONDS:-}" ] && [ "$count" -gt 0 ]; then
-  share=$(( 270 * jobs / count ))
-  if [ "$share" -lt "$seconds" ]; then seconds=$(( share > 10 ? share : 10 )); fi
-fi
 echo "fuzz runs: $count targets, $jobs at a time, $seconds s each"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
@@ -85,8 +85,9 @@ run_one() {
   longest=$(find "$work/seeds/$name" -type f -printf '%s\n' | sort -n | tail -1)
   local max_len=$(( ${longest:-0} > 1048576 ? ${longest:-0} : 1048576 ))
   # The corpus folder (first) takes the new inputs; the seeds are read only.
+  # The coverage report at the end lists every function the run entered (the reach check below).
   "$build/bin/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -print_final_stats=1 \
-    -max_len="$max_len" \
+    -print_coverage=1 -max_len="$max_len" \
     -artifact_prefix="$work/findings/$name-" "$work/corpus/$name" "$work/seeds/$name" \
     >"$work/logs/$name.log" 2>&1 || true
 }
@@ -118,7 +119,30 @@ for name in $targets; do
     echo "FAIL  $name: ran only $runs inputs, fewer than $least (log $log)"
     failed=1
   else
-    echo "ok    $name: $runs inputs"
+    # Each function the target names must be among those the run covered.
+    reached=()
+    missed=()
+    while IFS=$'\t' read -r target function; do
+      [ "$target" = "$name" ] || continue
+      # A C function is listed by its bare name, followed by its file: matched with the space after it.
+      pattern=" $function"
+      [[ "$function" == *"("* ]] || pattern+=" "
+      line=$(grep '^COVERED_FUNC: ' "$log" | grep -F -m1 -- "$pattern" || true)
+      if [ -n "$line" ]; then
+        reached+=("$function $(grep -oE 'edges: [0-9]+/[0-9]+' <<<"$line" | cut -d' ' -f2)")
+      else
+        missed+=("$function")
+      fi
+    done <"$build/fuzz-reaches.txt"
+    if [ ${#reached[@]} -eq 0 ] && [ ${#missed[@]} -eq 0 ]; then
+      echo "FAIL  $name: names no function it must reach (REACHES of quenta_add_fuzzer)"
+      failed=1
+    elif [ ${#missed[@]} -gt 0 ]; then
+      echo "FAIL  $name: $runs inputs, but did not reach: ${missed[*]} (log $log)"
+      failed=1
+    else
+      echo "ok    $name: $runs inputs; reached $(printf '%s edges, ' "${reached[@]}" | sed 's/, $//')"
+    fi
   fi
 done
 echo "fuzz step: $((SECONDS - started)) s (build $((built - started)) s, runs $((SECONDS - built)) s)"

@@ -158,17 +158,7 @@ int Close(struct soap* soap)
 
 }  // namespace
 
-TlsTransport::TlsTransport() : state_(std::make_unique<State>())
-{
-    state_->ctx = SSL_CTX_new(TLS_client_method());
-    if (!state_->ctx) return;
-    SSL_CTX_set_min_proto_version(state_->ctx, TLS1_2_VERSION);
-    SSL_CTX_set_verify(state_->ctx, SSL_VERIFY_PEER, nullptr);
-    if (SSL_CTX_set_default_verify_paths(state_->ctx) != 1) {
-        SSL_CTX_free(state_->ctx);
-        state_->ctx = nullptr;
-    }
-}
+TlsTransport::TlsTransport() : state_(std::make_unique<State>()) {}
 
 TlsTransport::~TlsTransport()
 {
@@ -176,8 +166,21 @@ TlsTransport::~TlsTransport()
     if (state_->ctx) SSL_CTX_free(state_->ctx);
 }
 
+// The TLS context (with the system's trust store, which takes a while to load) is made only for a
+// call that goes over TLS; a plain http call makes none.
 void TlsTransport::Install(struct soap* context)
 {
+    if (!state_->ctx) {
+        state_->ctx = SSL_CTX_new(TLS_client_method());
+        if (state_->ctx) {
+            SSL_CTX_set_min_proto_version(state_->ctx, TLS1_2_VERSION);
+            SSL_CTX_set_verify(state_->ctx, SSL_VERIFY_PEER, nullptr);
+            if (SSL_CTX_set_default_verify_paths(state_->ctx) != 1) {
+                SSL_CTX_free(state_->ctx);
+                state_->ctx = nullptr;
+            }
+        }
+    }
     context->user = state_.get();
     context->fopen = Open;
     context->fsend = Send;

@@ -1,5 +1,7 @@
-// Case packages of an imported backup: the input is the package file. Its header is read as the
-// import list reads it (the case record it describes), and the package is imported through the
+// Case packages of an imported backup: the input is the package file. The package list's and the
+// import's check of the header against the file must pass only a header whose version, part
+// lengths and day count fit the file. Its header is read as the import list reads it (the case
+// record it describes), and the package is imported through the
 // result-file service into a new case folder named the way the import names it. A refused
 // package must leave no file in the case folder; an accepted one leaves the day's result file,
 // its copy "RstOrg" (the same bytes) and the recording.
@@ -11,6 +13,7 @@
 #include <HolterServices/CasePackage.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -34,7 +37,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         quenta::fuzz::Unreachable("the package or the case folder cannot be laid out in the scratch folder");
 
     SCasePackageHeader header;
-    if (!DecodeCasePackageHeader(data, size, header))
+    const bool decoded = DecodeCasePackageHeader(data, size, header);
+    SCasePackageHeader fitting;
+    if (holter_view::ReadFittingPackageHeader(package.Path().string(), fitting)) {
+        const int64_t act = header.Version == 1 ? header.ActLength : 0;
+        const int64_t parts[6] = {header.RstLength, header.DataLength, header.PaceLength, header.EventLength,
+                                  header.VlpLength, act};
+        int64_t end = kCasePackageHeaderBytes;
+        bool negative = false;
+        for (const int64_t part : parts) {
+            negative = negative || part < 0;
+            end += part;
+        }
+        if (!decoded || std::memcmp(&fitting, &header, sizeof header) != 0 || (header.Version != 0 && header.Version != 1) ||
+            negative || end > static_cast<int64_t>(size) || header.DayCount < 1)
+            __builtin_trap();  // a header that does not fit its file was let through
+    }
+    if (!decoded)
         return 0;
     SDiagnosisInfo info;
     holter_view::CaseRecordFromPackageHeader(header, info);

@@ -2,7 +2,10 @@
 // file of this process for the entries that take a path.
 #pragma once
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstddef>
 #include <cstdint>
@@ -133,6 +136,15 @@ inline bool HoldsFiles(const std::filesystem::path& folder)
         if (!it->is_directory())
             return true;
     return false;
+}
+
+// Files this process writes stop growing at `bytes`: a write past it fails (as on a full disk)
+// instead of ending the process. For the unpackers, whose few input bytes may stand for gigabytes.
+inline bool LimitFileSize(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 // Ends the run when a target cannot reach the code it fuzzes (a library that does not load, an

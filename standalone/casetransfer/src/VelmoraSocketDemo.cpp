@@ -124,7 +124,7 @@ int CVelmoraSocketDemo::InitClient()
 
 int CVelmoraSocketDemo::StartServer()
 {
-    return d->server.Start(kCaseTransferPort) ? 1 : 0;
+    return d->server.Start(kCaseTransferPort, casetransfer::LoadTransferServerSettings()) ? 1 : 0;
 }
 
 int CVelmoraSocketDemo::StopServer()

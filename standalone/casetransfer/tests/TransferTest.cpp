@@ -3,9 +3,12 @@
 // through the platform's window poster, and raw peers that speak the wire format badly.
 #include <VelmoraSocket/VelmoraSocketDemo.h>
 
+#include "TransferServer.h"
+
 #include <HolterBase/ThreadManager.h>
 
 #include <platform/Folders.h>
+#include <platform/Ini.h>
 #include <platform/Text.h>
 #include <platform/ui/HostWindow.h>
 
@@ -140,12 +143,18 @@ void TtWrite(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The received folder of the default settings.
+fs::path TtReceived()
+{
+    return platform::DataFolder() / "Received";
+}
+
 // Every entry of the received folder of an identifier, hidden temporary files included.
 std::vector<std::string> TtEntries(const std::string& caseId)
 {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(platform::DataFolder() / caseId, error))
+    for (const auto& entry : fs::directory_iterator(TtReceived() / caseId, error))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -222,14 +231,14 @@ std::string TtThreadName(const std::string& task)
 // "transfer-accept" and each peer thread "transfer-peer". The libraries under the window kit start
 // threads of their own at times of their choosing, some with the program's name; they are not
 // counted.
-int TtThreadCount()
+int TtThreadCount(bool peersOnly = false)
 {
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/task")) {
         while (const dirent* entry = ::readdir(dir)) {
             if (entry->d_name[0] == '.') continue;
             const std::string name = TtThreadName(entry->d_name);
-            if (name == "transfer-accept" || name == "transfer-peer") ++count;
+            if ((name == "transfer-accept" && !peersOnly) || name == "transfer-peer") ++count;
         }
         ::closedir(dir);
     }
@@ -437,7 +446,7 @@ TEST_F(TransferTest, QueuedSendsStoreByteIdenticalFilesAndAnnounceEach)
         for (std::size_t i = 0; i < stored.size(); ++i) {
             EXPECT_EQ(stored[i].kind, c.kinds[i]);
             EXPECT_EQ(stored[i].caseId, c.id);
-            EXPECT_EQ(fs::path(stored[i].path).parent_path(), platform::DataFolder() / c.id);
+            EXPECT_EQ(fs::path(stored[i].path).parent_path(), TtReceived() / c.id);
             EXPECT_EQ(fs::path(stored[i].path).filename().string().back(), static_cast<char>('0' + c.kinds[i]));
             EXPECT_TRUE(TtRead(stored[i].path) == TtRead(sentFiles.at(c.kinds[i]))) << "kind " << c.kinds[i] << " differs";
         }
@@ -493,6 +502,7 @@ TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
         {"header in two parts with a pause", "split",
          {TtHeader(3000, 2, "split").substr(0, 17), TtHeader(3000, 2, "split").substr(17) + body}, {2}, false},
         {"an empty file", "empty", {TtHeader(0, 4, "empty")}, {4}, false},
+        {"identifier of the workstation's log folder", "logout", {TtHeader(5, 1, "logout") + "hello"}, {1}, false},
         {"identifier in the legacy code page", "病例七", {TtHeader(5, 1, platform::Utf8ToLegacy("病例七")) + "hello"}, {1}, false},
         {"identifier ..", "..", {TtHeader(5, 1, "..") + "hello"}, {}, true},
         {"identifier a/b", "a", {TtHeader(5, 1, "a/b") + "hello"}, {}, true},
@@ -529,6 +539,9 @@ TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
         if (!c.id.empty() && c.id != "..") {
             EXPECT_EQ(TtEntries(c.id).size(), stored.size()) << "nothing else is stored";
         }
+        if (stored.empty() && !c.id.empty() && c.id != "..") {
+            EXPECT_FALSE(fs::exists(TtReceived() / c.id)) << "a refused header makes no folder";
+        }
         if (std::string(c.what).rfind("two", 0) == 0) {
             EXPECT_NE(names[0], names[1]) << "the second file does not replace the first";
             EXPECT_EQ(TtRead(stored[0].path), body);
@@ -545,6 +558,10 @@ TEST_F(TransferTest, ServerStoresWhatArrivesWholeAndRefusesWhatIsUnsafe)
         }
     }
     EXPECT_FALSE(fs::exists(platform::DataFolder().parent_path() / "hello"));
+    // Whatever the identifier, the files stay in the received folder: none lands beside the case
+    // database, the settings or the logs of the data folder.
+    for (const auto& entry : fs::directory_iterator(platform::DataFolder()))
+        EXPECT_EQ(entry.path().filename(), "Received");
 }
 
 TEST_F(TransferTest, PeerThatClosesMidFileLeavesNoFileAndNoMessage)
@@ -747,6 +764,283 @@ TEST_F(TransferTest, SendToAPeerThatTakesNothingGivesUp)
     TtSettle();
     ASSERT_EQ(progress_.Of(kCaseTransferFailedMessage).size(), 1u);
     EXPECT_EQ(progress_.Of(kCaseTransferFailedMessage)[0].lParam, kCaseFileResult);
+}
+
+// The server under hostile load on loopback, started through the product's entry with the
+// settings written into its settings file: its cap on peers, its deadlines, its memory per peer,
+// its free-space reservation and what a broken transfer leaves. Counts and times are bounded; the
+// waits allow for a loaded two-core machine and no test asserts how long anything took.
+class TransferUnderLoad : public TransferTest {
+protected:
+    void TearDown() override
+    {
+        TransferTest::TearDown();
+        casetransfer::SetFreeSpaceProbe({});
+    }
+    // Writes the server's settings (key, value) before StartServer reads them.
+    static void Settings(std::initializer_list<std::pair<const char*, std::string>> values)
+    {
+        for (const auto& [key, value] : values)
+            ASSERT_TRUE(platform::IniWriteString(platform::ConfigFolder() / "CaseTransfer.ini", "Server", key, value));
+    }
+    // Resident memory of this process in KiB.
+    static long ResidentKib()
+    {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmRSS:", 0) == 0)
+                return std::stol(line.substr(6));
+        return -1;
+    }
+    // Whether the server has closed the connection (reads and drops what is pending; no wait).
+    static bool ClosedNow(int fd)
+    {
+        char bytes[256];
+        for (;;) {
+            const ssize_t n = ::recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (n > 0)
+                continue;
+            return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
+    static int Connect()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(kCaseTransferPort);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    static bool SendBytes(int fd, const std::string& bytes)
+    {
+        return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    static int ClosedCount(const std::vector<int>& fds)
+    {
+        return static_cast<int>(std::count_if(fds.begin(), fds.end(), [](int fd) { return ClosedNow(fd); }));
+    }
+    // Every file below the received folder, hidden temporary files included.
+    static std::vector<std::string> ReceivedFiles()
+    {
+        std::vector<std::string> files;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(TtReceived(), error))
+            if (!entry.is_directory())
+                files.push_back(fs::relative(entry.path(), TtReceived()).string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // A report send of a result file of `bytes` through the product's sender: done, and both
+    // files stored whole.
+    void ExpectGoodSend(const std::string& id, std::size_t bytes, uint32_t seed)
+    {
+        const std::string result = TtRandomBytes(bytes, seed);
+        TtWrite(folder_ / "case.rst", result);
+        main_.received.clear();
+        SDiagnosisInfo info = CaseIn(id, 0);
+        std::thread send([&] { EXPECT_EQ(demo_.SendReport(info), kSendDone); });
+        const bool stored = TtWaitUntil([&] { return main_.Of(kCaseTransferReceivedMessage).size() == 2; }, 60000);
+        send.join();
+        ASSERT_TRUE(stored) << "the good peer's two files arrive";
+        const auto files = main_.Of(kCaseTransferReceivedMessage);
+        EXPECT_EQ(files[1].kind, kCaseFileResult);
+        EXPECT_TRUE(TtRead(files[1].path) == result) << "the result file arrives whole and byte-identical";
+    }
+    static void CloseAll(std::vector<int>& fds)
+    {
+        for (const int fd : fds)
+            ::close(fd);
+        fds.clear();
+    }
+};
+
+// 500 connection attempts against the default cap of 16: never more than 16 peer threads, every
+// connection beyond them closed at once (long before the header deadline), the 16 served ones
+// kept until then, and a good peer served once they are gone.
+TEST_F(TransferUnderLoad, CapHoldsUnderFiveHundredConnectionAttempts)
+{
+    constexpr int kAttempts = 500;
+    constexpr int kCap = 16;  // the default
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
+    std::vector<int> fds;
+    int mostPeers = 0;
+    for (int i = 0; i < kAttempts; ++i) {
+        const int fd = Connect();
+        ASSERT_GE(fd, 0) << "connection attempt " << i;
+        fds.push_back(fd);
+        if (i % 25 == 0)
+            mostPeers = std::max(mostPeers, TtThreadCount(true));
+    }
+    // The default header deadline is 30 s: connections closed before it are the refused ones.
+    const bool refused = TtPollUntil([&] {
+        mostPeers = std::max(mostPeers, TtThreadCount(true));
+        return ClosedCount(fds) >= kAttempts - kCap;
+    }, 20000);
+    mostPeers = std::max(mostPeers, TtThreadCount(true));
+    EXPECT_TRUE(refused) << ClosedCount(fds) << " of " << kAttempts - kCap << " refused connections closed";
+    EXPECT_EQ(ClosedCount(fds), kAttempts - kCap) << "the served peers are kept until their header deadline";
+    EXPECT_LE(mostPeers, kCap);
+    EXPECT_EQ(TtThreadCount(true), kCap);
+    CloseAll(fds);
+    ASSERT_TRUE(TtPollUntil([] { return TtThreadCount(true) == 0; }, 10000)) << "the served peers end with their connections";
+    ExpectGoodSend("after500", 3 * 1024 * 1024 + 17, 11);
+    EXPECT_EQ(ReceivedFiles().size(), 2u);
+}
+
+// 200 slow or silent peers (nothing sent, half a header, a file trickling a byte every 200 ms)
+// are dropped by their deadlines while a good peer's 5 MB file arrives whole; nothing of theirs
+// stays.
+TEST_F(TransferUnderLoad, SlowAndSilentPeersAreDroppedWhileAGoodFileArrivesWhole)
+{
+    Settings({{"MaxPeers", "256"}, {"HeaderTimeout", "3"}, {"ReceiveTimeout", "2"}, {"MinimumRate", "65536"}});
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
+    std::vector<int> silent, halfHeader, trickling;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = Connect();
+        ASSERT_GE(fd, 0);
+        if (i % 4 == 0) {
+            silent.push_back(fd);
+        } else if (i % 4 == 1) {
+            ASSERT_TRUE(SendBytes(fd, TtHeader(1000, 1, "half" + std::to_string(i)).substr(0, 20)));
+            halfHeader.push_back(fd);
+        } else {
+            ASSERT_TRUE(SendBytes(fd, TtHeader(1 << 20, 2, "slow" + std::to_string(i)) + "x"));
+            trickling.push_back(fd);
+        }
+    }
+    std::atomic<bool> stopTrickle{false};
+    std::thread trickle([&] {
+        while (!stopTrickle) {
+            for (const int fd : trickling)
+                ::send(fd, "y", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    ExpectGoodSend("good", 5 * 1024 * 1024 + 3, 12);
+    std::vector<int> all = silent;
+    all.insert(all.end(), halfHeader.begin(), halfHeader.end());
+    all.insert(all.end(), trickling.begin(), trickling.end());
+    const bool dropped = TtPollUntil([&] { return ClosedCount(all) == 200; }, 60000);
+    stopTrickle = true;
+    trickle.join();
+    EXPECT_TRUE(dropped) << "silent " << ClosedCount(silent) << "/" << silent.size() << ", half header "
+                         << ClosedCount(halfHeader) << "/" << halfHeader.size() << ", trickling "
+                         << ClosedCount(trickling) << "/" << trickling.size() << " dropped";
+    EXPECT_TRUE(TtPollUntil([] { return TtThreadCount(true) == 0; }, 10000)) << TtThreadCount(true) << " peer threads left";
+    const std::vector<std::string> files = ReceivedFiles();
+    EXPECT_EQ(files.size(), 2u) << "only the good peer's two files";
+    for (const std::string& file : files)
+        EXPECT_EQ(file.rfind("good/", 0), 0u) << file;
+    CloseAll(all);
+}
+
+// 100 peers each announcing a file of 2 GB and sending 1 KB, all served at once (the cap raised,
+// the disk's free space reported as 1 TB): a peer's memory grows with what it sent, so resident
+// memory grows by well under 24 MiB (2 MiB buffers taken at the header were 200 MiB). Under the
+// address sanitizer every thread has allocator caches and shadow memory of its own (about 300 KiB
+// each): the bound is 64 MiB there, still far below the 200 MiB of the fault.
+TEST_F(TransferUnderLoad, MemoryStaysBoundedWithAHundredPeersAnnouncingTwoGigabytes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long kBoundKib = 64 * 1024;
+#else
+    constexpr long kBoundKib = 24 * 1024;
+#endif
+    casetransfer::SetFreeSpaceProbe([](const fs::path&) { return 1LL << 40; });
+    Settings({{"MaxPeers", "128"}, {"HeaderTimeout", "60"}, {"ReceiveTimeout", "60"}, {"MinimumRate", "1"}});
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
+    // One connection served and ended first, so that the server's own first allocations are made.
+    ExpectGoodSend("warm", 4096, 13);
+    const long before = ResidentKib();
+    std::vector<int> fds;
+    for (int i = 0; i < 100; ++i) {
+        const int fd = Connect();
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(SendBytes(fd, TtHeader(2000000000, 2, "big" + std::to_string(i)) + std::string(1024, 'k')));
+        fds.push_back(fd);
+    }
+    ASSERT_TRUE(TtPollUntil([] { return TtThreadCount(true) == 100; }, 20000)) << TtThreadCount(true) << " of 100 peers served";
+    // Each transfer has made its temporary file once it has the header.
+    ASSERT_TRUE(TtPollUntil([] { return ReceivedFiles().size() == 100 + 2; }, 20000)) << ReceivedFiles().size() - 2 << " of 100 transfers running";
+    TtSettle(500);
+    const long after = ResidentKib();
+    EXPECT_EQ(ClosedCount(fds), 0) << "every peer is still being served";
+    EXPECT_LT(after - before, kBoundKib) << "resident memory " << before << " KiB before, " << after << " KiB with 100 peers";
+    RecordProperty("ResidentKibBefore", static_cast<int>(before));
+    RecordProperty("ResidentKibWithPeers", static_cast<int>(after));
+    std::printf("resident memory: %ld KiB before, %ld KiB with 100 peers announcing 2 GB\n", before, after);
+    CloseAll(fds);
+    ASSERT_TRUE(TtPollUntil([] { return TtThreadCount(true) == 0; }, 10000));
+    EXPECT_EQ(ReceivedFiles().size(), 2u) << "the broken transfers leave nothing";
+}
+
+// Peers that hang up inside their files, among good sends: nothing of theirs stays, neither under
+// a final name nor as a temporary file, and no folder of theirs either.
+TEST_F(TransferUnderLoad, PeersThatDisconnectMidFileLeaveNoPartialFile)
+{
+    Settings({{"MaxPeers", "64"}});
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
+    std::vector<int> fds;
+    for (int i = 0; i < 30; ++i) {
+        const int fd = Connect();
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(SendBytes(fd, TtHeader(1 << 20, 2, "cut" + std::to_string(i)) + TtRandomBytes(300000 + i, 20 + i)));
+        fds.push_back(fd);
+    }
+    ExpectGoodSend("whole", 2 * 1024 * 1024 + 5, 14);
+    ASSERT_TRUE(TtPollUntil([] { return ReceivedFiles().size() >= 2 + 30; }, 20000)) << "the broken transfers are running";
+    CloseAll(fds);
+    ASSERT_TRUE(TtPollUntil([] { return TtThreadCount(true) == 0; }, 20000));
+    EXPECT_TRUE(main_.Of(kCaseTransferReceivedMessage).size() == 2) << "no message for a broken file";
+    const std::vector<std::string> files = ReceivedFiles();
+    EXPECT_EQ(files.size(), 2u);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_FALSE(fs::exists(TtReceived() / ("cut" + std::to_string(i)))) << "cut" << i;
+}
+
+// One free-space reservation across the running transfers: with 10 MB free, a transfer of 6 MB
+// that is still running leaves room for 3 MB but not for another 6 MB (refused at its header,
+// leaving nothing); once it is gone, 6 MB fit again.
+TEST_F(TransferUnderLoad, FreeSpaceIsReservedAcrossRunningTransfers)
+{
+    casetransfer::SetFreeSpaceProbe([](const fs::path&) { return 10LL * 1000 * 1000; });
+    Settings({{"HeaderTimeout", "60"}, {"ReceiveTimeout", "60"}, {"MinimumRate", "1"}});
+    ASSERT_EQ(demo_.StartServer(), 1) << TtPortHeld();
+    const int running = Connect();
+    ASSERT_GE(running, 0);
+    ASSERT_TRUE(SendBytes(running, TtHeader(6000000, 2, "running") + TtRandomBytes(100000, 30)));
+    ASSERT_TRUE(TtPollUntil([] { return ReceivedFiles().size() == 1; }, 20000)) << "the 6 MB transfer is running";
+
+    const int refused = Connect();
+    ASSERT_GE(refused, 0);
+    ASSERT_TRUE(SendBytes(refused, TtHeader(6000000, 2, "refused") + "abc"));
+    EXPECT_TRUE(TtPollUntil([&] { return ClosedNow(refused); }, 20000)) << "the second 6 MB transfer is refused";
+    EXPECT_FALSE(fs::exists(TtReceived() / "refused")) << "a refused header leaves nothing";
+    ::close(refused);
+
+    const std::string three = TtRandomBytes(3000000, 31);
+    const int fits = Connect();
+    ASSERT_GE(fits, 0);
+    ASSERT_TRUE(SendBytes(fits, TtHeader(3000000, 2, "fits") + three));
+    ASSERT_TRUE(TtWaitUntil([&] { return main_.Of(kCaseTransferReceivedMessage).size() == 1; }));
+    EXPECT_TRUE(TtRead(main_.Of(kCaseTransferReceivedMessage)[0].path) == three);
+    ::close(fits);
+
+    ::close(running);
+    ASSERT_TRUE(TtPollUntil([] { return TtThreadCount(true) == 0; }, 20000));
+    const std::string six = TtRandomBytes(6000000, 32);
+    const int again = Connect();
+    ASSERT_GE(again, 0);
+    ASSERT_TRUE(SendBytes(again, TtHeader(6000000, 2, "again") + six));
+    ASSERT_TRUE(TtWaitUntil([&] { return main_.Of(kCaseTransferReceivedMessage).size() == 2; }));
+    EXPECT_TRUE(TtRead(main_.Of(kCaseTransferReceivedMessage)[1].path) == six);
+    ::close(again);
 }
 
 }  // namespace

@@ -10,11 +10,16 @@
 
 #include <AcqBoxSimulator.h>
 
+#include "LoopbackCaService.h"
+#include "TestPki.h"
+#include "ValidationCalls.h"
+
 #include <CasePackageHeader.h>
 #include <GdtRecords.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterBase/Kinds.h>
+#include <HolterBase/PackingLibrary.h>
 #include <HolterCases/PatientManager.h>
 #include <VelmoraAbpDataMgr/AbpDataMgr.h>
 #include <VelmoraAbpDataMgr/AbpPortMgr.h>
@@ -733,6 +738,30 @@ void LongTermResultSeeds(const fs::path& executableFolder)
             continue;
         }
         Put("fuzz_case_package", "mitbih-" + name + ".BBKP", ReadFile(service->LastPackagePath()));
+
+        // The recording minute and the result file as the network case files and the file
+        // server's archives hold them: packed by the packing library (one flag byte ahead: 1
+        // for a stale target already there), and the recording as a gzip download.
+        const holter_base::PackingEntries packer;
+        for (const fs::path plain : {data, fs::path(data.string() + "Rst")}) {
+            const fs::path packed = plain.string() + ".zip";
+            if (holter_base::CallPacker(packer, &holter_base::PackingEntries::encode, platform::Utf8ToUtf16(plain.string()),
+                                        platform::Utf8ToUtf16(packed.string()), 6) != 0) {
+                Fail("packed file of " + plain.filename().string() + " not written");
+                continue;
+            }
+            const std::string bytes = ReadFile(packed);
+            Put("fuzz_lzma_unpack", plain.filename().string() + ".zip", std::string(1, '\0') + bytes);
+            Put("fuzz_lzma_unpack", plain.filename().string() + "-stale.zip", std::string(1, '\1') + bytes);
+        }
+        teleconsult::CEcgTeleconsult client;
+        const fs::path gz = data.string() + ".gz";
+        if (client.Compress(gz.c_str(), data.c_str()) != 0) {
+            Fail("gzip file of " + name + " not written");
+        } else {
+            Put("fuzz_gzip_download", name + ".DAT.gz", std::string(1, '\0') + ReadFile(gz));
+            Put("fuzz_gzip_download", name + "-stale.DAT.gz", std::string(1, '\1') + ReadFile(gz));
+        }
     }
     CHolterDataGetSingleton::ReleaseObject();
     CHolterDataManager::ReleaseDM();
@@ -1158,6 +1187,58 @@ void DiarySeeds()
                            17300000, static_cast<int32_t>(0x8000000Eu), 34560001, static_cast<int32_t>(0x8000000Eu)}));
 }
 
+// The validation service's replies as the tests' loopback service answers the signature client:
+// the client's requests, recorded by a raw server, replayed to the service; the first byte selects
+// the call the reply answers (bit 0: the certificate check) and the framing (bit 1: the whole HTTP
+// reply).
+void CaValidationSeeds()
+{
+    using namespace casign::testing;
+    const TestPki& pki = Pki();
+    casign::CaSignSettings settings;
+    settings.serviceNamespace = kTestServiceNamespace;
+    RawHttpServer recorder(RawHttpServer::SoapReply("<none/>"));
+    const std::u16string base = platform::Utf8ToUtf16(recorder.BaseUrl());
+    const std::u16string good = platform::Utf8ToUtf16(pki.key.certBase64);
+    const std::u16string self = platform::Utf8ToUtf16(pki.selfSigned.certBase64);
+    casign::ValidateCertificate(good, base, u"", settings);
+    casign::ValidateCertificate(self, base, u"", settings);
+    casign::ValidateSignature(good, u"签名的文本", u"U0lHTg==", base, u"", settings);
+    const char* names[] = {"certificate-valid", "certificate-self-signed", "signature-refused"};
+    const uint8_t calls[] = {1, 1, 0};
+    const std::vector<RawRequest> requests = recorder.Requests();
+    if (requests.size() != std::size(names)) {
+        Fail("the signature client's requests were not recorded");
+        return;
+    }
+    LoopbackValidationService service(pki.ca.certPem);
+    const std::string port = service.BaseUrl().substr(service.BaseUrl().rfind(':') + 1);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string reply;
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            const std::string request = requests[i].head + "\r\n\r\n" + requests[i].body;
+            ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+            char buffer[8192];
+            for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                reply.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (fd >= 0)
+            ::close(fd);
+        const std::size_t body = reply.find("\r\n\r\n");
+        if (body == std::string::npos) {
+            Fail(std::string("no validation reply to ") + names[i]);
+            continue;
+        }
+        Put("fuzz_ca_validation_reply", std::string(names[i]) + ".http", std::string(1, char(calls[i] | 2)) + reply);
+        Put("fuzz_ca_validation_reply", std::string(names[i]) + ".xml", std::string(1, char(calls[i])) + reply.substr(body + 4));
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1189,5 +1270,6 @@ int main(int argc, char** argv)
     SerialMarksSeeds();
     ClassicControllerSeeds();
     DiarySeeds();
+    CaValidationSeeds();
     return g_failures == 0 ? 0 : 1;
 }

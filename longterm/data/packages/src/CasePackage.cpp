@@ -6,8 +6,10 @@
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -191,6 +193,30 @@ bool DecodeFittingPackageHeader(const unsigned char* bytes, size_t length, int64
     }
     std::memset(&header, 0, sizeof header);
     return false;
+}
+
+bool ReadFittingPackageHeader(const std::string& path, SCasePackageHeader& header)
+{
+    const int64_t size = FileLength(path);
+    if (size < kCasePackageHeaderBytes)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes(kCasePackageHeaderBytes);
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), kCasePackageHeaderBytes) ||
+        !DecodeCasePackageHeader(bytes.data(), bytes.size(), header))
+        return false;
+    if (header.Version != 0 && header.Version != 1)
+        return false;
+    const int64_t act = header.Version == 1 ? header.ActLength : 0;
+    const int64_t parts[6] = {header.RstLength, header.DataLength, header.PaceLength, header.EventLength,
+                              header.VlpLength, act};
+    int64_t sum = kCasePackageHeaderBytes;
+    for (const int64_t part : parts) {
+        if (part < 0)
+            return false;
+        sum += part;
+    }
+    return sum <= size && header.DayCount >= 1;
 }
 
 }  // namespace holter_view

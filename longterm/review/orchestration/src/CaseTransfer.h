@@ -12,6 +12,7 @@
 #include <CasePackageHeader.h>
 #include <CaseRecords.h>
 #include <ExamFiles.h>
+#include <HolterPackages/CasePackage.h>
 #include <HolterPackages/CaseTransferSpace.h>
 
 #include <QString>
@@ -23,11 +24,6 @@
 #include <vector>
 
 namespace holter_view {
-
-// Reads the header of a package and checks it against the file: version 0 or 1, part lengths not
-// negative and, with the header, within the file's length, day count at least 1. False (header
-// unspecified) for a file that does not open or does not fit.
-bool ReadFittingPackageHeader(const std::string& path, SCasePackageHeader& header);
 
 // Whether the package is the case day whole: it fits, its part lengths are the lengths of the
 // files the export takes for the day, and every part equals its file byte for byte.

@@ -3,7 +3,8 @@
 //
 // Each file travels as a CaseTransferHeader followed by the file's bytes. The sender posts 1335
 // (progress), 1336 (done) and 1337 (failure) to the progress window; the receiving server stores
-// each file under the data folder and posts 1338 to the main window (CaseTransferHeader.h).
+// each file in the received folder (<received folder>/<identifier>/<time of receipt><kind>) and
+// posts 1338 to the main window (CaseTransferHeader.h).
 #pragma once
 
 #include <VelmoraSocket/CaseTransferHeader.h>
@@ -65,7 +66,18 @@ public:
     // Connects to the peer once and closes the connection again: 1 reachable, 0 not (also
     // without a progress window). Each send makes a connection of its own.
     int InitClient();
-    // Listens on port 7999 on every local address: 1 started, 0 already running or failed.
+    // Listens on port 7999 on every local address: 1 started, 0 already running or failed. The
+    // settings are read now from CaseTransfer.ini [Server] of the configuration folder:
+    //   MaxPeers       peers served at once (default 16); a further connection is closed at once
+    //   HeaderTimeout  seconds a peer has for a whole header after connecting or after its
+    //                  previous file (default 30)
+    //   ReceiveTimeout the longest wait in seconds for the next byte of a file (default 10)
+    //   MinimumRate    bytes per second a file must average from its header on, once the receive
+    //                  time-out has passed (default 1024)
+    //   Folder         the received folder (default <data folder>/Received; a relative folder
+    //                  lies under the data folder)
+    // A peer that misses a deadline is closed; what it had sent of a file is removed. A header
+    // whose length does not fit the free space left beside the running transfers is refused.
     int StartServer();
     // Stops listening, ends every peer connection and waits for all of the server's threads;
     // always 1 (also when the server was not running).

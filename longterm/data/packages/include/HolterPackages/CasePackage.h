@@ -51,6 +51,12 @@ HOLTERPACKAGES_EXPORT void DividePositions(std::vector<uint8_t>& bytes, int fact
 HOLTERPACKAGES_EXPORT bool DecodeFittingPackageHeader(const unsigned char* bytes, size_t length, int64_t packageSize,
                                                       int ownOffset, SCasePackageHeader& header);
 
+// Reads the header of a package (the case package list's and the import's check) and checks it
+// against the file: version 0 or 1, part lengths not negative and, with the header, within the
+// file's length, day count at least 1. False (header unspecified) for a file that does not open
+// or does not fit.
+HOLTERPACKAGES_EXPORT bool ReadFittingPackageHeader(const std::string& path, SCasePackageHeader& header);
+
 // Bytes done and the job's total, after every block of an export or import.
 using PackageProgress = std::function<void(int64_t done, int64_t total)>;
 // Rescales the sample positions of a result file averaged down by `factor` in place; a file whose
