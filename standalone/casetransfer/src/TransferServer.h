@@ -25,11 +25,11 @@ namespace casetransfer {
 
 // The server's settings: CaseTransfer.ini of the configuration folder, section [Server].
 struct TransferServerSettings {
-    int maxPeers = 16;               // "MaxPeers": peers served at once
-    int headerTimeoutMs = 30000;     // "HeaderTimeout" (s): a whole header, from the connection or the previous file
-    int receiveTimeoutMs = 10000;    // "ReceiveTimeout" (s): the longest wait for a byte within a file
-    long long minimumRate = 1024;    // "MinimumRate" (bytes/s): a file's average from its header, after ReceiveTimeout
-    std::filesystem::path folder;    // "Folder": the received folder (default <data folder>/Received)
+    int maxPeers = 16;             // "MaxPeers": peers served at once
+    int headerTimeoutMs = 30000;   // "HeaderTimeout" (s): a whole header, from the connection or the previous file
+    int receiveTimeoutMs = 10000;  // "ReceiveTimeout" (s): the longest wait for a byte within a file
+    long long minimumRate = 1024;  // "MinimumRate" (bytes/s): a file's average from its header, after ReceiveTimeout
+    std::filesystem::path folder;  // "Folder": the received folder (default <data folder>/Received)
 };
 
 // The settings file and the settings it holds (defaults for missing or unusable values: counts
