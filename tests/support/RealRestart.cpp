@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -330,7 +331,7 @@ Match Named(const std::string& name)
 
 Match Window(const std::string& text)
 {
-    return [text](const Item& item) { return item.kind == "window" && (item.text == text || item.name == text); };
+    return [text](const Item& item) { return item.kind == "window" && (item.text == text || item.name == text || item.cls == text); };
 }
 
 Match MenuEntry(const std::string& text)
@@ -535,17 +536,30 @@ bool Program::WaitUntilGone(const Match& match, std::chrono::seconds timeout)
     return !Running() || All(match).empty();
 }
 
-void Program::Click(const Item& item) const { desktop_.Click(item.cx(), item.cy()); }
+void Program::Click(const Item& item) const
+{
+    // A check box or radio button takes clicks on its mark and text, not on the rest of its row.
+    const bool mark = item.cls == "QCheckBox" || item.cls == "QRadioButton";
+    desktop_.Click(mark ? item.x + std::min(item.w / 2, 8) : item.cx(), item.cy());
+}
 
 void Program::DoubleClick(const Item& item) const { desktop_.DoubleClick(item.cx(), item.cy()); }
 
-void Program::TypeInto(const Item& item, const std::string& text) const
+bool Program::TypeInto(const Item& item, const std::string& text)
 {
-    desktop_.Click(item.cx(), item.cy());
-    desktop_.Key("End");
-    for (std::size_t i = 0; i < item.text.size() + 4; ++i)
-        desktop_.Key("BackSpace");
-    desktop_.Type(text);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        desktop_.Click(item.cx(), item.cy());
+        desktop_.Key("End");
+        for (std::size_t i = 0; i < std::max<std::size_t>(item.text.size(), 32); ++i)
+            desktop_.Key("BackSpace");
+        desktop_.Type(text);
+        Settle(300ms);
+        for (const Item& now : Items()) {
+            if (now.kind != "widget" || now.x != item.x || now.y != item.y || now.name != item.name) continue;
+            if (now.text == text || (now.text == std::string(text.size(), '*') && !text.empty())) return true;
+        }
+    }
+    return false;
 }
 
 std::string Program::Output() const { return ReadAll(log_); }

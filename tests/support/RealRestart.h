@@ -133,8 +133,9 @@ public:
     // Clicks the middle of the item (a real click, after moving the pointer there).
     void Click(const Item& item) const;
     void DoubleClick(const Item& item) const;
-    // Clicks the item, selects its text and types `text` over it.
-    void TypeInto(const Item& item, const std::string& text) const;
+    // Clicks the item, clears its text and types `text` over it, again until the control shows
+    // it (a password field: as many marks); whether it does.
+    bool TypeInto(const Item& item, const std::string& text);
 
     // The program's standard output and error so far.
     std::string Output() const;

@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace platform::ui::detail {
@@ -53,7 +54,8 @@ QString OwnText(const QWidget* w)
 {
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->echoMode() == QLineEdit::Normal ? e->text() : QString(e->text().size(), QLatin1Char('*'));
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
     if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
     if (auto* t = qobject_cast<const QTextEdit*>(w)) return t->toPlainText();
@@ -75,24 +77,33 @@ QString WindowLine(const QWidget* w)
              w->isActiveWindow() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+// The cells of a list, table or tree; a tree's rows are numbered in display order, children
+// (shown or not) after their parent, at most 400 rows.
 void Cells(QString& out, const QAbstractItemView* view)
 {
     const QAbstractItemModel* model = view->model();
     if (!model) return;
-    const int rows = std::min(model->rowCount(), 60);
-    const int columns = std::min(model->columnCount(), 40);
     const QPoint origin = view->viewport()->mapToGlobal(QPoint(0, 0));
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const QModelIndex index = model->index(r, c);
-            const QRect rect = view->visualRect(index).translated(origin);
-            out += QStringLiteral("cell\t%1\t%2\t%3\t%4\t%5\n")
-                       .arg(view->objectName())
-                       .arg(r)
-                       .arg(c)
-                       .arg(Flat(model->data(index).toString()), Rect(rect));
+    int shown = 0;
+    std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
+        const int count = model->rowCount(parent);
+        const int columns = std::min(model->columnCount(parent), 40);
+        for (int r = 0; r < count && shown < 400; ++r) {
+            const int row = shown++;
+            for (int c = 0; c < columns; ++c) {
+                const QModelIndex index = model->index(r, c, parent);
+                const QRect rect = view->visualRect(index).translated(origin);
+                out += QStringLiteral("cell\t%1\t%2\t%3\t%4\t%5\n")
+                           .arg(view->objectName())
+                           .arg(row)
+                           .arg(c)
+                           .arg(Flat(model->data(index).toString()), Rect(rect));
+            }
+            const QModelIndex first = model->index(r, 0, parent);
+            if (model->hasChildren(first)) rows(first);
         }
-    }
+    };
+    rows(QModelIndex());
 }
 
 QString Answer(const QByteArray& question)
