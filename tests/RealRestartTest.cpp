@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <thread>
 
 namespace {
@@ -81,6 +82,23 @@ void EndWorkstation(Program& workstation)
     const auto close = std::max_element(closes.begin(), closes.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
     workstation.Click(*close);
     EXPECT_EQ(workstation.WaitForExit(), 0) << workstation.Output();
+}
+
+// Chooses an interface language through the workstation's option menu (选项 / 语言 in any
+// language: the menu's third entry opens the languages).
+void ChooseLanguage(Program& workstation, const std::string& language)
+{
+    auto options = workstation.WaitFor(realrestart::Named("menu_option"));
+    ASSERT_TRUE(options) << Dump(workstation);
+    workstation.Click(*options);
+    ASSERT_TRUE(workstation.WaitFor([](const Item& i) { return i.kind == "action"; }, 10s)) << Dump(workstation);
+    const auto entries = workstation.All([](const Item& i) { return i.kind == "action"; });
+    ASSERT_GE(entries.size(), 3u) << Dump(workstation);
+    workstation.Click(entries[2]);
+    auto entry = workstation.WaitFor(realrestart::MenuEntry(language), 10s);
+    ASSERT_TRUE(entry) << Dump(workstation);
+    workstation.Click(*entry);
+    ASSERT_TRUE(workstation.WaitUntilGone([](const Item& i) { return i.kind == "action"; }, 10s));
 }
 
 class RealRestart : public ::testing::Test {
@@ -162,6 +180,86 @@ TEST_F(RealRestart, StandAloneListCaseOpensInTheWorkstation)
     workstation.Click(*back);
     ASSERT_TRUE(workstation.WaitUntilGone(realrestart::Window("CModules"), 60s)) << Dump(workstation);
     EndWorkstation(workstation);
+}
+
+// The language chosen in the workstation is the language of every window after a restart: the
+// login and main windows, the long-term module's boxes (converted into the long-term coding), and
+// the stand-alone list, which reads the same setting; a fresh installation starts in the system's
+// language.
+TEST_F(RealRestart, LanguageSurvivesARestart)
+{
+    const std::map<std::string, std::string> chinese = {{"LANG", "zh_CN.UTF-8"}};
+    {
+        // A fresh installation on a Chinese system: Chinese; English is chosen.
+        Program workstation(desktop, home, "Quenta5.0", chinese);
+        ASSERT_TRUE(workstation.Start()) << workstation.Output();
+        auto login = workstation.WaitFor(realrestart::Named("btn_login"));
+        ASSERT_TRUE(login) << Dump(workstation);
+        EXPECT_EQ(login->text, "登录");
+        Login(workstation);
+        if (HasFatalFailure()) return;
+        ChooseLanguage(workstation, "English");
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(workstation.WaitFor([](const Item& i) { return i.cls == "workstation::ECGTab" && i.text == "Network"; }, 10s))
+            << Dump(workstation);
+        EndWorkstation(workstation);
+    }
+    EXPECT_EQ(platform::IniGet(home.SystemIni(), "ModuleSet", "Language"), "1");
+
+    // The stand-alone list, started next, shows English too (its texts are checked on the way);
+    // its case then loses its recording, so that opening it from the workstation shows the long-term
+    // module's error box.
+    MakeStandAloneCase(desktop, home);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(platform::IniGet(home.SystemIni(), "ModuleSet", "Language"), "1");
+    int removed = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(home.DataFolder())) {
+        if (entry.path().extension() == ".DAT" && entry.path().parent_path().filename().string().size() == 14) {
+            fs::remove(entry.path());
+            ++removed;
+        }
+    }
+    ASSERT_EQ(removed, 1);
+
+    for (const auto& [language, code, loginText, networkTab, noFiles, next] :
+         {std::tuple{"English", "1", "Login", "Network", "The case has no files to open.", "Deutsch"},
+          std::tuple{"German", "4", "Anmelden", "Netzwerkfälle", "Der Fall enthält keine Dateien zum Öffnen.", ""}}) {
+        SCOPED_TRACE(language);
+        Program workstation(desktop, home, "Quenta5.0", chinese);
+        ASSERT_TRUE(workstation.Start()) << workstation.Output();
+        auto login = workstation.WaitFor(realrestart::Named("btn_login"));
+        ASSERT_TRUE(login) << Dump(workstation);
+        EXPECT_EQ(login->text, loginText);
+        Login(workstation);
+        if (HasFatalFailure()) return;
+        ShowPage(workstation, networkTab);
+        auto listed = workstation.WaitFor(realrestart::Cell("Li Si"));
+        ASSERT_TRUE(listed) << Dump(workstation);
+        workstation.DoubleClick(*listed);
+        auto box = workstation.WaitFor(realrestart::Named("txt_message"), 60s);
+        ASSERT_TRUE(box) << Dump(workstation);
+        EXPECT_EQ(box->text, noFiles);
+        auto ok = workstation.WaitFor(realrestart::Named("btn_ok"));
+        ASSERT_TRUE(ok);
+        workstation.Click(*ok);
+        ASSERT_TRUE(workstation.WaitUntilGone(realrestart::Named("txt_message"))) << Dump(workstation);
+        if (std::string(next).empty()) {
+            EndWorkstation(workstation);
+            break;
+        }
+        ChooseLanguage(workstation, next);
+        if (HasFatalFailure()) return;
+        EndWorkstation(workstation);
+        EXPECT_EQ(platform::IniGet(home.SystemIni(), "ModuleSet", "Language"), "4");
+        // The stand-alone list follows the workstation's German.
+        Program list(desktop, home, "HolterCaseList");
+        ASSERT_TRUE(list.Start()) << list.Output();
+        auto create = list.WaitFor(realrestart::Named("btn_1002"));
+        ASSERT_TRUE(create) << Dump(list);
+        EXPECT_EQ(create->text, "Neuer Fall");
+        EndCaseList(list);
+        EXPECT_EQ(platform::IniGet(home.SystemIni(), "ModuleSet", "Language"), "4");
+    }
 }
 
 }  // namespace

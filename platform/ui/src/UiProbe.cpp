@@ -45,9 +45,17 @@ QString Flat(QString text)
 
 QString Rect(const QRect& r) { return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
+// Where a point of a control is on the screen: by its window's geometry (which follows the window
+// manager's placement) rather than mapToGlobal, which lags behind a window placed while hidden.
+QPoint ScreenPoint(const QWidget* w, QPoint local)
+{
+    const QWidget* top = w->window();
+    return top->geometry().topLeft() + w->mapTo(top, local);
+}
+
 QString GlobalRect(const QWidget* w)
 {
-    return Rect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    return Rect(QRect(ScreenPoint(w, QPoint(0, 0)), w->size()));
 }
 
 QString OwnText(const QWidget* w)
@@ -83,7 +91,7 @@ void Cells(QString& out, const QAbstractItemView* view)
 {
     const QAbstractItemModel* model = view->model();
     if (!model) return;
-    const QPoint origin = view->viewport()->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = ScreenPoint(view->viewport(), QPoint(0, 0));
     int shown = 0;
     std::function<void(const QModelIndex&)> rows = [&](const QModelIndex& parent) {
         const int count = model->rowCount(parent);
@@ -120,7 +128,7 @@ QString Answer(const QByteArray& question)
                 if (action->isSeparator() || !action->isVisible()) continue;
                 out += QStringLiteral("action\t%1\t%2\t%3\t%4\n")
                            .arg(menu->objectName(), Flat(action->text()),
-                                Rect(QRect(menu->mapToGlobal(menu->actionGeometry(action).topLeft()),
+                                Rect(QRect(ScreenPoint(menu, menu->actionGeometry(action).topLeft()),
                                            menu->actionGeometry(action).size())),
                                 action->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
             }
