@@ -8,9 +8,25 @@
 
 #include <platform/Ini.h>
 
+#include <LoopbackPort.h>
+#include <Wfdb.h>
+#include <Workstation/DevicePackets.h>
+#include <WorkstationCases/ItCaseRecord.h>
+
+#include <QDateTime>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
 #include <iostream>
 #include <string>
 #include <tuple>
@@ -99,6 +115,93 @@ void ChooseLanguage(Program& workstation, const std::string& language)
     ASSERT_TRUE(entry) << Dump(workstation);
     workstation.Click(*entry);
     ASSERT_TRUE(workstation.WaitUntilGone([](const Item& i) { return i.kind == "action"; }, 10s));
+}
+
+// The stored record file of the first 10 s of the twelve standard leads of PTB s0010_re, taken now.
+std::vector<uint8_t> RestingRecordBytes(const fs::path& folder)
+{
+    constexpr int kLeads = 12, kSamples = 10000;
+    wfdb::Header header;
+    std::vector<std::vector<int32_t>> signals;
+    std::string error;
+    if (!wfdb::ReadSignals(fs::path(QUENTA_SHARED_DATA) / "wfdb" / "s0010_re.hea", &header, &signals, &error, 0, kSamples))
+        return {};
+    workstation::CItCaseRecord record;
+    record.Header.RecordType = EcgRecordType_Ecg;
+    record.Wave.Resolution = uint32_t(header.signals[0].gain);
+    record.Wave.SampleRate = uint16_t(header.frequency);
+    record.Wave.SampleCount = kSamples;
+    record.Wave.Samples = workstation::AllocRecordSamples(kLeads * kSamples);
+    for (int lead = 0; lead < kLeads; ++lead)
+        for (int i = 0; i < kSamples; ++i)
+            record.Wave.Samples[lead * kSamples + i] = int16_t(std::clamp(signals[size_t(lead)][size_t(i)], -32768, 32767));
+    record.Patient.Sex = 1;
+    record.Patient.Age = 36 * 365;
+    std::copy_n(u"Wei", 3, record.Patient.FirstName);
+    std::copy_n(u"Zhang", 5, record.Patient.LastName);
+    const QDateTime now = QDateTime::currentDateTime();
+    record.Check.CollectTime =
+        (PackedDateTime(uint32_t(now.date().year() << 16 | now.date().month() << 8 | now.date().day())) << 32) |
+        uint32_t(now.time().hour() << 16 | now.time().minute() << 8 | now.time().second());
+    const fs::path file = folder / "s0010.ECG";
+    if (record.SaveFile(file) != workstation::kCaseOk)
+        return {};
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// An ECG machine sends `stored` to the workstation's device port as "ECG0" after its 32-byte id.
+void SendDeviceRecord(int port, const std::vector<uint8_t>& stored)
+{
+    const char deviceId[33] = "MAC-1200-%s-0000000000000000042";
+    std::vector<uint8_t> frame;
+    const uint32_t words[2] = {uint32_t(32 + stored.size()), workstation::kTypeEcg0};
+    for (uint32_t word : words)
+        for (int i = 0; i < 4; ++i) frame.push_back(uint8_t(word >> (8 * i)));
+    frame.insert(frame.end(), deviceId, deviceId + 32);
+    frame.insert(frame.end(), stored.begin(), stored.end());
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(uint16_t(port));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    bool connected = false;
+    for (int i = 0; i < 100 && !connected; ++i) {
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
+        if (!connected) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(connected) << "the workstation's device port " << port;
+    for (size_t done = 0; done < frame.size();) {
+        const ssize_t n = ::send(fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    std::this_thread::sleep_for(500ms);
+    ::close(fd);
+}
+
+// The row of the network-case page that names `patient`, querying again until it is there.
+std::optional<Item> WaitForListedCase(Program& workstation, const std::string& patient)
+{
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        if (auto row = workstation.WaitFor(realrestart::Cell(patient), 1s)) return row;
+        if (auto query = workstation.WaitFor(realrestart::Named("btn_query"), 1s)) workstation.Click(*query);
+    }
+    return std::nullopt;
+}
+
+// Answers the workstation's message boxes with OK, one after the other; their texts.
+std::vector<std::string> AnswerBoxes(Program& program)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 5; ++i) {
+        auto ok = program.WaitFor(realrestart::Named("kit_messagebox_ok"), 3s);
+        if (!ok) break;
+        for (const Item& label : program.All(realrestart::Named("qt_msgbox_label"))) texts.push_back(label.text);
+        program.Click(*ok);
+        std::this_thread::sleep_for(500ms);
+    }
+    return texts;
 }
 
 class RealRestart : public ::testing::Test {
@@ -260,6 +363,61 @@ TEST_F(RealRestart, LanguageSurvivesARestart)
         EndCaseList(list);
         EXPECT_EQ(platform::IniGet(home.SystemIni(), "ModuleSet", "Language"), "4");
     }
+}
+
+// A resting record as an ECG machine sends it over TCP to the workstation's device port (the
+// first 10 s of PTB s0010_re, patient "Wei Zhang", taken now); a conclusion typed and saved on its
+// diagnosis page is there, on the page and in the preview, after the workstation was started anew.
+TEST_F(RealRestart, RoutineCaseWithConclusionSurvivesARestart)
+{
+    const int port = quentatest::UnusedLoopbackPort();
+    fs::create_directories(home.DataFolder());
+    ASSERT_TRUE(platform::IniWriteString(home.SystemIni(), "MachineSample", "Machine_Type", "1"));
+    ASSERT_TRUE(platform::IniWriteString(home.SystemIni(), "MachineSample", "NET_PORTID", std::to_string(port)));
+    const std::vector<uint8_t> record = RestingRecordBytes(home.Root());
+    ASSERT_FALSE(record.empty());
+    const std::string conclusion = "Sinus rhythm, left axis deviation";
+    {
+        Program workstation(desktop, home, "Quenta5.0");
+        ASSERT_TRUE(workstation.Start()) << workstation.Output();
+        Login(workstation);
+        if (HasFatalFailure()) return;
+        SendDeviceRecord(port, record);
+        ShowPage(workstation, "Network");
+        auto listed = WaitForListedCase(workstation, "Wei Zhang");
+        ASSERT_TRUE(listed) << Dump(workstation);
+        workstation.DoubleClick(*listed);
+        auto result = workstation.WaitFor(realrestart::Named("edit_text_result"), 60s);
+        ASSERT_TRUE(result) << Dump(workstation);
+        EXPECT_EQ(result->text, "");
+        ASSERT_TRUE(workstation.TypeInto(*result, conclusion)) << Dump(workstation);
+        auto save = workstation.WaitFor(realrestart::Named("Tool_Btn_Sava"));
+        ASSERT_TRUE(save) << Dump(workstation);
+        workstation.Click(*save);
+        // The save tells that it saved; its boxes are answered.
+        ASSERT_TRUE(workstation.WaitFor(realrestart::Named("kit_messagebox_ok"), 20s)) << Dump(workstation);
+        const std::vector<std::string> told = AnswerBoxes(workstation);
+        EXPECT_FALSE(told.empty());
+        for (const std::string& text : told) std::cout << "told: " << text << "\n";
+        EndWorkstation(workstation);
+    }
+    Program workstation(desktop, home, "Quenta5.0");
+    ASSERT_TRUE(workstation.Start()) << workstation.Output();
+    Login(workstation);
+    if (HasFatalFailure()) return;
+    ShowPage(workstation, "Network");
+    auto listed = WaitForListedCase(workstation, "Wei Zhang");
+    ASSERT_TRUE(listed) << Dump(workstation);
+    workstation.Click(*listed);
+    auto preview = workstation.WaitFor(
+        [](const Item& i) { return i.name == "net_case_fast_preview_diagnosis" && !i.text.empty(); }, 20s);
+    ASSERT_TRUE(preview) << Dump(workstation);
+    EXPECT_EQ(preview->text, conclusion);
+    workstation.DoubleClick(*listed);
+    auto result = workstation.WaitFor(realrestart::Named("edit_text_result"), 60s);
+    ASSERT_TRUE(result) << Dump(workstation);
+    EXPECT_EQ(result->text, conclusion);
+    EndWorkstation(workstation);
 }
 
 }  // namespace
