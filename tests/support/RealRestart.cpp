@@ -547,11 +547,16 @@ void Program::DoubleClick(const Item& item) const { desktop_.DoubleClick(item.cx
 
 bool Program::TypeInto(const Item& item, const std::string& text)
 {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        desktop_.Click(item.cx(), item.cy());
-        desktop_.Key("End");
-        for (std::size_t i = 0; i < std::max<std::size_t>(item.text.size(), 32); ++i)
-            desktop_.Key("BackSpace");
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (attempt % 2 == 0) {
+            desktop_.Click(item.cx(), item.cy());
+            desktop_.Key("End");
+            for (std::size_t i = 0; i < std::max<std::size_t>(item.text.size(), 32); ++i)
+                desktop_.Key("BackSpace");
+        } else {
+            // A control that refuses to be empty: its text selected and typed over.
+            desktop_.DoubleClick(item.cx(), item.cy());
+        }
         desktop_.Type(text);
         Settle(300ms);
         for (const Item& now : Items()) {
