@@ -210,6 +210,12 @@ protected:
     {
         if (!desktop.Up()) GTEST_SKIP() << desktop.Error();
     }
+    // The installation's language chosen earlier: English (as the workstation's menu stores it).
+    void ChosenEnglish()
+    {
+        fs::create_directories(home.DataFolder());
+        ASSERT_TRUE(platform::IniWriteString(home.SystemIni(), "ModuleSet", "Language", "1"));
+    }
     realrestart::Desktop desktop;
     realrestart::Home home;
 };
@@ -249,6 +255,7 @@ void MakeStandAloneCase(const realrestart::Desktop& desktop, const realrestart::
 // the long-term module with its recording, not refused for want of files.
 TEST_F(RealRestart, StandAloneListCaseOpensInTheWorkstation)
 {
+    ChosenEnglish();
     MakeStandAloneCase(desktop, home);
     if (HasFatalFailure()) return;
 
@@ -287,14 +294,14 @@ TEST_F(RealRestart, StandAloneListCaseOpensInTheWorkstation)
 
 // The language chosen in the workstation is the language of every window after a restart: the
 // login and main windows, the long-term module's boxes (converted into the long-term coding), and
-// the stand-alone list, which reads the same setting; a fresh installation starts in the system's
-// language.
+// the stand-alone list, which reads the same setting; a fresh installation starts in Chinese, the
+// one default of both programs, on a system of any language.
 TEST_F(RealRestart, LanguageSurvivesARestart)
 {
-    const std::map<std::string, std::string> chinese = {{"LANG", "zh_CN.UTF-8"}};
+    const std::map<std::string, std::string> english = {{"LANG", "en_US.UTF-8"}};
     {
-        // A fresh installation on a Chinese system: Chinese; English is chosen.
-        Program workstation(desktop, home, "Quenta5.0", chinese);
+        // A fresh installation, on an English system: Chinese; English is chosen.
+        Program workstation(desktop, home, "Quenta5.0", english);
         ASSERT_TRUE(workstation.Start()) << workstation.Output();
         auto login = workstation.WaitFor(realrestart::Named("btn_login"));
         ASSERT_TRUE(login) << Dump(workstation);
@@ -328,7 +335,7 @@ TEST_F(RealRestart, LanguageSurvivesARestart)
          {std::tuple{"English", "1", "Login", "Network", "The case has no files to open.", "Deutsch"},
           std::tuple{"German", "4", "Anmelden", "Netzwerkfälle", "Der Fall enthält keine Dateien zum Öffnen.", ""}}) {
         SCOPED_TRACE(language);
-        Program workstation(desktop, home, "Quenta5.0", chinese);
+        Program workstation(desktop, home, "Quenta5.0", english);
         ASSERT_TRUE(workstation.Start()) << workstation.Output();
         auto login = workstation.WaitFor(realrestart::Named("btn_login"));
         ASSERT_TRUE(login) << Dump(workstation);
@@ -370,6 +377,7 @@ TEST_F(RealRestart, LanguageSurvivesARestart)
 // diagnosis page is there, on the page and in the preview, after the workstation was started anew.
 TEST_F(RealRestart, RoutineCaseWithConclusionSurvivesARestart)
 {
+    ChosenEnglish();
     const int port = quentatest::UnusedLoopbackPort();
     fs::create_directories(home.DataFolder());
     ASSERT_TRUE(platform::IniWriteString(home.SystemIni(), "MachineSample", "Machine_Type", "1"));
@@ -424,6 +432,7 @@ TEST_F(RealRestart, RoutineCaseWithConclusionSurvivesARestart)
 // both after the list was started anew: the print time in the list and the conclusion on the page.
 TEST_F(RealRestart, LongTermCaseWithConclusionAndPrintTimeSurvivesARestart)
 {
+    ChosenEnglish();
     MakeStandAloneCase(desktop, home);
     if (HasFatalFailure()) return;
     const std::map<std::string, std::string> printer = {{"QUENTA_PRINTER_PDF", (home.Root() / "printed.pdf").string()}};

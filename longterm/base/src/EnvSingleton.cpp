@@ -70,7 +70,7 @@ ELanguage SharedLanguageSetting() {
     CIniBatch system(INI_SYSTEM);
     int index = -1;
     LoadShared(system, "ModuleSet", "Language", index);
-    if (index < 0 || index > 9) index = platform::SystemLanguageIndex();
+    if (index < 0 || index > 9) index = platform::kDefaultLanguageIndex;
     return LongTermLanguageOf(index);
 }
 

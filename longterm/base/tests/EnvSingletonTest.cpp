@@ -390,7 +390,7 @@ TEST_F(EnvStore, EveryGroupSurvivesASaveAndAReload) {
 // the heart-rate ceiling, the x100 forms, switches and selection texts.
 // The language the workstation stores in the shared ini, in its own coding, is the language the
 // long-term modules show: every workstation language both ways, and the one default a missing
-// key gives in both programs (the system's language), which no load writes.
+// key gives in both programs, which no load writes.
 TEST_F(EnvStore, SharedLanguageIsConvertedWhereTheCodingsMeet) {
     const struct {
         int workstation;
@@ -416,19 +416,17 @@ TEST_F(EnvStore, SharedLanguageIsConvertedWhereTheCodingsMeet) {
     EXPECT_EQ(holterbase::WorkstationLanguageOf(LANGUAGE_TURKISH), 1);
     EXPECT_EQ(holterbase::WorkstationLanguageOf(11), 1);
 
-    // A missing or unusable key: the system's language, as the workstation takes it, in both.
+    // A missing or unusable key: the one default both programs take (Chinese), whatever the
+    // system's language, and nothing written.
     const char* const saved = std::getenv("LANG");
     const std::string before = saved != nullptr ? saved : "";
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LC_MESSAGES");
     for (const char* stored : {"", "[ModuleSet]\r\nLanguage=10\r\n", "[ModuleSet]\r\nLanguage=-1\r\n"}) {
-        for (const auto& [locale, longTerm] : {std::pair{"de_DE.UTF-8", LANGUAGE_GERMAN}, {"zh_CN.UTF-8", LANGUAGE_CHINESE},
-                                               {"C", LANGUAGE_ENGLISH}, {"it_IT", LANGUAGE_ITALIAN}}) {
+        for (const char* locale : {"de_DE.UTF-8", "C"}) {
             ::setenv("LANG", locale, 1);
             fs::remove(System());
             if (stored[0] != '\0') home.WriteFile(System(), stored);
-            EXPECT_EQ(Loaded()->GetLanguage(), longTerm) << locale << " " << stored;
-            EXPECT_EQ(holterbase::LongTermLanguageOf(platform::SystemLanguageIndex()), longTerm) << locale;
+            EXPECT_EQ(Loaded()->GetLanguage(), LANGUAGE_CHINESE) << locale << " " << stored;
+            EXPECT_EQ(holterbase::LongTermLanguageOf(platform::kDefaultLanguageIndex), LANGUAGE_CHINESE);
             EXPECT_EQ(fs::exists(System()), stored[0] != '\0');
         }
     }

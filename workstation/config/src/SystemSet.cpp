@@ -228,10 +228,6 @@ bool DecodeLegacyPassword(std::string_view stored, std::string& password)
     return true;
 }
 
-int SystemLanguageIndex()
-{
-    return platform::SystemLanguageIndex();
-}
 
 CSystemSet& CSystemSet::GetInstance()
 {
@@ -477,7 +473,8 @@ void CSystemSet::LoadLanguage()
     ReadIniInt(kModuleSet, "MajorRange", MajorRange);
     int language = -1;
     ReadIniInt(kModuleSet, "Language", language);
-    Language = (language >= kLangChinese && language <= kLangCzech) ? language : SystemLanguageIndex();
+    // A missing or unusable value: the one default of every program that reads the key.
+    Language = (language >= kLangChinese && language <= kLangCzech) ? language : platform::kDefaultLanguageIndex;
 }
 
 void CSystemSet::LoadAbp()

@@ -24,8 +24,8 @@ HOLTERBASE_EXPORT ELanguage LongTermLanguageOf(int workstationIndex);
 HOLTERBASE_EXPORT int WorkstationLanguageOf(int longTermLanguage);
 
 // The long-term language that the shared setting gives: the stored workstation index converted;
-// when the key is missing or out of range, the system's language as the workstation takes it
-// (the one default both programs read alike). Nothing is written.
+// when the key is missing or out of range, the one default both programs read alike (Chinese).
+// Nothing is written.
 HOLTERBASE_EXPORT ELanguage SharedLanguageSetting();
 
 // The data folder that [System] "DefaultWorkPath" gives, read as the workstation reads its work

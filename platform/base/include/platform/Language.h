@@ -1,14 +1,14 @@
-// The interface language of a fresh installation: the system's language as one index for every
-// program that reads the shared setting (0 Chinese, 1 English, 2 Russian, 3 French, 4 German,
-// 5 Spanish, 6 Italian, 7 Portuguese, 8 Polish, 9 Czech).
+// The interface language that every program of the system takes while the shared setting holds
+// none (a fresh installation): one index for all of them, in the one order of the language
+// setting (0 Chinese, 1 English, 2 Russian, 3 French, 4 German, 5 Spanish, 6 Italian,
+// 7 Portuguese, 8 Polish, 9 Czech).
 #pragma once
-
-#include <platform/Export.h>
 
 namespace platform {
 
-// The primary language of the locale (LC_ALL, LC_MESSAGES or LANG, the first that is set) as an
-// index of the order above; English for any other language and for no locale at all.
-PLATFORM_BASE_EXPORT int SystemLanguageIndex();
+// Chinese, the language the long-term modules have always taken for a missing setting: the
+// workstation takes the same, so that neither program's first start decides the other's
+// language.
+inline constexpr int kDefaultLanguageIndex = 0;
 
 }  // namespace platform
