@@ -23,7 +23,7 @@ packages=(
   libssl-dev
   libboost-dev
   dcmtk dicom3tools libxml2-utils poppler-utils zbar-tools
-  xvfb openbox x11-utils
+  xvfb openbox x11-utils libxtst6
   python3 python3-numpy python3-scipy
   clang libclang-rt-14-dev
 )

@@ -172,7 +172,9 @@ TEST_F(SystemSetTest, CoercionsOnReading)
     }
 }
 
-TEST_F(SystemSetTest, LanguageFollowsTheSystemWhenUnset)
+// A missing or unusable Language is the one default that the long-term modules read from the same
+// key too (Chinese), whatever the system's language; a stored language stays.
+TEST_F(SystemSetTest, AnUnsetLanguageIsTheDefaultBothProgramsTake)
 {
     ScopedEnv all("LC_ALL", nullptr);
     ScopedEnv messages("LC_MESSAGES", nullptr);
@@ -182,9 +184,9 @@ TEST_F(SystemSetTest, LanguageFollowsTheSystemWhenUnset)
         int expected;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", nullptr, 4}, {"de_DE.UTF-8", "10", 4}, {"de_DE.UTF-8", "0", 0},
-        {"zh_CN.UTF-8", "-1", 0},    {"cs_CZ", nullptr, 9},    {"ru_RU.UTF-8", nullptr, 2},
-        {"pt_BR.UTF-8", nullptr, 7}, {"ja_JP.UTF-8", nullptr, 1}, {"C", nullptr, 1},
+        {"de_DE.UTF-8", nullptr, 0}, {"de_DE.UTF-8", "10", 0}, {"de_DE.UTF-8", "4", 4},
+        {"zh_CN.UTF-8", "-1", 0},    {"cs_CZ", nullptr, 0},    {"ru_RU.UTF-8", "2", 2},
+        {"C", nullptr, 0},           {"C", "1", 1},            {"C", "9", 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lang) + " / " + (c.stored ? c.stored : "missing"));

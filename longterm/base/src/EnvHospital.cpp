@@ -42,7 +42,7 @@ void CEnvSingleton::InitHospInfo() {
                 info.*text.field = holterbase::DecodeLineBreaks(own);
                 continue;
             }
-            LoadOrWriteBack(system, "System", text.systemKey, info.*text.field);
+            holterbase::LoadShared(system, "System", text.systemKey, info.*text.field);
         }
     }
     int printLogo = 0;

@@ -4,6 +4,8 @@
 
 #include "EnvSingletonImpl.h"
 
+#include <HolterBase/SharedSettings.h>
+
 #include <filesystem>
 
 using holterbase::kGlobeParam;
@@ -120,8 +122,6 @@ void CEnvSingleton::SaveShowSpeedAndGain(EWavePSpeed speed, EWaveGain gain) {
 
 void CEnvSingleton::InitFilePath() {
     Guard lock(d->filePathLock);
-    const std::string folder = holterbase::SystemDataFolder() + "/data";
-    CreateFolder(folder);
     {
         // A folder chosen here is kept in the lab ini and wins over the workstation's.
         CIniBatch lab(INI_LAB);
@@ -131,10 +131,8 @@ void CEnvSingleton::InitFilePath() {
             return;
         }
     }
-    CIniBatch system(INI_SYSTEM);
-    std::string path = folder;
-    LoadOrWriteBack(system, kEnvPathsSystem, "DefaultWorkPath", path);
-    d->filePath = std::move(path);
+    d->filePath = holterbase::SharedWorkFolder();
+    CreateFolder(d->filePath);
 }
 
 void CEnvSingleton::GetFilePath(std::string& path) {

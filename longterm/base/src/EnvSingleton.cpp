@@ -3,11 +3,15 @@
 #include <HolterBase/EnvSingleton.h>
 
 #include <HolterBase/Globe.h>
+#include <HolterBase/SharedSettings.h>
 
 #include "EnvSingletonImpl.h"
 #include "Internal.h"
 
+#include <platform/Language.h>
+
 #include <cstdio>
+#include <filesystem>
 
 namespace holterbase {
 
@@ -41,6 +45,43 @@ std::string DecodeLineBreaks(const std::string& text) {
 }
 
 std::string SystemDataFolder() { return (DataHome() / "TavrinNET").string(); }
+
+ELanguage LongTermLanguageOf(int workstationIndex) {
+    switch (workstationIndex) {
+    case 0: return LANGUAGE_CHINESE;
+    case 4: return LANGUAGE_GERMAN;
+    case 6: return LANGUAGE_ITALIAN;
+    case 9: return LANGUAGE_CZECH;
+    default: return LANGUAGE_ENGLISH;  // English, and Russian, French, Spanish, Portuguese, Polish
+    }
+}
+
+int WorkstationLanguageOf(int longTermLanguage) {
+    switch (longTermLanguage) {
+    case LANGUAGE_CHINESE: return 0;
+    case LANGUAGE_ITALIAN: return 6;
+    case LANGUAGE_GERMAN: return 4;
+    case LANGUAGE_CZECH: return 9;
+    default: return 1;  // English, and Turkish and the unused codes
+    }
+}
+
+ELanguage SharedLanguageSetting() {
+    CIniBatch system(INI_SYSTEM);
+    int index = -1;
+    LoadShared(system, "ModuleSet", "Language", index);
+    if (index < 0 || index > 9) index = platform::kDefaultLanguageIndex;
+    return LongTermLanguageOf(index);
+}
+
+std::string SharedWorkFolder() {
+    CIniBatch system(INI_SYSTEM);
+    std::string folder;
+    LoadShared(system, "System", "DefaultWorkPath", folder);
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::exists(folder, error)) return SystemDataFolder();
+    return folder;
+}
 
 }  // namespace holterbase
 
@@ -184,7 +225,17 @@ int CEnvSingleton::SetDateFormat(EDateFormat format) {
 
 void CEnvSingleton::InitLaguage() {
     Guard lock(d->languageLock);
-    d->language = static_cast<ELanguage>(holterbase::LoadLabOrSystemInt("Language", kEnvSingletonModuleSet, "Language"));
+    // A language chosen in the long-term settings is kept in the lab ini in the long-term
+    // coding; otherwise the workstation's shared setting, converted.
+    CIniBatch lab(INI_LAB);
+    int own = 0;
+    if (lab.LoadInt(kGlobeParam, "Language", own) == ERR_SUCCESS) {
+        d->language = static_cast<ELanguage>(own);
+        return;
+    }
+    d->language = holterbase::SharedLanguageSetting();
+    // Not held by the lab ini: a language set here is written even when it equals this one.
+    d->NoteWrite("Language", ERR_WRITE);
 }
 
 ELanguage CEnvSingleton::GetLanguage() {

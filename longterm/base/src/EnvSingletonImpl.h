@@ -150,11 +150,24 @@ inline void LoadOrWriteBack(CIniBatch& ini, const std::string& section, const st
     value = std::move(read);
 }
 
+// A key of the workstation's SystemSet.ini, which the long-term modules only read: a missing key
+// gives `value` as it is and is never written there (the workstation owns that file; a value
+// written here would be read there with the workstation's meaning).
+inline void LoadShared(CIniBatch& system, const std::string& section, const std::string& key, int& value) {
+    int read = value;
+    if (system.LoadInt(section, key, read) == ERR_SUCCESS) value = read;
+}
+inline void LoadShared(CIniBatch& system, const std::string& section, const std::string& key, std::string& value) {
+    std::string read;
+    if (system.LoadStringW(section, key, read) == ERR_SUCCESS) value = std::move(read);
+}
+
 // An integer the long-term modules keep in the lab ini ("GlobeParam") and the workstation in
 // SystemSet.ini: a value once saved in the lab ini wins; otherwise the workstation's value is
-// read (0 written back when it is missing). `fromLab` tells where the value came from.
+// read (`fallback` when it is missing, which is not written back). `fromLab` tells where the
+// value came from.
 inline int LoadLabOrSystemInt(const std::string& labKey, const std::string& systemSection,
-                              const std::string& systemKey, bool* fromLab = nullptr) {
+                              const std::string& systemKey, bool* fromLab = nullptr, int fallback = 0) {
     {
         CIniBatch lab(INI_LAB);
         int own = 0;
@@ -164,8 +177,8 @@ inline int LoadLabOrSystemInt(const std::string& labKey, const std::string& syst
         }
     }
     CIniBatch system(INI_SYSTEM);
-    int value = 0;
-    LoadOrWriteBack(system, systemSection, systemKey, value);
+    int value = fallback;
+    LoadShared(system, systemSection, systemKey, value);
     if (fromLab) *fromLab = false;
     return value;
 }

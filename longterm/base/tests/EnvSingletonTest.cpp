@@ -3,10 +3,12 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Globe.h>
 #include <HolterBase/IniReadWrite.h>
+#include <HolterBase/SharedSettings.h>
 
 #include "TestHome.h"
 
 #include <platform/Ini.h>
+#include <platform/Language.h>
 #include <platform/Text.h>
 
 #include <gtest/gtest.h>
@@ -154,14 +156,18 @@ TEST_F(EnvStore, FreshIniFilesFillThemselvesWithTheDefaults) {
     for (const char* key : {"DateFormat", "Language", "FilePath", "DBFilePath", "HospName", "SoftWareTheme"})
         EXPECT_FALSE(Value(Lab(), "GlobeParam", key)) << key;
 
-    EXPECT_EQ(Value(System(), "System", "DateFomat"), "0");
-    EXPECT_EQ(Value(System(), "ModuleSet", "Language"), "0");
-    EXPECT_EQ(Value(System(), "System", "ECGPrintHospital"), "");
-    EXPECT_EQ(Value(System(), "System", "DefaultWorkPath"), (home.IniFolder() / "data").string());
-    EXPECT_TRUE(fs::is_directory(home.IniFolder() / "data"));
-    EXPECT_FALSE(Value(System(), "ModuleSet", "SoftWareTheme"));
+    // The workstation's SystemSet.ini is only read: a load writes none of its keys (a value
+    // written there would be the workstation's with the workstation's meaning).
     EXPECT_EQ(env->GetSoftWareTheme(), THEME_0);
-    EXPECT_EQ(Value(System(), "ModuleSet", "SoftWareTheme"), "0");
+    for (const auto& [section, key] : {std::pair{"System", "DateFomat"}, {"ModuleSet", "Language"},
+                                       {"System", "ECGPrintHospital"}, {"System", "DefaultWorkPath"},
+                                       {"ModuleSet", "SoftWareTheme"}})
+        EXPECT_FALSE(Value(System(), section, key)) << key;
+    // Without a work folder of the workstation's the data folder is the per-user data folder,
+    // the one the workstation takes.
+    std::string folder;
+    env->GetFilePath(folder);
+    EXPECT_EQ(folder, home.IniFolder().string());
 
     EXPECT_EQ(KeyCount(Lab(), "ConfigAnalysis"), 7u);
     EXPECT_EQ(KeyCount(Lab(), "ConfigArrhythmia"), 12u);
@@ -382,6 +388,72 @@ TEST_F(EnvStore, EveryGroupSurvivesASaveAndAReload) {
 
 // Keys whose stored text reads differently from a plain value: the -1 marker, the range of
 // the heart-rate ceiling, the x100 forms, switches and selection texts.
+// The language the workstation stores in the shared ini, in its own coding, is the language the
+// long-term modules show: every workstation language both ways, and the one default a missing
+// key gives in both programs, which no load writes.
+TEST_F(EnvStore, SharedLanguageIsConvertedWhereTheCodingsMeet) {
+    const struct {
+        int workstation;
+        ELanguage longTerm;
+        int back;  // the workstation index of that long-term language
+        const char* name;
+    } rows[] = {
+        {0, LANGUAGE_CHINESE, 0, "Chinese"}, {1, LANGUAGE_ENGLISH, 1, "English"},
+        {2, LANGUAGE_ENGLISH, 1, "Russian"}, {3, LANGUAGE_ENGLISH, 1, "French"},
+        {4, LANGUAGE_GERMAN, 4, "German"},   {5, LANGUAGE_ENGLISH, 1, "Spanish"},
+        {6, LANGUAGE_ITALIAN, 6, "Italian"}, {7, LANGUAGE_ENGLISH, 1, "Portuguese"},
+        {8, LANGUAGE_ENGLISH, 1, "Polish"},  {9, LANGUAGE_CZECH, 9, "Czech"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(holterbase::LongTermLanguageOf(row.workstation), row.longTerm);
+        EXPECT_EQ(holterbase::WorkstationLanguageOf(row.longTerm), row.back);
+        home.WriteFile(System(), "[ModuleSet]\r\nLanguage=" + std::to_string(row.workstation) + "\r\n");
+        EXPECT_EQ(Loaded()->GetLanguage(), row.longTerm);
+        EXPECT_EQ(Value(System(), "ModuleSet", "Language"), std::to_string(row.workstation));
+    }
+    // The long-term languages the workstation has no texts for.
+    EXPECT_EQ(holterbase::WorkstationLanguageOf(LANGUAGE_TURKISH), 1);
+    EXPECT_EQ(holterbase::WorkstationLanguageOf(11), 1);
+
+    // A missing or unusable key: the one default both programs take (Chinese), whatever the
+    // system's language, and nothing written.
+    const char* const saved = std::getenv("LANG");
+    const std::string before = saved != nullptr ? saved : "";
+    for (const char* stored : {"", "[ModuleSet]\r\nLanguage=10\r\n", "[ModuleSet]\r\nLanguage=-1\r\n"}) {
+        for (const char* locale : {"de_DE.UTF-8", "C"}) {
+            ::setenv("LANG", locale, 1);
+            fs::remove(System());
+            if (stored[0] != '\0') home.WriteFile(System(), stored);
+            EXPECT_EQ(Loaded()->GetLanguage(), LANGUAGE_CHINESE) << locale << " " << stored;
+            EXPECT_EQ(holterbase::LongTermLanguageOf(platform::kDefaultLanguageIndex), LANGUAGE_CHINESE);
+            EXPECT_EQ(fs::exists(System()), stored[0] != '\0');
+        }
+    }
+    if (saved != nullptr) ::setenv("LANG", before.c_str(), 1); else ::unsetenv("LANG");
+
+    // A language chosen in the long-term settings is the long-term modules' own and stays theirs.
+    home.WriteFile(System(), "[ModuleSet]\r\nLanguage=4\r\n");
+    ASSERT_EQ(Loaded()->SetLanguage(LANGUAGE_CZECH), ERR_SUCCESS);
+    EXPECT_EQ(Loaded()->GetLanguage(), LANGUAGE_CZECH);
+    EXPECT_EQ(Value(System(), "ModuleSet", "Language"), "4");
+}
+
+// The workstation's work folder is the long-term data folder; one the workstation names that
+// does not exist, or none, gives the per-user data folder in both programs; nothing is written.
+TEST_F(EnvStore, SharedWorkFolderIsReadAsTheWorkstationReadsIt) {
+    const fs::path work = home.IniFolder() / "work";
+    fs::create_directories(work);
+    home.WriteFile(System(), "[System]\r\nDefaultWorkPath=" + work.string() + "\r\n");
+    std::string folder;
+    Loaded()->GetFilePath(folder);
+    EXPECT_EQ(folder, work.string());
+    home.WriteFile(System(), "[System]\r\nDefaultWorkPath=" + (home.IniFolder() / "gone").string() + "\r\n");
+    Loaded()->GetFilePath(folder);
+    EXPECT_EQ(folder, home.IniFolder().string());
+    EXPECT_EQ(Value(System(), "System", "DefaultWorkPath"), (home.IniFolder() / "gone").string());
+}
+
 TEST_F(EnvStore, SingleKeysLoadByTheirRules) {
     home.WriteFile(Lab(),
                    "[ConfigAnalysis]\r\nChannel1=-1\r\nMaxHrThreshold=250\r\n"
@@ -882,7 +954,8 @@ TEST_F(EnvStore, AnOutsideIniReaderReadsWhatTheStoreWrote) {
 }
 
 TEST_F(EnvStore, LanguageReadOnDemandOnAFreshStore) {
-    home.WriteFile(System(), "[ModuleSet]\r\nLanguage=6\r\n");
+    // German in the workstation's coding.
+    home.WriteFile(System(), "[ModuleSet]\r\nLanguage=4\r\n");
     auto env = EnvSingletonTestAccess::Make();
     EXPECT_EQ(env->GetLanguage(), LANGUAGE_GERMAN);
     EXPECT_EQ(CEnvSingleton::Instance(), CEnvSingleton::Instance());

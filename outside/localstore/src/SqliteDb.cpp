@@ -808,7 +808,12 @@ int SqliteDb::LocalSaveFile(const std::u16string& appId, int fileType, const std
     std::lock_guard guard(lock_);
     if (db_ == nullptr || !Exists("SELECT 1 FROM Application WHERE ApplicationId = ?", appId))
         return 1;
-    Statement insert(db_, std::string_view("INSERT INTO EcgFile (ApplicationId, FileType, FileName, FilePath) VALUES (?,?,?,?)"),
+    // A file saved again (the long-term module's files are saved after every opening of the
+    // case) is one entry, not one more each time.
+    Statement insert(db_,
+                     std::string_view("INSERT INTO EcgFile (ApplicationId, FileType, FileName, FilePath) SELECT ?1,?2,?3,?4"
+                                      " WHERE NOT EXISTS (SELECT 1 FROM EcgFile WHERE ApplicationId = ?1 AND FileType = ?2"
+                                      " AND FilePath = ?4)"),
                      nullptr);
     return insert.Valid() && insert.Run({appId, int64_t{fileType}, fileName, path}, nullptr) ? 0 : 1;
 }

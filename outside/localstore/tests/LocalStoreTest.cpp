@@ -378,6 +378,8 @@ TEST_F(LocalStore, ExaminationLifecycle)
     ASSERT_EQ(db_->LocalSaveFile(u"case-1", 100, u"ECG.dat", u"/cases/a/ECG.dat"), 0);
     ASSERT_EQ(db_->LocalSaveFile(u"case-1", 102, u"R.rst", u"/cases/a/R.rst"), 0);
     ASSERT_EQ(db_->LocalUpdateFile(u"case-1", 102, u"R2.rst", u"/cases/a/R2.rst"), 0);
+    // The same file saved again (as after every opening of a long-term case) stays one entry.
+    ASSERT_EQ(db_->LocalSaveFile(u"case-1", 100, u"ECG.dat", u"/cases/a/ECG.dat"), 0);
     EXPECT_EQ(db_->LocalSaveFile(u"nope", 100, u"x", u"/x"), 1);
     std::vector<tagFileList> files;
     ASSERT_EQ(db_->LocalGetFileList(u"case-1", files), 0);

@@ -4,6 +4,7 @@
 #include <platform/ui/HostWindow.h>
 
 #include "KitState.h"
+#include "UiProbe.h"
 
 #include <QApplication>
 #include <QFont>
@@ -50,6 +51,7 @@ KitApplication::KitApplication(int& argc, char** argv, const QString& appName) :
   font.setPixelSize(14);
   QApplication::setFont(font);
   g_instance = this;
+  detail::StartUiProbe(d->app);
 }
 
 KitApplication::~KitApplication() {

@@ -228,11 +228,50 @@ int Sync(const LongTermCaseServices& services, const ECGCheckListEx& row, const 
     return CItSession::GetInstance().SyncFileServer(row, hospital, doctor, archives, downloads);
 }
 
-LongTermOpen OpenWithLocalFiles(CItHolter& bridge, const fs::path& workFolder, const ECGCheckListEx& row,
-                                tagECGPatient& patient, tagDeviceSet& deviceSet)
+bool HasRecording(const HolterFileList& files)
 {
+    return std::any_of(files.begin(), files.end(), [](const tagFileInfo& file) { return file.FileKind == 100; });
+}
+
+// The recording and result files that the case's record names and that are on this computer:
+// the stand-alone case list keeps its cases in its own case folders (<data folder>/<case id>/)
+// and names their files in the case's file entries.
+void RecordedCaseFiles(const std::u16string& appId, HolterFileList& files)
+{
+    CItSession& session = CItSession::GetInstance();
+    std::vector<tagFileList> entries;
+    if (session.GetFileList(appId, entries) != 0)
+        return;
+    for (const tagFileList& entry : entries) {
+        if (entry.FileType != 100 && entry.FileType != 102 && entry.FileType != 103)
+            continue;
+        std::u16string path;
+        if (session.GetFile(entry.EcgRecordId, 9, entry.FileType, appId, path) != 0 || path.empty())
+            continue;
+        files.push_back({entry.EcgRecordId, entry.FileName, entry.FileType, u"", u"", path});
+    }
+}
+
+LongTermOpen OpenWithLocalFiles(CItHolter& bridge, const fs::path& workFolder, const ECGCheckListEx& row,
+                                tagECGPatient& patient, tagDeviceSet& deviceSet, const LongTermCaseServices& services)
+{
+    const std::u16string appId = FieldOf(row.ApplicationId);
     HolterFileList files;
-    ListHolterCaseFiles(workFolder, FieldOf(row.ApplicationId), files);
+    ListHolterCaseFiles(workFolder, appId, files);
+    if (!HasRecording(files)) {
+        // Not in the workstation's case folder: where the case's record says its files are.
+        HolterFileList recorded;
+        if (services.recordedFiles)
+            services.recordedFiles(appId, recorded);
+        else
+            RecordedCaseFiles(appId, recorded);
+        std::erase_if(recorded, [](const tagFileInfo& file) {
+            std::error_code error;
+            return !fs::is_regular_file(fs::path(platform::Utf16ToUtf8(file.LocalPath)), error);
+        });
+        if (HasRecording(recorded))
+            files = std::move(recorded);
+    }
     tagECGCheckList checkList;
     std::memcpy(&checkList, &row, sizeof checkList);
     bridge.OpenHolterCase(&checkList, &patient, &deviceSet, files);
@@ -254,7 +293,7 @@ LongTermOpen OpenNetworkLongTermCase(const ECGCheckListEx& row, tagECGPatient& p
         return LongTermOpen::Busy;
     }
     if (row.State == 0)
-        return OpenWithLocalFiles(bridge, workFolder, row, patient, deviceSet);
+        return OpenWithLocalFiles(bridge, workFolder, row, patient, deviceSet, services);
 
     std::vector<tagFileInfo> archives;
     ListCaseArchives(workFolder, appId, archives);
@@ -264,7 +303,7 @@ LongTermOpen OpenNetworkLongTermCase(const ECGCheckListEx& row, tagECGPatient& p
         return LongTermOpen::VerifyFailed;
     }
     if (downloads.empty())
-        return OpenWithLocalFiles(bridge, workFolder, row, patient, deviceSet);
+        return OpenWithLocalFiles(bridge, workFolder, row, patient, deviceSet, services);
     if (!services.notify(LongTermNotice::AskDownload))
         return LongTermOpen::Declined;
 

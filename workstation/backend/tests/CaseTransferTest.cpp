@@ -165,6 +165,52 @@ TEST(LongTermCaseDownload, MissingFileArrivesCheckedThenTheCaseOpensWithBothFile
                                                     U((f.CaseFolder() / "APP7.Evt").string())}));
 }
 
+// A case that another program made (the stand-alone case list keeps its cases in its own case
+// folders) opens with the files its record names when the work folder has none for it; the
+// workstation's own case folder wins when it holds the recording; named files that are not there
+// are not handed on.
+TEST(LongTermCaseDownload, ACaseOfTheStandAloneListOpensWithTheFilesItsRecordNames)
+{
+    Fixture f;
+    f.row.State = 0;  // a local case: no synchronisation
+    const fs::path own = f.folder.Path() / "20240501090500";
+    fs::create_directories(own);
+    WriteFile(own / "20240501090500.DAT", "recording");
+    WriteFile(own / "20240501090500.DATRst", "results");
+    std::vector<tagFileInfo> recorded = {
+        {1, u"20240501090500.DAT", 100, u"", u"", U((own / "20240501090500.DAT").string())},
+        {2, u"20240501090500.DATRst", 102, u"", u"", U((own / "20240501090500.DATRst").string())},
+        {3, u"20240501090500.DATRstOrg", 103, u"", u"", U((own / "20240501090500.DATRstOrg").string())},
+    };
+    int asked = 0;
+    LongTermCaseServices services = f.Services();
+    services.recordedFiles = [&](const std::u16string& appId, HolterFileList& files) {
+        ++asked;
+        EXPECT_EQ(appId, u"APP7");
+        files = recorded;
+    };
+    EXPECT_EQ(OpenNetworkLongTermCase(f.row, f.patient, f.deviceSet, services), LongTermOpen::Opened);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(StandIn().openCalls, 1);
+    auto opened = StandIn().openedFiles;
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::u16string>{U((own / "20240501090500.DAT").string()),
+                                                    U((own / "20240501090500.DATRst").string())}));
+
+    // The recording gone: nothing named is handed on (the module then says the case has no file).
+    fs::remove(own / "20240501090500.DAT");
+    EXPECT_EQ(OpenNetworkLongTermCase(f.row, f.patient, f.deviceSet, services), LongTermOpen::Opened);
+    EXPECT_TRUE(StandIn().openedFiles.empty());
+
+    // The workstation's case folder holds the recording: its files, the record is not asked.
+    fs::create_directories(f.CaseFolder());
+    WriteFile(f.CaseFolder() / "APP7.DAT", "downloaded recording");
+    asked = 0;
+    EXPECT_EQ(OpenNetworkLongTermCase(f.row, f.patient, f.deviceSet, services), LongTermOpen::Opened);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(StandIn().openedFiles, std::vector<std::u16string>{U((f.CaseFolder() / "APP7.DAT").string())});
+}
+
 TEST(LongTermCaseDownload, AWrongDigestOrAFailedTransferLeavesTheCaseFolderAsItWas)
 {
     Fixture f;

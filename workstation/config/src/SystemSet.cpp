@@ -5,6 +5,7 @@
 
 #include <platform/Ini.h>
 #include <platform/Protect.h>
+#include <platform/Language.h>
 #include <platform/Text.h>
 
 #include <cstdio>
@@ -227,32 +228,6 @@ bool DecodeLegacyPassword(std::string_view stored, std::string& password)
     return true;
 }
 
-int SystemLanguageIndex()
-{
-    std::string locale;
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') {
-            locale = value;
-            break;
-        }
-    }
-    const std::string primary = platform::ToLowerAscii(locale.substr(0, locale.find_first_of("_.@-")));
-    struct Entry {
-        const char* code;
-        int index;
-    };
-    static const Entry kLanguages[] = {
-        {"zh", kLangChinese}, {"cs", kLangCzech}, {"de", kLangGerman}, {"es", kLangSpanish},
-        {"fr", kLangFrench}, {"it", kLangItalian}, {"pl", kLangPolish}, {"pt", kLangPortuguese},
-        {"ru", kLangRussian},
-    };
-    for (const Entry& entry : kLanguages) {
-        if (primary == entry.code)
-            return entry.index;
-    }
-    return kLangEnglish;
-}
 
 CSystemSet& CSystemSet::GetInstance()
 {
@@ -498,7 +473,8 @@ void CSystemSet::LoadLanguage()
     ReadIniInt(kModuleSet, "MajorRange", MajorRange);
     int language = -1;
     ReadIniInt(kModuleSet, "Language", language);
-    Language = (language >= kLangChinese && language <= kLangCzech) ? language : SystemLanguageIndex();
+    // A missing or unusable value: the one default of every program that reads the key.
+    Language = (language >= kLangChinese && language <= kLangCzech) ? language : platform::kDefaultLanguageIndex;
 }
 
 void CSystemSet::LoadAbp()

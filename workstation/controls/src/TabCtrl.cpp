@@ -143,6 +143,7 @@ QRect ECGTab::SlideTarget() const { return d->slideTarget; }
 
 void ECGTab::SetText(const QString& text)
 {
+    setAccessibleName(text);  // the title is painted: screen readers find it by this name
     d->text = text;
     update();
 }

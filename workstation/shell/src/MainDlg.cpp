@@ -212,7 +212,8 @@ bool CMainDlg::OnEvent(const ui::KitEvent& event)
             return true;
         }
         if (name == QLatin1String("menu_login")) {
-            Restart();
+            // The new login ends this window as × does: an unsaved conclusion is asked about.
+            if (!m_ending && MayEndMainWindow()) Restart();
             return true;
         }
     }
@@ -250,13 +251,16 @@ bool CMainDlg::HasUnsavedCase() const
     return false;
 }
 
+bool CMainDlg::MayEndMainWindow()
+{
+    return !HasUnsavedCase() ||
+           ui::MessageBox(this, QStringLiteral("病历的诊断结论尚未保存，是否退出？"), QStringLiteral("退出"),
+                          ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
+}
+
 void CMainDlg::CloseMainWindow()
 {
-    if (m_ending) return;
-    if (HasUnsavedCase() &&
-        ui::MessageBox(this, QStringLiteral("病历的诊断结论尚未保存，是否退出？"), QStringLiteral("退出"),
-                       ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
+    if (m_ending || !MayEndMainWindow()) return;
     ExitMainWindow();
 }
 

@@ -780,6 +780,13 @@ TEST_P(RoutineRoad, EscAndCloseNeverLoseAnUnsavedConclusion)
         main.close();
         EXPECT_EQ(boxes, std::vector<QString>{question});
         EXPECT_FALSE(ui::QuitRequested());
+        // 重新登录 ends the window too: the same question, and "No" keeps the window and the text.
+        boxes.clear();
+        Press(&main, "menu_login");
+        EXPECT_EQ(boxes, std::vector<QString>{question});
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_FALSE(ui::QuitRequested());
+        EXPECT_EQ(result->toPlainText(), QStringLiteral("左心室肥大"));
 
         // The case tab's × asks too; "No" keeps the tab with its text.
         const QString tabQuestion = QStringLiteral("病历的诊断结论尚未保存，是否关闭？");

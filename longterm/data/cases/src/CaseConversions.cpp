@@ -37,13 +37,12 @@ void CopyField(const char16_t (&from)[N], char16_t (&to)[M])
     std::fill(to + n, to + M, char16_t(0));
 }
 
-// Long-term sex codes against the workstation's: 0 <-> 2, 1 <-> 1, 2 <-> 0; other values leave
-// the destination as it was.
+// A converted code into the destination; -1 (outside the coding) leaves it as it was.
 template <typename To>
-void MirrorSex(int value, To& destination)
+void PutCode(int code, To& destination)
 {
-    if (value >= 0 && value <= 2)
-        destination = static_cast<To>(2 - value);
+    if (code >= 0)
+        destination = static_cast<To>(code);
 }
 
 uint64_t Packed(int64_t time)
@@ -68,6 +67,26 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 
 } // namespace
 
+int CVelmoraDataBaseEx::WorkstationSexOf(int longTermSex)
+{
+    switch (longTermSex) {
+    case 0: return 1;  // male
+    case 1: return 2;  // female
+    case 2: return 0;  // unknown
+    default: return -1;
+    }
+}
+
+int CVelmoraDataBaseEx::LongTermSexOf(int workstationSex)
+{
+    switch (workstationSex) {
+    case 1: return 0;
+    case 2: return 1;
+    case 0: return 2;
+    default: return -1;
+    }
+}
+
 void CVelmoraDataBaseEx::TransStructA(const SDiagnosisInfo& info, tagECGCheckList& c, tagECGPatient& p,
                                       tagDeviceSet& s, uint32_t& mask)
 {
@@ -88,7 +107,7 @@ void CVelmoraDataBaseEx::TransStructA(const SDiagnosisInfo& info, tagECGCheckLis
     const SPatientInfo& pi = info.Patient;
     CopyField(pi.PatientId, p.PatientId);
     PutText(pi.Name, p.FirstName);
-    MirrorSex(pi.Sex, p.Sex);
+    PutCode(WorkstationSexOf(pi.Sex), p.Sex);
     mask |= 0x4u;
     p.Age = static_cast<uint32_t>(CVelmoraDateTime::YearToAgeDay(pi.Birthdate, static_cast<unsigned>(std::max<int16_t>(pi.Age, 0))));
     mask |= 0x40000u;
@@ -134,7 +153,7 @@ void CVelmoraDataBaseEx::TransStructB(const tagECGCheckList& c, const tagECGPati
     SPatientInfo& pi = info.Patient;
     pi.Name = GetText(p.FirstName);
     CopyField(p.PatientId, pi.PatientId);
-    MirrorSex(p.Sex, pi.Sex);
+    PutCode(LongTermSexOf(p.Sex), pi.Sex);
     const long years = CVelmoraDateTime::AgeDayToYear(p.Birthdate, p.Age);
     pi.Age = static_cast<int16_t>(years == -1 ? 0 : years);
     pi.Height = static_cast<int16_t>(p.Height);

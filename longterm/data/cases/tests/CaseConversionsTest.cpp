@@ -33,24 +33,59 @@ Records ToWorkstation(const SDiagnosisInfo& info)
     return r;
 }
 
-TEST(CaseConversions, SexIsMirroredAndOtherCodesLeaveTheDestination)
+// Every coded field that crosses between the long-term case and the workstation's records, both
+// ways: the sex (long-term list entries 0 male, 1 female, 2 unknown; workstation 1 male, 2 female,
+// 0 unknown), the examination kind the store files a case under, and the age in days, from which
+// either side takes the patient type. A code outside a coding leaves the destination alone.
+TEST(CaseConversions, CodedFieldsKeepTheirMeaningBothWays)
 {
-    struct Row {
-        int16_t caseSex;
-        uint8_t workstationSex;   // what the patient record holds after the conversion
-    } rows[] = {{0, 2}, {1, 1}, {2, 0}, {5, 7}, {-1, 7}};
-    for (const Row& row : rows) {
+    struct SexRow {
+        int16_t longTerm;
+        int workstation;  // -1: the destination keeps the caller's value
+        const char* meaning;
+    } sexes[] = {{0, 1, "male"}, {1, 2, "female"}, {2, 0, "unknown"}, {5, -1, "none"}, {-1, -1, "none"}};
+    for (const SexRow& row : sexes) {
+        SCOPED_TRACE(row.meaning);
+        EXPECT_EQ(CVelmoraDataBaseEx::WorkstationSexOf(row.longTerm), row.workstation);
         SDiagnosisInfo info = SampleCase("A");
-        info.Patient.Sex = row.caseSex;
+        info.Patient.Sex = row.longTerm;
         Records r;
         r.patient.Sex = 7;  // the caller's value
         CVelmoraDataBaseEx::TransStructA(info, r.checkList, r.patient, r.deviceSet, r.mask);
-        EXPECT_EQ(r.patient.Sex, row.workstationSex) << row.caseSex;
+        EXPECT_EQ(r.patient.Sex, row.workstation >= 0 ? row.workstation : 7);
         SDiagnosisInfo back;
         back.Patient.Sex = 9;
         CVelmoraDataBaseEx::TransStructB(r.checkList, r.patient, r.deviceSet, back);
-        const int16_t expected = row.workstationSex <= 2 ? row.caseSex : 9;
-        EXPECT_EQ(back.Patient.Sex, expected) << row.caseSex;
+        EXPECT_EQ(back.Patient.Sex, row.workstation >= 0 ? row.longTerm : 9);
+    }
+    // The workstation's side: its codes into the case, and the codes it leaves unspecified.
+    const struct {
+        uint8_t workstation;
+        int longTerm;
+    } fromWorkstation[] = {{1, 0}, {2, 1}, {0, 2}, {3, -1}, {255, -1}};
+    for (const auto& row : fromWorkstation) {
+        EXPECT_EQ(CVelmoraDataBaseEx::LongTermSexOf(row.workstation), row.longTerm) << int(row.workstation);
+        Records r;
+        r.patient.Sex = row.workstation;
+        SDiagnosisInfo info;
+        info.Patient.Sex = 9;
+        CVelmoraDataBaseEx::TransStructB(r.checkList, r.patient, r.deviceSet, info);
+        EXPECT_EQ(info.Patient.Sex, row.longTerm >= 0 ? row.longTerm : 9) << int(row.workstation);
+    }
+
+    // The examination kind: the store files every long-term case as the workstation's long-term
+    // examination (its lists open a case by that kind), and the long-term list asks for that kind.
+    EXPECT_EQ(kCaseCheckItem, 9);
+
+    // The age, in years in the case and in days in the workstation's record: the patient type
+    // that each side takes from it (adult, child, infant) comes out the same after a round trip.
+    for (int16_t years : {0, 1, 2, 13, 14, 40, 99}) {
+        SDiagnosisInfo info = SampleCase("A");
+        info.Patient.Age = years;
+        Records r = ToWorkstation(info);
+        SDiagnosisInfo back;
+        CVelmoraDataBaseEx::TransStructB(r.checkList, r.patient, r.deviceSet, back);
+        EXPECT_EQ(back.Patient.Age, years);
     }
 }
 

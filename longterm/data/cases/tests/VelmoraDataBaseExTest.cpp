@@ -335,7 +335,9 @@ TEST_F(CaseDatabase, TheWorkstationListShowsTheStoredCase)
     EXPECT_EQ(Text(rows[0].PatientName), "王芳");
     EXPECT_EQ(Text(rows[0].PatientNo), record.PatientNo);
     EXPECT_EQ(Text(rows[0].ReportDoctor), "Dr Wang");
-    EXPECT_EQ(rows[0].Sex, 1);
+    // The sample patient is female (long-term code 1): the workstation's code for female is 2.
+    EXPECT_EQ(rows[0].Sex, 2);
+    EXPECT_EQ(patients[0].Sex, 2);
     EXPECT_EQ(settings[0].LeadType, 12);
     EXPECT_EQ(settings[0].MeasureCount, 96);
     // Filed as a long-term examination: the workstation opens it by that kind (a kind-0 row is

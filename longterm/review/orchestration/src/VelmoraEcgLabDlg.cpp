@@ -203,6 +203,8 @@ void CVelmoraEcgLabDlg::BindControls()
 void CVelmoraEcgLabDlg::OnInitDialog()
 {
     CVelmoraModalBaseDlg::OnInitDialog();
+    // The full-screen list has no move: nothing takes it off the screen.
+    EnableMove(false);
     BindControls();
     // 2. The long-term thread pool: 2 x processors + 2 threads.
     m_poolStarted = CThreadManager::GetInstance()->RunThreadPool(2 * std::max(QThread::idealThreadCount(), 1) + 2);

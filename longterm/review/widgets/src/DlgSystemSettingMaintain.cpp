@@ -100,6 +100,8 @@ void CDlgSystemSettingMaintain::SetCaptions() {
     }
     if (m_btnManual) {
         m_btnManual->SetText(Text(IDC_MAINTAIN_MANUAL));
+        // Shown unavailable when the program folder holds no manual in the language.
+        m_btnManual->setEnabled(Exists(ManualPath(static_cast<int>(CEnvSingleton::Instance()->GetLanguage()))));
         m_btnManual->update();
     }
 }

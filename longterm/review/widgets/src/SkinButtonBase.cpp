@@ -43,6 +43,9 @@ void CSkinButtonBase::SetOneBmp(int state, const QImage& bitmap, int kind) { d->
 void CSkinButtonBase::ReSetBmp() { d->bitmaps.Reset(); }
 void CSkinButtonBase::SetText(const QString& caption) {
     d->caption = caption;
+    // The caption is painted, not the button's own text: screen readers (and the window probe)
+    // find it as the accessible name.
+    setAccessibleName(caption);
     update();
 }
 void CSkinButtonBase::SetFontSize(int points, int weight, const QString& face) {

@@ -273,11 +273,13 @@ void CVelmoraModalBaseDlg::keyPressEvent(QKeyEvent* event) {
     if (!DialogKey(event, [this] { OnOK(); }, [this] { OnCancel(); })) platform::ui::HostDialog::keyPressEvent(event);
 }
 
-// A press on the dialog's own surface (controls that take the mouse keep their presses) moves
-// the window: through the window system when it can, else by following the mouse.
+// A press on the title bar moves the window: through the window system when it can, else by
+// following the mouse. Only the title bar: a press that reaches the dialog from its body (a
+// label, the gap between controls) is never taken for a drag, so a click meant for a button
+// near a text is not lost to a move.
 void CVelmoraModalBaseDlg::mousePressEvent(QMouseEvent* event) {
     platform::ui::HostDialog::mousePressEvent(event);
-    if (!d->enableMove || event->button() != Qt::LeftButton) return;
+    if (!d->enableMove || event->button() != Qt::LeftButton || event->position().y() >= VELMORA_TITLE_HEIGHT) return;
     QWindow* handle = windowHandle();
     if (!(handle && handle->startSystemMove())) {
         d->dragging = true;

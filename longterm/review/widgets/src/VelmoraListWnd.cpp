@@ -142,6 +142,7 @@ CVelmoraStatic::~CVelmoraStatic() = default;
 
 void CVelmoraStatic::SetText(const QString& text) {
     text_ = text;
+    setAccessibleName(text);  // painted, not the label's own text
     update();
 }
 

@@ -236,4 +236,10 @@ void CVelmoraMessageBox::InitCtrl() {
         place(ok, (w - bw) / 2);
         break;
     }
+    // The text ends above the button row: a label over a button would take its clicks.
+    for (QLabel* label : {text, icon}) {
+        if (label && label->geometry().bottom() >= y - kButtonRowGap / 2)
+            label->resize(label->width(), std::max(0, y - kButtonRowGap / 2 - label->y()));
+    }
+    for (CVelmoraBTN* button : buttons) button->raise();
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 
 using namespace settingstest;
@@ -168,4 +170,10 @@ TEST_F(MaintainPage, ApplyIsAnsweredAndTheManualLiesInTheProgramFolder) {
     EXPECT_EQ(CDlgSystemSettingMaintain::ManualPath(0), platform::ProgramFolder() / "zh_manual.pdf");
     EXPECT_EQ(CDlgSystemSettingMaintain::ManualPath(1), platform::ProgramFolder() / "en_manual.pdf");
     EXPECT_EQ(CDlgSystemSettingMaintain::ManualPath(5), platform::ProgramFolder() / "en_manual.pdf");
+    // The program folder holds no manual: the entry is shown unavailable rather than doing nothing.
+    ASSERT_FALSE(std::filesystem::exists(CDlgSystemSettingMaintain::ManualPath(0)));
+    ASSERT_FALSE(std::filesystem::exists(CDlgSystemSettingMaintain::ManualPath(1)));
+    QWidget* manual = platform::ui::FindChildById(&page, IDC_MAINTAIN_MANUAL);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_FALSE(manual->isEnabled());
 }

@@ -91,10 +91,14 @@ TEST(VelmoraMessageBox, CaptionsAndButtonTexts) {
     EXPECT_EQ(Button(given, IDC_VELMORA_MSG_YES)->GetCaption(), QStringLiteral("是"));
     EXPECT_EQ(Button(given, IDC_VELMORA_MSG_CANCEL)->GetCaption(), QStringLiteral("取消"));
     EXPECT_EQ(given.FindChildById<QLabel>(IDC_VELMORA_MSG_TEXT)->text(), QStringLiteral("文本"));
-    // Without icon the text takes the middle: 30 in from each side, 80 down, 10 above the bottom.
+    // Without icon the text takes the middle: 30 in from each side, 80 down, down to just above
+    // the button row (a text over a button would take the button's clicks).
     EXPECT_FALSE(given.FindChildById<QLabel>(IDC_VELMORA_MSG_ICON)->isVisibleTo(&given));
-    EXPECT_EQ(given.FindChildById<QLabel>(IDC_VELMORA_MSG_TEXT)->geometry(),
-              QRect(30, 80, given.width() - 60, given.height() - 90));
+    const QRect text = given.FindChildById<QLabel>(IDC_VELMORA_MSG_TEXT)->geometry();
+    const QRect yes = Button(given, IDC_VELMORA_MSG_YES)->geometry();
+    EXPECT_EQ(text, QRect(30, 80, given.width() - 60, yes.top() - 5 - 80));
+    for (int id : {IDC_VELMORA_MSG_YES, IDC_VELMORA_MSG_NO, IDC_VELMORA_MSG_CANCEL})
+        EXPECT_FALSE(text.intersects(Button(given, id)->geometry())) << id;
 }
 
 TEST(VelmoraMessageBox, EndCodes) {

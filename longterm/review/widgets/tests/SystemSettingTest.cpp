@@ -5,6 +5,7 @@
 #include "SettingsDialogsSupport.h"
 
 #include <HolterBase/EnvSingleton.h>
+#include <HolterBase/IniReadWrite.h>
 #include <HolterWidgets/DlgGDTSetting.h>
 #include <HolterWidgets/DlgSystemSettingAdvance.h>
 #include <HolterWidgets/DlgSystemSettingBasic.h>
@@ -73,8 +74,18 @@ void Pick(QWidget* page, int id, int entry) {
     Q_EMIT list->activated(entry);
 }
 
+// The workstation's shared setting says Chinese (a fresh store otherwise takes the system's
+// language): the store these tests change.
+struct ChineseWorkstation {
+    ChineseWorkstation() {
+        CIniReadWrite::SaveInt("ModuleSet", "Language", 0, INI_SYSTEM);
+        CEnvSingleton::Instance()->InitLaguage();
+    }
+};
+
 class SystemSetting : public ::testing::Test {
 protected:
+    ChineseWorkstation m_chinese;  // before the dialog, which reads the language
     void SetUp() override {
         ASSERT_TRUE(m_data.isValid());
         // A data folder that exists, so that the basic page accepts OK.

@@ -156,16 +156,17 @@ TEST(VelmoraModalBaseDlg, WithoutTheTitlePictureNoTitleTextOrIconIsDrawn) {
         for (int x = 1; x < dialog.width() - 1; ++x) ASSERT_EQ(image.pixel(x, y), kWhite) << x << "," << y;
 }
 
-TEST(VelmoraModalBaseDlg, PressOnTheSurfaceOrAStaticTextDragsButNotOnAButton) {
+TEST(VelmoraModalBaseDlg, OnlyAPressOnTheTitleBarDrags) {
     struct Case {
         const char* what;
-        int pressedId;  // the control pressed: 13000 a static text, 13001 a button
+        int pressedId;  // the control pressed: 13000 a static text, 13001 a button, 0 the title bar
         bool moveEnabled;
         bool moves;
     } cases[] = {
-        {"static text", IDC_VELMORA_MSG_TEXT, true, true},
+        {"title bar", 0, true, true},
+        {"static text", IDC_VELMORA_MSG_TEXT, true, false},
         {"button", IDC_VELMORA_MSG_OK, true, false},
-        {"static text, moving disabled", IDC_VELMORA_MSG_TEXT, false, false},
+        {"title bar, moving disabled", 0, false, false},
     };
     for (const Case& c : cases) {
         SkinnedDialog dialog(true, IDD_VELMORA_MESSAGEBOX);
@@ -174,9 +175,9 @@ TEST(VelmoraModalBaseDlg, PressOnTheSurfaceOrAStaticTextDragsButNotOnAButton) {
         dialog.OnInitDialog();
         dialog.move(100, 100);
         dialog.show();
-        QWidget* pressed = platform::ui::FindChildById(&dialog, c.pressedId);
+        QWidget* pressed = c.pressedId != 0 ? platform::ui::FindChildById(&dialog, c.pressedId) : &dialog;
         ASSERT_NE(pressed, nullptr);
-        const QPointF local(5, 5);
+        const QPointF local = c.pressedId != 0 ? QPointF(5, 5) : QPointF(60, VELMORA_TITLE_HEIGHT / 2);
         const QPointF global = pressed->mapToGlobal(local);
         const QPoint start = dialog.pos();
         QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

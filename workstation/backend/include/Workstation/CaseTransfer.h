@@ -139,6 +139,9 @@ struct LongTermCaseServices {
     std::function<int(const ECGCheckListEx&, int, int, const std::vector<tagFileInfo>&, std::vector<tagFileInfo>&)> sync;
     // Request kind 34 (the session's).
     std::function<int(const std::u16string&, ECGCheckListEx&, tagECGPatient&, tagDeviceSet&)> details;
+    // The files the case's record names (request kinds 10 and 11, the session's): a case that
+    // another program made keeps them where that program put them.
+    std::function<void(const std::u16string&, HolterFileList&)> recordedFiles;
     // Shows a notice or asks; true for Yes. Required.
     std::function<bool(LongTermNotice)> notify;
 };

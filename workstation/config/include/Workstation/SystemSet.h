@@ -33,9 +33,6 @@ enum LanguageIndex {
     kLangSpanish, kLangItalian, kLangPortuguese, kLangPolish, kLangCzech
 };
 
-// Index of the system's language: the primary language of the locale (LC_ALL, LC_MESSAGES or
-// LANG, the first that is set) mapped onto the interface languages; English for any other.
-int SystemLanguageIndex();
 
 class CSystemSet {
 public:

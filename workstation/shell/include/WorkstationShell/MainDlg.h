@@ -95,6 +95,9 @@ public:
     // The close of the window (× and the caption's close): ends the program, after asking when
     // a case holds unsaved changes (No keeps the window).
     void CloseMainWindow();
+    // Whether the window may end now: without an unsaved conclusion, or when the user answers
+    // Yes to the question about it (× and a new login ask the same).
+    bool MayEndMainWindow();
 
     void PopupHelpMenu();
     void PopupOptionMenu();
