@@ -492,15 +492,14 @@ TEST_F(RealRestart, LongTermCaseWithConclusionAndPrintTimeSurvivesARestart)
     again.Click(*shownReport);
     auto shownConclusion = again.WaitFor(realrestart::Named("edit_46502"));
     ASSERT_TRUE(shownConclusion) << Dump(again);
-    const bool concluded = shownConclusion->text == conclusion;
+    const std::string shownText = shownConclusion->text;
     auto leave = again.WaitFor(realrestart::Named("btn_1056"));
     ASSERT_TRUE(leave);
     again.Click(*leave);
     ASSERT_TRUE(again.WaitUntilGone(realrestart::Window("CModules"), 60s)) << Dump(again);
     EndCaseList(again);
-    if (!printed || !concluded)
-        GTEST_SKIP() << "the long-term conclusion and print-time store is not in this branch (printed " << printed
-                     << ", conclusion '" << shownConclusion->text << "')";
+    EXPECT_TRUE(printed) << "the print time is not listed after the restart";
+    EXPECT_EQ(shownText, conclusion);
 }
 
 }  // namespace
