@@ -6,6 +6,7 @@
 // list; the window's close asks about the changed results and saves them; after a restart of the
 // program (the test program started again as a new process) the case opened on its result file
 // has the episode in the controller, the hourly table and the printed ST episode list.
+#include "ClassicCardRoad.h"
 #include "ClassicEntryTestSupport.h"
 #include "ClassicPrintedPage.h"
 #include <FileBytes.h>
@@ -222,54 +223,14 @@ std::vector<QString> RoadPrintedStEventTexts()
     return device.Texts();
 }
 
-class ClassicEntryRoad : public classicentrytest::EntryObjectTest {
-protected:
-    void SetUp() override
-    {
-        holter_base::SetAlgorithmLibraryFolder(platform::ProgramFolder());
-        EntryObjectTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        UseStore(m_store.path().toStdString());
-        m_base = fs::path(m_store.path().toStdString()) / "Holter File";
-        fs::create_directories(m_base);
-        holter_view::SetFreeSpaceProvider([](const fs::path&) { return uint64_t(1) << 40; });
-    }
-    void TearDown() override
-    {
-        holter_view::SetFreeSpaceProvider({});
-        EntryObjectTest::TearDown();
-        holter_base::SetAlgorithmLibraryFolder({});
-    }
-
-    QTemporaryDir m_store;
-    QTemporaryDir m_cards;
-    fs::path m_base;
+class ClassicEntryRoad : public classicentrytest::CardRoadTest {
 };
 
 TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterARestart)
 {
-    const fs::path card = fs::path(m_cards.path().toStdString()) / "card";
-    fs::create_directories(card);
-    recorder_cards::CardFacts facts;
-    ASSERT_TRUE(recorder_cards::BuildIniCard3(card, &facts));
-    const fs::path folder = m_base / "P100";
-    fs::create_directories(folder);
-    const fs::path data = folder / "P100.DAT";
     SDiagnosisInfo info;
-    info.PatientNo = "00000000100";
-    info.Patient.Name = "Li Si";
-    info.Record.LeadType = 3;
-    info.Record.SampleRate = facts.rate;
-    info.Record.ADGain = 328;
-    info.DayCount = 1;
-    {
-        CRecordingCopy copy;
-        copy.SetFilePath(card / "VELMORAECG.DAT", data);
-        copy.SetDiagnosisInfo(info);
-        ASSERT_EQ(copy.Run(), kCardCopyDone);
-        info = copy.GetDiagnosisInfo();
-    }
+    fs::path data;
+    ASSERT_TRUE(CopyCardCase(info, data));
     info.Record.DataFilePath = data.string();
     info.Record.BeginRecordTime = (int64_t(45000) << 32) | 3600000;
     info.Record.AnalysisTime = 0;

@@ -7,6 +7,7 @@
 // through slot 11 and imported through slots 12 and 13.
 // The library is opened by name and GetHolterDlg called; dialogs and message boxes are real (the
 // boxes answered by the test).
+#include "ClassicCardRoad.h"
 #include "ClassicEntryTestSupport.h"
 #include "ClassicPrintedPage.h"
 #include <FileBytes.h>
@@ -147,56 +148,19 @@ struct RoadUser : QObject {
     }
 };
 
-class ClassicEntryMainRoad : public classicentrytest::EntryObjectTest {
+class ClassicEntryMainRoad : public classicentrytest::CardRoadTest {
 protected:
-    void SetUp() override
-    {
-        holter_base::SetAlgorithmLibraryFolder(platform::ProgramFolder());
-        EntryObjectTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        UseStore(m_store.path().toStdString());
-        m_base = fs::path(m_store.path().toStdString()) / "Holter File";
-        fs::create_directories(m_base);
-        holter_view::SetFreeSpaceProvider([](const fs::path&) { return uint64_t(1) << 40; });
-    }
-    void TearDown() override
-    {
-        holter_view::SetFreeSpaceProvider({});
-        EntryObjectTest::TearDown();
-        holter_base::SetAlgorithmLibraryFolder({});
-    }
-
-    QTemporaryDir m_store;
-    QTemporaryDir m_cards;
     QTemporaryDir m_out;
-    fs::path m_base;
 };
 
 TEST_F(ClassicEntryMainRoad, ACardCaseIsAnalysedReopenedExportedAndImportedWithTheSameFiles)
 {
     // The card, copied into the store's case folder as the recorder preparation copies it.
-    const fs::path card = fs::path(m_cards.path().toStdString()) / "card";
-    fs::create_directories(card);
-    recorder_cards::CardFacts facts;
-    ASSERT_TRUE(recorder_cards::BuildIniCard3(card, &facts));
-    const fs::path folder = m_base / "P100";
-    fs::create_directories(folder);
-    const fs::path data = folder / "P100.DAT";
     SDiagnosisInfo info;
-    info.PatientNo = "00000000100";
-    info.Patient.Name = "Li Si";
-    info.Record.LeadType = 3;
-    info.Record.SampleRate = facts.rate;
-    info.Record.ADGain = 328;
-    info.DayCount = 1;
-    {
-        CRecordingCopy copy;
-        copy.SetFilePath(card / "VELMORAECG.DAT", data);
-        copy.SetDiagnosisInfo(info);
-        ASSERT_EQ(copy.Run(), kCardCopyDone);
-        info = copy.GetDiagnosisInfo();
-    }
+    fs::path data;
+    recorder_cards::CardFacts facts;
+    ASSERT_TRUE(CopyCardCase(info, data, &facts));
+    const fs::path folder = data.parent_path();
     ASSERT_EQ(info.Record.SampleRate, 128);
     info.Record.DataFilePath = data.string();
     info.Record.BeginRecordTime = (int64_t(45000) << 32) | 3600000;
