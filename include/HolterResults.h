@@ -17,6 +17,7 @@
 #pragma once
 
 #include <VelmoraZip/Capacity.h>
+#include <VelmoraZip/Hrv.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -244,11 +245,12 @@ struct SOverViewInfo {
     int32_t MeanQTc = 0;                           // 63: ms, likewise
     int32_t MaxQT = 0;                             // 64: ms, highest per-minute highest QT
     int32_t MaxQTc = 0;                            // 65: ms, likewise
-    // 66..73: the whole-recording long-term HRV values (HCCHRV_Out_Parameter's 32 bits each: SDNN,
-    // SDANN, RMSSD, SDNN index, SDSD in ms, NN50 a count, pNN50 in %, the triangular index a ratio).
-    int32_t HRVWhole[8] = {};
-    int32_t HRVDay[3] = {};                // 74..76: SDNN, RMSSD, SDNN index of the day period, ms (float bits)
-    int32_t HRVNight[3] = {};              // 77..79: likewise of the night period, ms (float bits)
+    // 66..73: the whole-recording long-term HRV record as the HRV step returns it (SDNN, SDANN,
+    // RMSSD, SDNN index, SDSD in ms; NN50 a count of differences; pNN50 in %; the triangular
+    // index a ratio).
+    HCCHRV_Out_Parameter HRVWhole{};
+    float HRVDay[3] = {};                  // 74..76: ms, SDNN, RMSSD and SDNN index of the day period
+    float HRVNight[3] = {};                // 77..79: ms, likewise of the night period
     float XPercent = 0;                    // 80: %, beats of template type 3 of word 0
     float SignalLossPercentNotFilled = 0;  // 81: %; the signal-loss row under the artefacts
 };
@@ -271,6 +273,8 @@ static_assert(offsetof(SOverViewInfo, SupraventricularTachycardiaBeats) == 58 * 
 static_assert(offsetof(SOverViewInfo, AFSeconds) == 60 * 4);
 static_assert(offsetof(SOverViewInfo, SupraventricularPercent) == 61 * 4);
 static_assert(offsetof(SOverViewInfo, HRVWhole) == 66 * 4);
+static_assert(sizeof(HCCHRV_Out_Parameter) == 8 * 4);
+static_assert(offsetof(SOverViewInfo, HRVDay) == 74 * 4);
 static_assert(offsetof(SOverViewInfo, HRVNight) == 77 * 4);
 static_assert(offsetof(SOverViewInfo, XPercent) == 80 * 4);
 static_assert(offsetof(SOverViewInfo, SignalLossPercentNotFilled) == 81 * 4);

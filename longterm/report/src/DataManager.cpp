@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -328,7 +327,6 @@ void OverviewTexts(const SOverViewInfo& info, std::vector<std::string>& texts,
     auto share = [](int count, int all) { return all == 0 ? 0.0 : 100.0 * count / all; };
     auto percent = [&](double value) { return FormatCode(value > 10 ? "(%.1f%%)" : "(%.2f%%)", {value}); };
     auto real = [](float value) { return static_cast<double>(value); };
-    auto asFloat = [](int32_t word) { return static_cast<double>(std::bit_cast<float>(word)); };
 
     // Beats, rates, pauses and the longest normal RR.
     std::string first = FormatCode("%d\n", {info.Beats});
@@ -376,10 +374,10 @@ void OverviewTexts(const SOverViewInfo& info, std::vector<std::string>& texts,
 
     // The whole recording's long-term HRV: SDNN, SDANN, RMSSD, SDNN index, SDSD, NN50, pNN50 and
     // the triangular index.
-    const int32_t* h = info.HRVWhole;
+    const HCCHRV_Out_Parameter& h = info.HRVWhole;
     texts.push_back(FormatCode("%.2f\n%.2f\n%.2f\n%.2f\n%.1f\n%d\n%.2f\n%.2f",
-                               {asFloat(h[0]), asFloat(h[1]), asFloat(h[2]), asFloat(h[3]), asFloat(h[4]), h[5],
-                                asFloat(h[6]), asFloat(h[7])}));
+                               {real(h.SDNN), real(h.SDANN), real(h.RMSSD), real(h.SDNN_Index), real(h.SDSD), h.NN50,
+                                real(h.pNN50), real(h.TriIndex)}));
 
     texts.push_back(FormatCode("%d\n%d\n%d\n%d", {info.MeanQT, info.MeanQTc, info.MaxQT, info.MaxQTc}));
 }

@@ -933,8 +933,7 @@ float classic::CDataManager::GetPrintEcgSpeed()
     out.MeanQTc = overview.nMeanQTc;
     out.MaxQT = overview.nMaxQT;
     out.MaxQTc = overview.nMaxQTc;
-    static_assert(sizeof(out.HRVWhole) == sizeof(overview.hrvWhole));
-    std::memcpy(out.HRVWhole, &overview.hrvWhole, sizeof out.HRVWhole);
+    out.HRVWhole = overview.hrvWhole;
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace holter_view {
 namespace {
@@ -201,6 +202,17 @@ int64_t Overview(const SReportFieldData& data)
 {
     return (data.Overview.*Words)[Index];
 }
+// A value of the whole recording's long-term HRV record: a count as it stands, a float as its 32 bits
+// (the Float format reads them back).
+template <auto Value>
+int64_t WholeHrv(const SReportFieldData& data)
+{
+    const auto value = data.Overview.HRVWhole.*Value;
+    if constexpr (std::is_same_v<std::remove_const_t<decltype(value)>, float>)
+        return std::bit_cast<int32_t>(value);
+    else
+        return value;
+}
 
 template <int Type>
 std::string BeatSum(const SReportFieldData& data)
@@ -342,14 +354,14 @@ constexpr SField kFields[] = {
     Txt(91, STMinutes),
     Txt(92, STMinutes),
     Txt(93, STMinutes),
-    Num(94, Overview<&O::HRVWhole, 0>, EFormat::Float),
-    Num(95, Overview<&O::HRVWhole, 1>, EFormat::Float),
-    Num(96, Overview<&O::HRVWhole, 2>, EFormat::Float),
-    Num(97, Overview<&O::HRVWhole, 3>, EFormat::Float),
-    Num(98, Overview<&O::HRVWhole, 4>, EFormat::Float),
-    Num(99, Overview<&O::HRVWhole, 5>),
-    Num(100, Overview<&O::HRVWhole, 6>, EFormat::Float),
-    Num(101, Overview<&O::HRVWhole, 7>, EFormat::Float),
+    Num(94, WholeHrv<&HCCHRV_Out_Parameter::SDNN>, EFormat::Float),
+    Num(95, WholeHrv<&HCCHRV_Out_Parameter::SDANN>, EFormat::Float),
+    Num(96, WholeHrv<&HCCHRV_Out_Parameter::RMSSD>, EFormat::Float),
+    Num(97, WholeHrv<&HCCHRV_Out_Parameter::SDNN_Index>, EFormat::Float),
+    Num(98, WholeHrv<&HCCHRV_Out_Parameter::SDSD>, EFormat::Float),
+    Num(99, WholeHrv<&HCCHRV_Out_Parameter::NN50>),
+    Num(100, WholeHrv<&HCCHRV_Out_Parameter::pNN50>, EFormat::Float),
+    Num(101, WholeHrv<&HCCHRV_Out_Parameter::TriIndex>, EFormat::Float),
 };
 
 // Every row is made by Num or Txt, which set exactly one of the two readers; only the numbering is checked
