@@ -17,6 +17,7 @@
 #pragma once
 
 #include <VelmoraZip/Capacity.h>
+#include <VelmoraZip/Hrv.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -181,75 +182,102 @@ struct STIBHourInfo {
 static_assert(sizeof(STIBHourInfo) == 52);
 static_assert(offsetof(STIBHourInfo, Burden) == 4);
 
-// Summary of the whole recording: 82 words numbered from 0 in storage order. Words that no
-// step fills are Reserved.
+// Summary of the whole recording: 82 words numbered from 0 in storage order. Counts are of
+// beats (template types, ETemplateType) or of events (event types, EEventType); positions are
+// sample indexes; shares are 32-bit floats in per cent of word 0. Words that no build fills are
+// Reserved, or named by their summary-page row with NotFilled where the report prints them (always
+// 0 there). The words 49, 50, 57 and 58 are filled only by the older build's summary
+// (classic::print_data::SummaryOverview); the newer engine leaves them 0.
 struct SOverViewInfo {
-    int32_t Beats = 0;                   // 0: template type 4 excluded
-    int32_t Reserved1 = 0;               // 1
-    int32_t VentricularBeats = 0;        // 2: template types 1 and 6
-    int32_t SupraventricularBeats = 0;   // 3: template types 2 and 7
-    int32_t JBeats = 0;                  // 4: type 5
-    int32_t BBBBeats = 0;                // 5: type 10
-    int32_t ABEBeats = 0;                // 6: type 9
-    int32_t VEBeats = 0;                 // 7: type 6
-    int32_t SEBeats = 0;                 // 8: type 7
-    int32_t JEBeats = 0;                 // 9: type 8
-    int32_t Reserved10[3] = {};          // 10..12
-    int32_t VPBeats = 0;                 // 13: type 12
-    int32_t APBeats = 0;                 // 14: type 11
-    int32_t AVPBeats = 0;                // 15: type 13
-    int32_t PFBeats = 0;                 // 16: type 14
-    int32_t Reserved17[3] = {};          // 17..19
-    int32_t MeanHR = 0;                  // 20
-    int32_t SlowestHR = 0;               // 21
-    int32_t SlowestHRPosition = 0;       // 22
-    int32_t FastestHR = 0;               // 23
-    int32_t FastestHRPosition = 0;       // 24
-    int32_t Reserved25[6] = {};          // 25..30
-    int32_t EventReserved31 = 0;         // 31: set to 0 by the event statistics
-    int32_t EventReserved32 = 0;         // 32: likewise
-    int32_t Reserved33[4] = {};          // 33..36
-    int32_t LongestNormalRR = 0;         // 37: ms, rounded up
-    int32_t LongestNormalRRPosition = 0; // 38: R of the beat that ends it
-    int32_t Pauses = 0;                  // 39: type 71
-    int32_t LongestPause = 0;            // 40: End - Begin, samples
-    int32_t LongestPausePosition = 0;    // 41: R of the beat at its begin
-    int32_t NormalBeats = 0;             // 42: type 0
-    float NormalPercent = 0;             // 43: of word 0
-    int32_t VentricularEvents[5] = {};   // 44..48: events of types 10..14
-    int32_t Reserved49 = 0;              // 49
-    int32_t EventReserved50 = 0;         // 50: set to 0 by the event statistics
-    int32_t ROnTEvents = 0;              // 51: type 16
-    float VentricularPercent = 0;        // 52
-    int32_t SupraventricularEvents[4] = {};  // 53..56: events of types 1..4
-    int32_t Reserved57 = 0;              // 57
-    int32_t EventReserved58 = 0;         // 58: set to 0 by the event statistics
-    int32_t Reserved59 = 0;              // 59
-    int32_t AFSeconds = 0;               // 60: AF and flutter episodes, seconds
-    float SupraventricularPercent = 0;   // 61
-    int32_t MeanQT = 0;                  // 62: mean of the per-minute means
-    int32_t MeanQTc = 0;                 // 63
-    int32_t MaxQT = 0;                   // 64: highest per-minute highest QT
-    int32_t MaxQTc = 0;                  // 65
-    int32_t HRVWhole[8] = {};            // 66..73: the whole-recording long-term HRV values
-    int32_t HRVDay[3] = {};              // 74..76: values 1, 3 and 4 of the day period
-    int32_t HRVNight[3] = {};            // 77..79: likewise of the night period
-    float XPercent = 0;                  // 80: template type 3
-    int32_t Reserved81 = 0;              // 81
+    int32_t Beats = 0;                             // 0: beats, template type 4 (artefact) excluded
+    int32_t Reserved1 = 0;                         // 1: no value
+    int32_t VentricularBeats = 0;                  // 2: beats of template types 1 and 6
+    int32_t SupraventricularBeats = 0;             // 3: beats of template types 2 and 7
+    int32_t JBeats = 0;                            // 4: beats of template type 5
+    int32_t BBBBeats = 0;                          // 5: beats of template type 10
+    int32_t ABEBeats = 0;                          // 6: beats of template type 9
+    int32_t VEBeats = 0;                           // 7: beats of template type 6
+    int32_t SEBeats = 0;                           // 8: beats of template type 7
+    int32_t JEBeats = 0;                           // 9: beats of template type 8
+    int32_t Reserved10[2] = {};                    // 10..11: no value
+    int32_t PacedBeatsNotFilled = 0;               // 12: beats; paced column, first row
+    int32_t VPBeats = 0;                           // 13: beats of template type 12
+    int32_t APBeats = 0;                           // 14: beats of template type 11
+    int32_t AVPBeats = 0;                          // 15: beats of template type 13
+    int32_t PFBeats = 0;                           // 16: beats of template type 14
+    int32_t PacingFailuresNotFilled = 0;           // 17: count; paced column, pacing-failure row
+    int32_t UndersensingNotFilled = 0;             // 18: count; paced column, undersensing row
+    int32_t LossOfCaptureNotFilled = 0;            // 19: count; paced column, loss-of-capture row
+    int32_t MeanHR = 0;                            // 20: bpm, from the mean RR of adjacent counted beats
+    int32_t SlowestHR = 0;                         // 21: bpm, of the marked slowest heart-rate event
+    int32_t SlowestHRPosition = 0;                 // 22: samples, that event's begin
+    int32_t FastestHR = 0;                         // 23: bpm, of the marked fastest heart-rate event
+    int32_t FastestHRPosition = 0;                 // 24: samples, that event's begin
+    int32_t Reserved25[4] = {};                    // 25..28: no value (the conclusion template reads them)
+    int32_t TachycardiaRunsNotFilled = 0;          // 29: events; tachycardia runs row
+    int32_t BradycardiaRunsNotFilled = 0;          // 30: events; bradycardia runs row
+    int32_t TachycardiaBeatsNotFilled = 0;         // 31: beats; reset to 0 by the event statistics
+    int32_t BradycardiaBeatsNotFilled = 0;         // 32: beats; likewise
+    int32_t Reserved33[2] = {};                    // 33..34: no value
+    float TachycardiaBeatPercentNotFilled = 0;     // 35: %; tachycardia beats (%) row
+    float BradycardiaBeatPercentNotFilled = 0;     // 36: %; bradycardia beats (%) row
+    int32_t LongestNormalRR = 0;                   // 37: ms, rounded up, between two beats of template type 0
+    int32_t LongestNormalRRPosition = 0;           // 38: samples, R of the beat that ends it
+    int32_t Pauses = 0;                            // 39: events of type 71
+    int32_t LongestPause = 0;                      // 40: samples, End - Begin
+    int32_t LongestPausePosition = 0;              // 41: samples, R of the beat at its begin
+    int32_t NormalBeats = 0;                       // 42: beats of template type 0
+    float NormalPercent = 0;                       // 43: %, word 42 of word 0
+    int32_t VentricularEvents[5] = {};             // 44..48: events of types 10..14
+    int32_t VentricularTachycardias = 0;           // 49: events of type 15 (older build only)
+    int32_t VentricularTachycardiaBeats = 0;       // 50: beats inside the type 15 events (older build
+                                                   // only; the newer event statistics reset it to 0)
+    int32_t ROnTEvents = 0;                        // 51: events of type 16
+    float VentricularPercent = 0;                  // 52: %, word 2 of word 0
+    int32_t SupraventricularEvents[4] = {};        // 53..56: events of types 1..4
+    int32_t SupraventricularTachycardias = 0;      // 57: events of type 5 (older build only)
+    int32_t SupraventricularTachycardiaBeats = 0;  // 58: beats inside the type 5 events (older
+                                                   // build only; reset to 0 like word 50)
+    int32_t Reserved59 = 0;                        // 59: no value (the conclusion template reads it)
+    int32_t AFSeconds = 0;                         // 60: s, AF and flutter episodes together
+    float SupraventricularPercent = 0;             // 61: %, word 3 of word 0
+    int32_t MeanQT = 0;                            // 62: ms, mean of the per-minute means
+    int32_t MeanQTc = 0;                           // 63: ms, likewise
+    int32_t MaxQT = 0;                             // 64: ms, highest per-minute highest QT
+    int32_t MaxQTc = 0;                            // 65: ms, likewise
+    // 66..73: the whole-recording long-term HRV record as the HRV step returns it (SDNN, SDANN,
+    // RMSSD, SDNN index, SDSD in ms; NN50 a count of differences; pNN50 in %; the triangular
+    // index a ratio).
+    HCCHRV_Out_Parameter HRVWhole{};
+    float HRVDay[3] = {};                  // 74..76: ms, SDNN, RMSSD and SDNN index of the day period
+    float HRVNight[3] = {};                // 77..79: ms, likewise of the night period
+    float XPercent = 0;                    // 80: %, beats of template type 3 of word 0
+    float SignalLossPercentNotFilled = 0;  // 81: %; the signal-loss row under the artefacts
 };
 static_assert(sizeof(SOverViewInfo) == 328);
+static_assert(offsetof(SOverViewInfo, PacedBeatsNotFilled) == 12 * 4);
 static_assert(offsetof(SOverViewInfo, VPBeats) == 13 * 4);
+static_assert(offsetof(SOverViewInfo, PacingFailuresNotFilled) == 17 * 4);
 static_assert(offsetof(SOverViewInfo, MeanHR) == 20 * 4);
-static_assert(offsetof(SOverViewInfo, EventReserved31) == 31 * 4);
+static_assert(offsetof(SOverViewInfo, TachycardiaRunsNotFilled) == 29 * 4);
+static_assert(offsetof(SOverViewInfo, TachycardiaBeatsNotFilled) == 31 * 4);
+static_assert(offsetof(SOverViewInfo, TachycardiaBeatPercentNotFilled) == 35 * 4);
+static_assert(offsetof(SOverViewInfo, BradycardiaBeatPercentNotFilled) == 36 * 4);
 static_assert(offsetof(SOverViewInfo, LongestNormalRR) == 37 * 4);
 static_assert(offsetof(SOverViewInfo, NormalPercent) == 43 * 4);
+static_assert(offsetof(SOverViewInfo, VentricularTachycardias) == 49 * 4);
 static_assert(offsetof(SOverViewInfo, ROnTEvents) == 51 * 4);
 static_assert(offsetof(SOverViewInfo, VentricularPercent) == 52 * 4);
+static_assert(offsetof(SOverViewInfo, SupraventricularTachycardias) == 57 * 4);
+static_assert(offsetof(SOverViewInfo, SupraventricularTachycardiaBeats) == 58 * 4);
 static_assert(offsetof(SOverViewInfo, AFSeconds) == 60 * 4);
 static_assert(offsetof(SOverViewInfo, SupraventricularPercent) == 61 * 4);
 static_assert(offsetof(SOverViewInfo, HRVWhole) == 66 * 4);
+static_assert(sizeof(HCCHRV_Out_Parameter) == 8 * 4);
+static_assert(offsetof(SOverViewInfo, HRVDay) == 74 * 4);
 static_assert(offsetof(SOverViewInfo, HRVNight) == 77 * 4);
 static_assert(offsetof(SOverViewInfo, XPercent) == 80 * 4);
+static_assert(offsetof(SOverViewInfo, SignalLossPercentNotFilled) == 81 * 4);
 
 // ---- Special analyses -------------------------------------------------------------------
 

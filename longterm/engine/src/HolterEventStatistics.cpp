@@ -152,8 +152,11 @@ void CHolterEventStatistics::CalcEventOverView()
         return;
     SOverViewInfo& o = *m_pOverView;
     // Every field this step owns starts again from zero: deleted types and a shortened
-    // longest pause must not keep their old values.
-    o.EventReserved31 = o.EventReserved32 = o.EventReserved50 = o.EventReserved58 = 0;
+    // longest pause must not keep their old values. No step of this build counts the beats of
+    // the tachycardia, bradycardia, ventricular and supraventricular tachycardia events: their
+    // words stay 0.
+    o.TachycardiaBeatsNotFilled = o.BradycardiaBeatsNotFilled = 0;
+    o.VentricularTachycardiaBeats = o.SupraventricularTachycardiaBeats = 0;
     std::fill(std::begin(o.SupraventricularEvents), std::end(o.SupraventricularEvents), 0);
     std::fill(std::begin(o.VentricularEvents), std::end(o.VentricularEvents), 0);
     o.ROnTEvents = 0;

@@ -321,58 +321,65 @@ SSTExtremes FindSTExtremes(const std::vector<SSTEventFacts>& events)
     return kept;
 }
 
-int OverviewInt(const SOverViewInfo& info, int k)
-{
-    static_assert(sizeof(SOverViewInfo) == 82 * 4);
-    if (k < 0 || k >= 82)
-        return 0;
-    int32_t value;
-    std::memcpy(&value, reinterpret_cast<const unsigned char*>(&info) + k * 4, 4);
-    return value;
-}
-
-float OverviewFloat(const SOverViewInfo& info, int k)
-{
-    if (k < 0 || k >= 82)
-        return 0;
-    float value;
-    std::memcpy(&value, reinterpret_cast<const unsigned char*>(&info) + k * 4, 4);
-    return value;
-}
-
 void OverviewTexts(const SOverViewInfo& info, std::vector<std::string>& texts,
                    const std::function<std::string(int)>& timeOf)
 {
-    auto I = [&](int k) { return OverviewInt(info, k); };
-    auto F = [&](int k) { return static_cast<double>(OverviewFloat(info, k)); };
     auto share = [](int count, int all) { return all == 0 ? 0.0 : 100.0 * count / all; };
     auto percent = [&](double value) { return FormatCode(value > 10 ? "(%.1f%%)" : "(%.2f%%)", {value}); };
+    auto real = [](float value) { return static_cast<double>(value); };
 
-    std::string first = FormatCode("%d\n", {I(0)});
-    for (int k : {4, 5, 6})
-        first += FormatCode("%d(%.2f%%)\n", {I(k), share(I(k), I(0))});
-    first += FormatCode("%d\n", {I(20)});
-    first += FormatCode("%d/%s\n%d/%s\n", {I(21), timeOf(I(22)), I(23), timeOf(I(24))});
-    first += FormatCode("%d\n", {I(39)});
-    first += FormatCode("%d/", {I(37)});
-    first += I(38) == 0 ? std::string("00:00:00") : timeOf(I(38));
+    // Beats, rates, pauses and the longest normal RR.
+    std::string first = FormatCode("%d\n", {info.Beats});
+    for (int beats : {info.JBeats, info.BBBBeats, info.ABEBeats})
+        first += FormatCode("%d(%.2f%%)\n", {beats, share(beats, info.Beats)});
+    first += FormatCode("%d\n", {info.MeanHR});
+    first += FormatCode("%d/%s\n%d/%s\n", {info.SlowestHR, timeOf(info.SlowestHRPosition), info.FastestHR,
+                                           timeOf(info.FastestHRPosition)});
+    first += FormatCode("%d\n", {info.Pauses});
+    first += FormatCode("%d/", {info.LongestNormalRR});
+    first += info.LongestNormalRRPosition == 0 ? std::string("00:00:00") : timeOf(info.LongestNormalRRPosition);
     texts.push_back(first);
 
+    // Normal beats, then the bradycardia and the tachycardia rows.
     texts.push_back(FormatCode("%.2f%%\n%d\n%d\n%.2f\n%d\n%d\n%.2f",
-                           {F(43), I(30), I(32), F(36), I(29), I(31), F(35)}));
-    texts.push_back(FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
-                           {I(44), I(45), I(47), I(48), I(46), I(49), I(50), I(51), I(7), I(2)}) +
-                    percent(F(52)));
-    const int af = I(60);
+                               {real(info.NormalPercent), info.BradycardiaRunsNotFilled, info.BradycardiaBeatsNotFilled,
+                                real(info.BradycardiaBeatPercentNotFilled), info.TachycardiaRunsNotFilled,
+                                info.TachycardiaBeatsNotFilled, real(info.TachycardiaBeatPercentNotFilled)}));
+
+    // Ventricular events: single, couplets, bigeminy, trigeminy, runs, tachycardias and their beats,
+    // R on T, escape beats and all ventricular beats with their share.
+    const int32_t* v = info.VentricularEvents;
+    texts.push_back(
+        FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
+                   {v[0], v[1], v[3], v[4], v[2], info.VentricularTachycardias, info.VentricularTachycardiaBeats,
+                    info.ROnTEvents, info.VEBeats, info.VentricularBeats}) +
+        percent(real(info.VentricularPercent)));
+
+    // Supraventricular events: single, couplets, bigeminy, trigeminy, tachycardias and their beats,
+    // escape beats, the AF time and all supraventricular beats with their share.
+    const int32_t* s = info.SupraventricularEvents;
+    const int af = info.AFSeconds;
     const std::string afTime = FormatCode("%02d:%02d:%02d", {af / 3600, af / 60 % 60, af % 60});
-    texts.push_back(FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%s\n%d",
-                           {I(53), I(54), I(55), I(56), I(57), I(58), I(8), afTime, I(3)}) +
-                    percent(F(61)));
-    texts.push_back(FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
-                           {I(12), I(13), I(14), I(15), I(16), I(17), I(18), I(19)}));
+    texts.push_back(
+        FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%s\n%d",
+                   {s[0], s[1], s[2], s[3], info.SupraventricularTachycardias, info.SupraventricularTachycardiaBeats,
+                    info.SEBeats, afTime, info.SupraventricularBeats}) +
+        percent(real(info.SupraventricularPercent)));
+
+    // Paced beats.
+    texts.push_back(
+        FormatCode("%d\n%d\n%d\n%d\n%d\n%d\n%d\n%d",
+                   {info.PacedBeatsNotFilled, info.VPBeats, info.APBeats, info.AVPBeats, info.PFBeats,
+                    info.PacingFailuresNotFilled, info.UndersensingNotFilled, info.LossOfCaptureNotFilled}));
+
+    // The whole recording's long-term HRV: SDNN, SDANN, RMSSD, SDNN index, SDSD, NN50, pNN50 and
+    // the triangular index.
+    const HCCHRV_Out_Parameter& h = info.HRVWhole;
     texts.push_back(FormatCode("%.2f\n%.2f\n%.2f\n%.2f\n%.1f\n%d\n%.2f\n%.2f",
-                           {F(66), F(67), F(68), F(69), F(70), I(71), F(72), F(73)}));
-    texts.push_back(FormatCode("%d\n%d\n%d\n%d", {I(62), I(63), I(64), I(65)}));
+                               {real(h.SDNN), real(h.SDANN), real(h.RMSSD), real(h.SDNN_Index), real(h.SDSD), h.NN50,
+                                real(h.pNN50), real(h.TriIndex)}));
+
+    texts.push_back(FormatCode("%d\n%d\n%d\n%d", {info.MeanQT, info.MeanQTc, info.MaxQT, info.MaxQTc}));
 }
 
 }  // namespace report_data
@@ -736,8 +743,8 @@ std::string CDataManager::GetArtifactValueStr()
     SOverViewInfo overview;
     if (Store() != nullptr && Store()->GetOverViewInfo() != nullptr)
         overview = *Store()->GetOverViewInfo();
-    return FormatCode("%.2f%%\n%.2f%%", {static_cast<double>(report_data::OverviewFloat(overview, 80)),
-                                      static_cast<double>(report_data::OverviewFloat(overview, 81))});
+    return FormatCode("%.2f%%\n%.2f%%", {static_cast<double>(overview.XPercent),
+                                         static_cast<double>(overview.SignalLossPercentNotFilled)});
 }
 
 std::string CDataManager::GetPointTime(int position)

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 using namespace reporttest;
@@ -300,6 +301,35 @@ TEST_F(Provider, OverviewTextsPrintSharesAndTimes)
     texts.clear();
     report_data::OverviewTexts(empty, texts, [](int) { return std::string("x"); });
     EXPECT_EQ(texts[0].substr(0, 13), "0\n0(0.00%)\n0(");
+}
+
+// Every word of the overview record set by its number in storage order, each to a value of its
+// own: the seven texts and the artefact shares print each word on its own line.
+TEST_F(Provider, OverviewTextsPrintEveryWordOnItsLine)
+{
+    SOverViewInfo info;
+    const std::set<int> floats = {35, 36, 43, 52, 61, 66, 67, 68, 69, 70, 72, 73, 80, 81};
+    for (int k = 0; k < 82; ++k) {
+        const int32_t word = 1000 + k;
+        const float real = static_cast<float>(k) + 0.3f;
+        std::memcpy(reinterpret_cast<char*>(&info) + 4 * k,
+                    floats.count(k) != 0 ? static_cast<const void*>(&real) : static_cast<const void*>(&word), 4);
+    }
+    std::vector<std::string> texts;
+    report_data::OverviewTexts(info, texts, [](int position) { return "t" + std::to_string(position); });
+    const std::vector<std::string> expected = {
+        "1000\n1004(100.40%)\n1005(100.50%)\n1006(100.60%)\n1020\n1021/t1022\n1023/t1024\n1039\n1037/t1038",
+        "43.30%\n1030\n1032\n36.30\n1029\n1031\n35.30",
+        "1044\n1045\n1047\n1048\n1046\n1049\n1050\n1051\n1007\n1002(52.3%)",
+        "1053\n1054\n1055\n1056\n1057\n1058\n1008\n00:17:40\n1003(61.3%)",
+        "1012\n1013\n1014\n1015\n1016\n1017\n1018\n1019",
+        "66.30\n67.30\n68.30\n69.30\n70.3\n1071\n72.30\n73.30",
+        "1062\n1063\n1064\n1065",
+    };
+    EXPECT_EQ(texts, expected);
+
+    *CHolterDataManager::GetInstance()->GetOverViewInfo() = info;
+    EXPECT_EQ(data->GetArtifactValueStr(), "80.30%\n81.30%");
 }
 
 TEST_F(Provider, GridPenAndColoursTurnBlackForAMonochromePrinterInPrintAndPreview)

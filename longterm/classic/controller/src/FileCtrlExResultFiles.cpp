@@ -29,13 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Pads a record begun at `start` with the zeros of its reserved tail.
-template <typename Record>
-void RstPadRecord(ByteWriter& out, size_t start)
-{
-    out.Zero(start + sizeof(Record) - out.Size());
-}
-
 // A setting in hundredths as the file stores it: a value beyond the field's range (a stored extreme
 // read back, which the float rounds past it) is written at the field's limit, a NaN as 0.
 int32_t RstHundredths(float value)
@@ -130,41 +123,45 @@ void RstPutSettings(ByteWriter& out)
     ::SCfgPace pace;
     CEnvSingleton::Instance()->GetCfgHRV(hrv);
     CEnvSingleton::Instance()->GetCfgPace(pace);
-    const size_t start = out.Size();
-    out.I32(ana.Channel1);
-    out.I32(ana.Channel2);
-    out.I32(ana.QTFormula);
-    out.I32(arr.SupAhead);
-    out.I32(arr.RRChange);
-    out.F32(arr.Arrest);
-    out.I32(arr.SlowHR);
-    out.I32(arr.FastHR);
-    out.F32(arr.LongRRPeriod);
-    out.I32(arr.RRNum);
-    out.I32(arr.VTHR);
-    out.I32(arr.VTHB);
-    out.I32(arr.AFSensitive);
-    out.I32(RstHundredths(st.Down));
-    out.I32(RstHundredths(st.Up));
-    out.I32(st.MinTime);
-    out.I32(st.GapTime);
-    out.I32(st.BasePoint);
-    out.I32(st.MeasuerPoint);
-    out.I32(hrv.BeginTime);
-    out.I32(hrv.EndTime);
-    out.F32(hrv.HF);
-    out.F32(hrv.LF);
-    out.F32(hrv.VLF);
-    out.I32(hrv.DemethodMode);
-    out.I32(hrv.Rate);
-    out.I32(hrv.ARModeLorder);
-    out.I16(pace.OpenQbAlys);
-    out.Zero(start + offsetof(classic::SRstSettingsBlock, Time) - out.Size());
-    out.I32(pace.Time);
+    const classic::SRstSettingsBlock r{
+        .Channel1 = ana.Channel1,
+        .Channel2 = ana.Channel2,
+        .QTFormula = ana.QTFormula,
+        .SupAhead = arr.SupAhead,
+        .RRChange = arr.RRChange,
+        .Arrest = arr.Arrest,
+        .SlowHR = arr.SlowHR,
+        .FastHR = arr.FastHR,
+        .LongRRPeriod = arr.LongRRPeriod,
+        .RRNum = arr.RRNum,
+        .VTHR = arr.VTHR,
+        .VTHB = arr.VTHB,
+        .AFSensitive = arr.AFSensitive,
+        .Down100 = RstHundredths(st.Down),
+        .Up100 = RstHundredths(st.Up),
+        .MinTime = st.MinTime,
+        .GapTime = st.GapTime,
+        .BasePoint = st.BasePoint,
+        .MeasuerPoint = st.MeasuerPoint,
+        .BeginTime = hrv.BeginTime,
+        .EndTime = hrv.EndTime,
+        .HF = hrv.HF,
+        .LF = hrv.LF,
+        .VLF = hrv.VLF,
+        .DemethodMode = hrv.DemethodMode,
+        .Rate = hrv.Rate,
+        .ARModeLorder = hrv.ARModeLorder,
+        .OpenQbAlys = pace.OpenQbAlys,
+        .Reserved110 = {},
+        .Time = pace.Time,
+    };
+    classic::RstPut(out, r);
 }
 
 void RstGetSettings(ByteReader& in)
 {
+    classic::SRstSettingsBlock r{};
+    classic::RstGet(in, r);
     classic::SCfgAna ana;
     classic::SCfgArrhythmia arr;
     classic::SCfgST st;
@@ -172,36 +169,35 @@ void RstGetSettings(ByteReader& in)
     ::SCfgPace pace;
     CEnvSingleton::Instance()->GetCfgHRV(hrv);
     CEnvSingleton::Instance()->GetCfgPace(pace);
-    ana.Channel1 = in.I32();
-    ana.Channel2 = in.I32();
-    ana.QTFormula = in.I32();
-    arr.SupAhead = in.I32();
-    arr.RRChange = in.I32();
-    arr.Arrest = in.F32();
-    arr.SlowHR = in.I32();
-    arr.FastHR = in.I32();
-    arr.LongRRPeriod = in.F32();
-    arr.RRNum = in.I32();
-    arr.VTHR = in.I32();
-    arr.VTHB = in.I32();
-    arr.AFSensitive = in.I32();
-    st.Down = static_cast<float>(in.I32() / 100.0);
-    st.Up = static_cast<float>(in.I32() / 100.0);
-    st.MinTime = in.I32();
-    st.GapTime = in.I32();
-    st.BasePoint = in.I32();
-    st.MeasuerPoint = in.I32();
-    hrv.BeginTime = in.I32();
-    hrv.EndTime = in.I32();
-    hrv.HF = in.F32();
-    hrv.LF = in.F32();
-    hrv.VLF = in.F32();
-    hrv.DemethodMode = in.I32();
-    hrv.Rate = in.I32();
-    hrv.ARModeLorder = in.I32();
-    pace.OpenQbAlys = in.I16();
-    in.Skip(offsetof(classic::SRstSettingsBlock, Time) - offsetof(classic::SRstSettingsBlock, Reserved110));
-    pace.Time = in.I32();
+    ana.Channel1 = r.Channel1;
+    ana.Channel2 = r.Channel2;
+    ana.QTFormula = r.QTFormula;
+    arr.SupAhead = r.SupAhead;
+    arr.RRChange = r.RRChange;
+    arr.Arrest = r.Arrest;
+    arr.SlowHR = r.SlowHR;
+    arr.FastHR = r.FastHR;
+    arr.LongRRPeriod = r.LongRRPeriod;
+    arr.RRNum = r.RRNum;
+    arr.VTHR = r.VTHR;
+    arr.VTHB = r.VTHB;
+    arr.AFSensitive = r.AFSensitive;
+    st.Down = static_cast<float>(r.Down100 / 100.0);
+    st.Up = static_cast<float>(r.Up100 / 100.0);
+    st.MinTime = r.MinTime;
+    st.GapTime = r.GapTime;
+    st.BasePoint = r.BasePoint;
+    st.MeasuerPoint = r.MeasuerPoint;
+    hrv.BeginTime = r.BeginTime;
+    hrv.EndTime = r.EndTime;
+    hrv.HF = r.HF;
+    hrv.LF = r.LF;
+    hrv.VLF = r.VLF;
+    hrv.DemethodMode = r.DemethodMode;
+    hrv.Rate = r.Rate;
+    hrv.ARModeLorder = r.ARModeLorder;
+    pace.OpenQbAlys = r.OpenQbAlys;
+    pace.Time = r.Time;
     classic::SetCfgAna(ana);
     classic::SetCfgArrhythmia(arr);
     classic::SetCfgST(st);
@@ -211,27 +207,22 @@ void RstGetSettings(ByteReader& in)
 
 void RstPutShortEvent(ByteWriter& out, const classic::SEvent& e)
 {
-    const size_t start = out.Size();
-    out.I32(e.Type);
-    out.I32(e.Begin);
-    out.I32(e.End);
-    out.I16(static_cast<int16_t>(e.nHeartRate));
-    RstPadRecord<classic::SRstShortEventRecord>(out, start);
+    classic::RstPut(out, classic::SRstShortEventRecord{e.Type, e.Begin, e.End, static_cast<int16_t>(e.nHeartRate), {}});
 }
 
 classic::SEvent RstGetShortEvent(ByteReader& in, bool withHeartRate)
 {
+    classic::SRstShortEventRecord r{};
+    classic::RstGet(in, r);
     classic::SEvent e;
-    e.Type = in.I32();
-    e.Begin = in.I32();
-    e.End = in.I32();
-    const int16_t rate = in.I16();
-    e.nHeartRate = withHeartRate ? rate : 0;
-    in.Skip(sizeof(classic::SRstShortEventRecord) - offsetof(classic::SRstShortEventRecord, Reserved14));
+    e.Type = r.Type;
+    e.Begin = r.Begin;
+    e.End = r.End;
+    e.nHeartRate = withHeartRate ? r.HeartRate : 0;
     return e;
 }
 
-// The first five fields of a beat, shared by the result file's and the temporary file's beat records.
+// The first five fields of a beat in the temporary file's beat records.
 void RstPutBeatHead(ByteWriter& out, const classic::tagDecResult& beat)
 {
     out.I32(beat.R);
@@ -252,7 +243,7 @@ classic::tagDecResult RstGetBeatHead(ByteReader& in)
     return beat;
 }
 
-// The three QT values of a beat, in both files.
+// The three QT values of a beat in the temporary file.
 void RstPutQT(ByteWriter& out, const classic::SQTResult& qt)
 {
     out.I32(qt.nQT);
@@ -266,6 +257,36 @@ void RstGetQT(ByteReader& in, classic::SQTResult& qt)
     qt.nQTc = in.I32();
     qt.nQTd = in.I32();
 }
+
+// A turbulence result and its record: R, the onset, the intervals and the three slope words.
+classic::SRstHRTRecord RstHRTRecord(const classic::SHRTResult& hrt)
+{
+    classic::SRstHRTRecord r{};
+    size_t k = 0;
+    r.Words[k++] = hrt.R;
+    r.Words[k++] = hrt.TurbulenceOnset;
+    for (const int32_t rr : hrt.RR)
+        r.Words[k++] = rr;
+    r.Words[k++] = hrt.SlopeStart;
+    r.Words[k++] = hrt.SlopeTS;
+    r.Words[k++] = hrt.SlopeIntercept;
+    return r;
+}
+
+classic::SHRTResult RstHRT(const classic::SRstHRTRecord& r)
+{
+    classic::SHRTResult hrt;
+    size_t k = 0;
+    hrt.R = r.Words[k++];
+    hrt.TurbulenceOnset = r.Words[k++];
+    for (int32_t& rr : hrt.RR)
+        rr = r.Words[k++];
+    hrt.SlopeStart = r.Words[k++];
+    hrt.SlopeTS = r.Words[k++];
+    hrt.SlopeIntercept = r.Words[k++];
+    return hrt;
+}
+static_assert(sizeof(classic::SHRTResult) == sizeof(classic::SRstHRTRecord));
 
 size_t RstEventCount(const std::map<int, classic::EventList>& events)
 {
@@ -363,15 +384,22 @@ bool CFileCtrlEx::Impl::ResultFileBytes(int channels, bool report, std::vector<u
     RstWriteProgress progress{*this, total, report};
 
     for (const auto& [r, beat] : m_mapDecResult) {
-        const size_t start = out.Size();
-        RstPutBeatHead(out, beat);
+        classic::SRstBeatRecord stored{};
+        stored.R = beat.R;
+        stored.RR = beat.RR;
+        stored.Prematurity = beat.Prematurity;
+        stored.TemplateType = beat.TemplateType;
+        stored.SubTemplate = beat.SubTemplate;
         const auto st = m_mapSTCalcRst.find(r);
         for (int j = 0; j < 12; ++j)
-            out.I16(st != m_mapSTCalcRst.end() && j < channels ? st->second.sRawLevel[j] : int16_t{0});
+            stored.RawLevel[j] = st != m_mapSTCalcRst.end() && j < channels ? st->second.sRawLevel[j] : int16_t{0};
         const auto qt = qtMap.find(r);
         const classic::SQTResult none;
-        RstPutQT(out, qt != qtMap.end() ? qt->second : none);
-        RstPadRecord<classic::SRstBeatRecord>(out, start);
+        const classic::SQTResult& q = qt != qtMap.end() ? qt->second : none;
+        stored.QT = q.nQT;
+        stored.QTc = q.nQTc;
+        stored.QTd = q.nQTd;
+        classic::RstPut(out, stored);
         progress.Grow(1);
     }
     const std::pair<const std::map<int, classic::EventList>*, int16_t> eventMaps[] = {
@@ -379,14 +407,9 @@ bool CFileCtrlEx::Impl::ResultFileBytes(int channels, bool report, std::vector<u
     for (const auto& [events, origin] : eventMaps) {
         for (const auto& [type, list] : *events) {
             for (const classic::SEvent& e : list) {
-                const size_t start = out.Size();
-                out.I32(e.Type);
-                out.I32(e.Begin);
-                out.I32(e.End);
-                out.I32(e.nBeatCount);
-                out.I16(static_cast<int16_t>(e.nHeartRate));
-                out.I16(origin);
-                RstPadRecord<classic::SRstEventRecord>(out, start);
+                classic::RstPut(
+                    out, classic::SRstEventRecord{
+                             e.Type, e.Begin, e.End, e.nBeatCount, static_cast<int16_t>(e.nHeartRate), origin, {}});
             }
             progress.Grow(static_cast<int64_t>(list.size()));
         }
@@ -399,39 +422,20 @@ bool CFileCtrlEx::Impl::ResultFileBytes(int channels, bool report, std::vector<u
     }
     for (const auto& [channel, episodes] : m_mapSTEvent) {
         for (const auto& [begin, e] : episodes) {
-            const size_t start = out.Size();
-            out.I32(e.Type);
-            out.I32(e.Begin);
-            out.I32(e.End);
-            out.I32(e.STLevel);
-            out.I32(e.nSTBurden);
-            out.I32(e.Channel);
-            out.I16(static_cast<int16_t>(e.nHeartRate));
-            RstPadRecord<classic::SRstSTEpisodeRecord>(out, start);
+            classic::RstPut(
+                out,
+                classic::SRstSTEpisodeRecord{
+                    e.Type, e.Begin, e.End, e.STLevel, e.nSTBurden, e.Channel, static_cast<int16_t>(e.nHeartRate), {}});
             progress.Grow(1);
         }
     }
     for (const auto& [r, hrt] : m_mapHRTResult) {
-        const size_t start = out.Size();
-        out.I32(hrt.R);
-        out.I32(hrt.TurbulenceOnset);
-        for (const int32_t rr : hrt.RR)
-            out.I32(rr);
-        out.I32(hrt.SlopeStart);
-        out.I32(hrt.SlopeTS);
-        out.I32(hrt.SlopeIntercept);
-        RstPadRecord<classic::SRstHRTRecord>(out, start);
+        classic::RstPut(out, RstHRTRecord(hrt));
         progress.Grow(1);
     }
     for (const classic::EventList* list : {&m_vecMaxHR, &m_vecMinHR}) {
         for (const classic::SEvent& e : *list) {
-            const size_t start = out.Size();
-            out.I32(e.Type);
-            out.I32(e.Begin);
-            out.I32(e.End);
-            out.I32(e.nHeartRate);
-            out.I32(e.nSelected);
-            RstPadRecord<classic::SRstHeartRateRecord>(out, start);
+            classic::RstPut(out, classic::SRstHeartRateRecord{e.Type, e.Begin, e.End, e.nHeartRate, e.nSelected, {}});
         }
         progress.Grow(static_cast<int64_t>(list->size()));
     }
@@ -441,36 +445,30 @@ bool CFileCtrlEx::Impl::ResultFileBytes(int channels, bool report, std::vector<u
     }
     for (const auto& [type, list] : m_mapSegment) {
         for (const classic::SSegment& s : list) {
-            const size_t start = out.Size();
-            out.I32(s.Type);
-            out.I32(s.Begin);
-            out.I32(s.End);
-            out.I32(s.HeartRate);
-            RstPadRecord<classic::SRstSegmentRecord>(out, start);
+            classic::RstPut(out, classic::SRstSegmentRecord{s.Type, s.Begin, s.End, s.HeartRate, {}});
         }
         progress.Grow(static_cast<int64_t>(list.size()));
     }
     for (size_t i = 0; i < m_vecHRInfo.size(); ++i) {
         const classic::SHRInfo& hr = m_vecHRInfo[i];
-        const size_t start = out.Size();
-        out.I32(static_cast<int32_t>(i));
-        out.I32(hr.nRPos);
-        out.I32(hr.nMaxHR);
-        out.I32(hr.nMinHR);
-        out.I32(hr.nMeanHR);
-        out.I32(hr.nCount);
+        classic::SRstMinuteRecord stored{};
+        stored.Index = static_cast<int32_t>(i);
+        stored.RPos = hr.nRPos;
+        stored.MaxHR = hr.nMaxHR;
+        stored.MinHR = hr.nMinHR;
+        stored.MeanHR = hr.nMeanHR;
+        stored.Count = hr.nCount;
         const bool hasST = i < m_vecSTResult.size();
         for (int j = 0; j < 12; ++j)
-            out.I32(hasST ? m_vecSTResult[i].sLevel[j] : 0);
+            stored.STLevel[j] = hasST ? m_vecSTResult[i].sLevel[j] : 0;
         if (i < qtMinutes.size()) {
             const classic::SQTCalcResult& q = qtMinutes[i];
+            int k = 0;
             for (const int32_t v : {q.nMaxQT, q.nMinQT, q.nMeanQT, q.nMaxQTc, q.nMinQTc, q.nMeanQTc, q.nMaxQTd,
                                     q.nMinQTd, q.nMeanQTd})
-                out.I32(v);
-        } else {
-            out.Zero(9 * 4);
+                stored.QT[k++] = v;
         }
-        RstPadRecord<classic::SRstMinuteRecord>(out, start);
+        classic::RstPut(out, stored);
         progress.Grow(1);
     }
     for (const auto& row : m_tibHourInfo)
@@ -708,20 +706,25 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
     } else {
         classic::QTResultMap readQt;
         for (int32_t i = 0; i < c[0]; ++i) {
-            const classic::tagDecResult beat = RstGetBeatHead(in);
+            classic::SRstBeatRecord stored{};
+            classic::RstGet(in, stored);
+            classic::tagDecResult beat;
+            beat.R = stored.R;
+            beat.RR = stored.RR;
+            beat.Prematurity = stored.Prematurity;
+            beat.TemplateType = stored.TemplateType;
+            beat.SubTemplate = stored.SubTemplate;
             classic::SSTResult st;
             st.nRPos = beat.R;
-            for (int j = 0; j < 12; ++j) {
-                const int16_t level = in.I16();
-                if (j < channels) {
-                    st.sRawLevel[j] = level;
-                    st.sLevel[j] = beat.TemplateType == classic::TEMPLATE_N ? level : int16_t{0};
-                }
+            for (int j = 0; j < 12 && j < channels; ++j) {
+                st.sRawLevel[j] = stored.RawLevel[j];
+                st.sLevel[j] = beat.TemplateType == classic::TEMPLATE_N ? stored.RawLevel[j] : int16_t{0};
             }
             classic::SQTResult qt;
             qt.nRPos = beat.R;
-            RstGetQT(in, qt);
-            in.Skip(sizeof(classic::SRstBeatRecord) - offsetof(classic::SRstBeatRecord, Reserved56));
+            qt.nQT = stored.QT;
+            qt.nQTc = stored.QTc;
+            qt.nQTd = stored.QTd;
             {
                 CAutoLock read(m_csReadResult);
                 CAutoLock beats(m_csDecResult);
@@ -738,15 +741,15 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
 
     m_mapEventResult.clear();
     for (int32_t i = 0; i < c[1]; ++i) {
+        classic::SRstEventRecord stored{};
+        classic::RstGet(in, stored);
         classic::SEvent e;
-        e.Type = in.I32();
-        e.Begin = in.I32();
-        e.End = in.I32();
-        e.nBeatCount = in.I32();
-        const int16_t rate = in.I16();
-        const int16_t origin = in.I16();
-        in.Skip(sizeof(classic::SRstEventRecord) - offsetof(classic::SRstEventRecord, Reserved20));
-        e.nHeartRate = v1 ? rate : 0;
+        e.Type = stored.Type;
+        e.Begin = stored.Begin;
+        e.End = stored.End;
+        e.nBeatCount = stored.BeatCount;
+        e.nHeartRate = v1 ? stored.HeartRate : 0;
+        const int16_t origin = stored.Origin;
         auto& target = !v1 ? m_mapEventResult
                        : origin == 1 ? m_mapDelEventResult
                        : origin == 2 ? m_mapAddEventResult
@@ -764,42 +767,38 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
     }
     m_mapSTEvent.clear();
     for (int32_t i = 0; i < c[4]; ++i) {
+        classic::SRstSTEpisodeRecord stored{};
+        classic::RstGet(in, stored);
         classic::SEvent e;
-        e.Type = in.I32();
-        e.Begin = in.I32();
-        e.End = in.I32();
-        e.STLevel = static_cast<int16_t>(in.I32());
-        e.nSTBurden = in.I32();
-        e.Channel = in.I32();
-        const int16_t rate = in.I16();
-        e.nHeartRate = v1 ? rate : 0;
-        in.Skip(sizeof(classic::SRstSTEpisodeRecord) - offsetof(classic::SRstSTEpisodeRecord, Reserved26));
+        e.Type = stored.Type;
+        e.Begin = stored.Begin;
+        e.End = stored.End;
+        e.STLevel = static_cast<int16_t>(stored.Level);
+        e.nSTBurden = stored.Burden;
+        e.Channel = stored.Channel;
+        e.nHeartRate = v1 ? stored.HeartRate : 0;
         m_mapSTEvent[e.Channel].emplace(e.Begin, e);
         progress.Grow(1);
     }
     m_mapHRTResult.clear();
     for (int32_t i = 0; i < c[5]; ++i) {
-        classic::SHRTResult hrt;
-        hrt.R = in.I32();
-        hrt.TurbulenceOnset = in.I32();
-        for (int32_t& rr : hrt.RR)
-            rr = in.I32();
-        hrt.SlopeStart = in.I32();
-        hrt.SlopeTS = in.I32();
-        hrt.SlopeIntercept = in.I32();
+        classic::SRstHRTRecord stored{};
+        classic::RstGet(in, stored);
+        const classic::SHRTResult hrt = RstHRT(stored);
         m_mapHRTResult.emplace(hrt.R, hrt);
         progress.Grow(1);
     }
     for (const auto& [list, count] : {std::pair{&m_vecMaxHR, c[6]}, std::pair{&m_vecMinHR, c[7]}}) {
         list->clear();
         for (int32_t i = 0; i < count; ++i) {
+            classic::SRstHeartRateRecord stored{};
+            classic::RstGet(in, stored);
             classic::SEvent e;
-            e.Type = in.I32();
-            e.Begin = in.I32();
-            e.End = in.I32();
-            e.nHeartRate = in.I32();
-            e.nSelected = in.I32();
-            in.Skip(sizeof(classic::SRstHeartRateRecord) - offsetof(classic::SRstHeartRateRecord, Reserved20));
+            e.Type = stored.Type;
+            e.Begin = stored.Begin;
+            e.End = stored.End;
+            e.nHeartRate = stored.HeartRate;
+            e.nSelected = stored.Selected;
             list->push_back(e);
         }
         progress.Grow(count);
@@ -813,12 +812,13 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
     controller.ClassEventRst(false);
     m_mapSegment.clear();
     for (int32_t i = 0; i < c[9]; ++i) {
+        classic::SRstSegmentRecord stored{};
+        classic::RstGet(in, stored);
         classic::SSegment s;
-        s.Type = in.I32();
-        s.Begin = in.I32();
-        s.End = in.I32();
-        s.HeartRate = in.I32();
-        in.Skip(sizeof(classic::SRstSegmentRecord) - offsetof(classic::SRstSegmentRecord, Reserved16));
+        s.Type = stored.Type;
+        s.Begin = stored.Begin;
+        s.End = stored.End;
+        s.HeartRate = stored.HeartRate;
         m_mapSegment[s.Type].push_back(s);
         progress.Grow(1);
     }
@@ -826,22 +826,23 @@ bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<u
     m_vecSTResult.clear();
     std::vector<classic::SQTCalcResult> readQtMinutes;
     for (int32_t i = 0; i < c[10]; ++i) {
-        in.I32();  // the minute's index
+        classic::SRstMinuteRecord stored{};
+        classic::RstGet(in, stored);  // its index is not kept
         classic::SHRInfo hr;
-        hr.nRPos = in.I32();
-        hr.nMaxHR = in.I32();
-        hr.nMinHR = in.I32();
-        hr.nMeanHR = in.I32();
-        hr.nCount = in.I32();
+        hr.nRPos = stored.RPos;
+        hr.nMaxHR = stored.MaxHR;
+        hr.nMinHR = stored.MinHR;
+        hr.nMeanHR = stored.MeanHR;
+        hr.nCount = stored.Count;
         classic::SSTResult st;
         st.nRPos = hr.nRPos;
-        for (int16_t& level : st.sLevel)
-            level = static_cast<int16_t>(in.I32());
+        for (int j = 0; j < 12; ++j)
+            st.sLevel[j] = static_cast<int16_t>(stored.STLevel[j]);
         classic::SQTCalcResult q;
+        int k = 0;
         for (int32_t* v : {&q.nMaxQT, &q.nMinQT, &q.nMeanQT, &q.nMaxQTc, &q.nMinQTc, &q.nMeanQTc, &q.nMaxQTd,
                            &q.nMinQTd, &q.nMeanQTd})
-            *v = in.I32();
-        in.Skip(sizeof(classic::SRstMinuteRecord) - offsetof(classic::SRstMinuteRecord, Reserved108));
+            *v = stored.QT[k++];
         m_vecHRInfo.push_back(hr);
         m_vecSTResult.push_back(st);
         readQtMinutes.push_back(q);

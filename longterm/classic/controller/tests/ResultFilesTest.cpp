@@ -2,6 +2,7 @@
 // case opened the way the older module opens it (the open case's record names the files, the
 // controller holds the recording path and wave description). Layouts are checked with an
 // independent struct parser (classic_rst_reference.py) written from the layout tables.
+#include <VelmoraDrawWave/ClassicRstLayout.h>
 #include <VelmoraDrawWave/ClassicSettings.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -109,6 +111,79 @@ Reports RunJob(void (CFileCtrlEx::*begin)(), bool reading)
 }
 
 }  // namespace
+
+// A record's field list against its declaration: a record whose every byte holds a value of its
+// own is written as exactly those bytes, its reserved run as zeros, and read back field by field
+// into the same values with the reserved run left zero.
+struct ReservedRun {
+    size_t offset;
+    size_t bytes;
+};
+template <typename Record>
+void ExpectFieldListRoundTrip(ReservedRun reserved)
+{
+    std::vector<uint8_t> pattern(sizeof(Record));
+    for (size_t k = 0; k < pattern.size(); ++k)
+        pattern[k] = static_cast<uint8_t>(k * 7 + 1);
+    Record record{};
+    std::memcpy(&record, pattern.data(), sizeof record);
+    std::vector<uint8_t> expected = pattern;
+    std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(reserved.offset), reserved.bytes, uint8_t{0});
+
+    std::vector<uint8_t> written;
+    holter_view::ByteWriter out(written);
+    classic::RstPut(out, record);
+    EXPECT_EQ(written, expected);
+
+    holter_view::ByteReader in(pattern.data(), pattern.size());
+    Record read{};
+    classic::RstGet(in, read);
+    EXPECT_EQ(in.Position(), sizeof(Record));
+    std::vector<uint8_t> readBytes(sizeof read);
+    std::memcpy(readBytes.data(), &read, sizeof read);
+    EXPECT_EQ(readBytes, expected);
+}
+
+TEST(ClassicResultFiles, EveryRecordsFieldListCoversItsFieldsAtTheirOffsets)
+{
+    using namespace classic;
+    {
+        SCOPED_TRACE("settings");
+        ExpectFieldListRoundTrip<SRstSettingsBlock>({offsetof(SRstSettingsBlock, Reserved110), 6});
+    }
+    {
+        SCOPED_TRACE("beat");
+        ExpectFieldListRoundTrip<SRstBeatRecord>({offsetof(SRstBeatRecord, Reserved56), 8});
+    }
+    {
+        SCOPED_TRACE("event");
+        ExpectFieldListRoundTrip<SRstEventRecord>({offsetof(SRstEventRecord, Reserved20), 4});
+    }
+    {
+        SCOPED_TRACE("short event");
+        ExpectFieldListRoundTrip<SRstShortEventRecord>({offsetof(SRstShortEventRecord, Reserved14), 2});
+    }
+    {
+        SCOPED_TRACE("ST episode");
+        ExpectFieldListRoundTrip<SRstSTEpisodeRecord>({offsetof(SRstSTEpisodeRecord, Reserved26), 6});
+    }
+    {
+        SCOPED_TRACE("turbulence");
+        ExpectFieldListRoundTrip<SRstHRTRecord>({sizeof(SRstHRTRecord), 0});
+    }
+    {
+        SCOPED_TRACE("heart rate");
+        ExpectFieldListRoundTrip<SRstHeartRateRecord>({offsetof(SRstHeartRateRecord, Reserved20), 12});
+    }
+    {
+        SCOPED_TRACE("segment");
+        ExpectFieldListRoundTrip<SRstSegmentRecord>({offsetof(SRstSegmentRecord, Reserved16), 8});
+    }
+    {
+        SCOPED_TRACE("minute");
+        ExpectFieldListRoundTrip<SRstMinuteRecord>({offsetof(SRstMinuteRecord, Reserved108), 20});
+    }
+}
 
 TEST(ClassicResultFiles, AnEmptySaveIsTheHeaderAndTheBurdenTableAndReadsBackAsNothing)
 {

@@ -918,23 +918,22 @@ float classic::CDataManager::GetPrintEcgSpeed()
     // Ventricular events of types 10 to 14, then 15 with the beats inside them, then 16.
     for (int k = 0; k < 5; ++k)
         out.VentricularEvents[k] = overview.nVEvents[k];
-    out.Reserved49 = overview.nVEvents[5];
-    out.EventReserved50 = overview.nVTachyBeats;
+    out.VentricularTachycardias = overview.nVEvents[5];
+    out.VentricularTachycardiaBeats = overview.nVTachyBeats;
     out.ROnTEvents = overview.nVEvents[6];
     out.VentricularPercent = share(overview.nVBeats);
     // Supraventricular events of types 1 to 4, then 5 with the beats inside them.
     for (int k = 0; k < 4; ++k)
         out.SupraventricularEvents[k] = overview.nSEvents[k];
-    out.Reserved57 = overview.nSEvents[4];
-    out.EventReserved58 = overview.nSTachyBeats;
+    out.SupraventricularTachycardias = overview.nSEvents[4];
+    out.SupraventricularTachycardiaBeats = overview.nSTachyBeats;
     out.AFSeconds = overview.nAFSeconds;
     out.SupraventricularPercent = share(overview.nSBeats);
     out.MeanQT = overview.nMeanQT;
     out.MeanQTc = overview.nMeanQTc;
     out.MaxQT = overview.nMaxQT;
     out.MaxQTc = overview.nMaxQTc;
-    static_assert(sizeof(out.HRVWhole) == sizeof(overview.hrvWhole));
-    std::memcpy(out.HRVWhole, &overview.hrvWhole, sizeof out.HRVWhole);
+    out.HRVWhole = overview.hrvWhole;
     return out;
 }
 

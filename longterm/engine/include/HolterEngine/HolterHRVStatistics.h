@@ -1,7 +1,6 @@
 // The HRV statistics step: copies the long-term HRV values into the overview record, the eight
 // whole-recording values into words 66 to 73 and SDNN, RMSSD and SDNN index of the day and of the
-// night into words 74 to 79. Each word keeps the 32 bits of its value (floats stay floats);
-// HolterOverviewHrv reads them back.
+// night into words 74 to 79; HolterOverviewHrv reads them back.
 #pragma once
 
 #include <HolterEngine/HolterStatisticsInterface.h>
@@ -9,7 +8,7 @@
 
 #include <VelmoraZip/Hrv.h>
 
-// The long-term values the overview holds, read back from its words.
+// The long-term values the overview holds.
 struct SOverviewHrv {
     HCCHRV_Out_Parameter Whole{};
     float DaySDNN = 0, DayRMSSD = 0, DaySDNNIndex = 0;

@@ -251,9 +251,6 @@ struct SSTExtremes {
 };
 HOLTERREPORT_EXPORT SSTExtremes FindSTExtremes(const std::vector<SSTEventFacts>& events);
 
-// Field k (0..81) of the overview record as an int or as a float; 0 outside.
-HOLTERREPORT_EXPORT int OverviewInt(const SOverViewInfo& info, int k);
-HOLTERREPORT_EXPORT float OverviewFloat(const SOverViewInfo& info, int k);
 // The seven overview texts; `timeOf(position)` gives the "%H:%M:%S" time of a sample position.
 HOLTERREPORT_EXPORT void OverviewTexts(const SOverViewInfo& info, std::vector<std::string>& texts,
                                        const std::function<std::string(int)>& timeOf);

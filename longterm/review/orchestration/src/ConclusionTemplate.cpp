@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace holter_view {
 namespace {
@@ -201,6 +202,17 @@ int64_t Overview(const SReportFieldData& data)
 {
     return (data.Overview.*Words)[Index];
 }
+// A value of the whole recording's long-term HRV record: a count as it stands, a float as its 32 bits
+// (the Float format reads them back).
+template <auto Value>
+int64_t WholeHrv(const SReportFieldData& data)
+{
+    const auto value = data.Overview.HRVWhole.*Value;
+    if constexpr (std::is_same_v<std::remove_const_t<decltype(value)>, float>)
+        return std::bit_cast<int32_t>(value);
+    else
+        return value;
+}
 
 template <int Type>
 std::string BeatSum(const SReportFieldData& data)
@@ -286,11 +298,11 @@ constexpr SField kFields[] = {
     Num(35, Overview<&O::LongestNormalRR>),
     Num(36, Overview<&O::LongestNormalRRPosition>, EFormat::Time),
     Num(37, [](D d) -> int64_t { return d.SlowHR; }),
-    Num(38, Overview<&O::EventReserved32>),
-    Num(39, Overview<&O::EventReserved32>, EFormat::Percent),
+    Num(38, Overview<&O::BradycardiaBeatsNotFilled>),
+    Num(39, Overview<&O::BradycardiaBeatsNotFilled>, EFormat::Percent),
     Num(40, [](D d) -> int64_t { return d.FastHR; }),
-    Num(41, Overview<&O::EventReserved31>),
-    Num(42, Overview<&O::EventReserved31>, EFormat::Percent),
+    Num(41, Overview<&O::TachycardiaBeatsNotFilled>),
+    Num(42, Overview<&O::TachycardiaBeatsNotFilled>, EFormat::Percent),
     Num(43, Overview<&O::VentricularBeats>),
     Num(44, Overview<&O::VentricularBeats>, EFormat::Percent),
     Num(45, Overview<&O::VentricularBeats>, EFormat::PerMille),
@@ -302,7 +314,7 @@ constexpr SField kFields[] = {
     Txt(51, BeatSum<13>),
     Num(52, Overview<&O::VentricularEvents, 4>),
     Txt(53, BeatSum<14>),
-    Num(54, Overview<&O::Reserved49>),
+    Num(54, Overview<&O::VentricularTachycardias>),
     Txt(55, BeatSum<15>),
     Num(56, Overview<&O::VentricularEvents, 2>),
     Txt(57, BeatSum<12>),
@@ -325,7 +337,7 @@ constexpr SField kFields[] = {
     Txt(74, BeatSum<3>),
     Num(75, Overview<&O::SupraventricularEvents, 3>),
     Txt(76, BeatSum<4>),
-    Num(77, Overview<&O::Reserved57>),
+    Num(77, Overview<&O::SupraventricularTachycardias>),
     Txt(78, BeatSum<5>),
     Txt(79, Longest<5, false>),
     Txt(80, Longest<5, true>),
@@ -342,14 +354,14 @@ constexpr SField kFields[] = {
     Txt(91, STMinutes),
     Txt(92, STMinutes),
     Txt(93, STMinutes),
-    Num(94, Overview<&O::HRVWhole, 0>, EFormat::Float),
-    Num(95, Overview<&O::HRVWhole, 1>, EFormat::Float),
-    Num(96, Overview<&O::HRVWhole, 2>, EFormat::Float),
-    Num(97, Overview<&O::HRVWhole, 3>, EFormat::Float),
-    Num(98, Overview<&O::HRVWhole, 4>, EFormat::Float),
-    Num(99, Overview<&O::HRVWhole, 5>),
-    Num(100, Overview<&O::HRVWhole, 6>, EFormat::Float),
-    Num(101, Overview<&O::HRVWhole, 7>, EFormat::Float),
+    Num(94, WholeHrv<&HCCHRV_Out_Parameter::SDNN>, EFormat::Float),
+    Num(95, WholeHrv<&HCCHRV_Out_Parameter::SDANN>, EFormat::Float),
+    Num(96, WholeHrv<&HCCHRV_Out_Parameter::RMSSD>, EFormat::Float),
+    Num(97, WholeHrv<&HCCHRV_Out_Parameter::SDNN_Index>, EFormat::Float),
+    Num(98, WholeHrv<&HCCHRV_Out_Parameter::SDSD>, EFormat::Float),
+    Num(99, WholeHrv<&HCCHRV_Out_Parameter::NN50>),
+    Num(100, WholeHrv<&HCCHRV_Out_Parameter::pNN50>, EFormat::Float),
+    Num(101, WholeHrv<&HCCHRV_Out_Parameter::TriIndex>, EFormat::Float),
 };
 
 // Every row is made by Num or Txt, which set exactly one of the two readers; only the numbering is checked
