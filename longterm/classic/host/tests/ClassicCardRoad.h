@@ -8,6 +8,7 @@
 
 #include <HolterBase/AlgorithmLibrary.h>
 #include <HolterHost/RecordingCopy.h>
+#include <HolterPackages/CaseTransferSpace.h>
 #include <HolterView/CaseOpening.h>
 #include <RecorderCards.h>
 
