@@ -72,6 +72,30 @@ bool AbpEntryFolderUsable(const std::string& folder)
     return false;
 }
 
+// The blood-pressure case codes the sex 0 female, 1 male, 2 not given, the workstation's records
+// 2 female, 1 male, 0 not given. The long-term conversion of the case records reads the long-term
+// module's coding (0 male, 1 female), so the entry puts the sex across in its own coding after it;
+// any other value leaves the destination as the conversion left it.
+void HostSexOfAbpCase(const SDiagnosisInfo& info, tagECGPatient& patient)
+{
+    switch (info.Patient.Sex) {
+    case 0: patient.Sex = 2; break;
+    case 1: patient.Sex = 1; break;
+    case 2: patient.Sex = 0; break;
+    default: break;
+    }
+}
+
+void AbpCaseSexOfHost(const tagECGPatient& patient, SDiagnosisInfo& info)
+{
+    switch (patient.Sex) {
+    case 2: info.Patient.Sex = 0; break;
+    case 1: info.Patient.Sex = 1; break;
+    case 0: info.Patient.Sex = 2; break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 CExportAbp::CExportAbp()
@@ -106,6 +130,7 @@ int CExportAbp::ReadRecorderFile(tagECGCheckList& checkList, tagECGPatient& pati
         return 0;
     CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
     CVelmoraDataBaseEx::TransStructA(info, checkList, patient, deviceSet, flags);
+    HostSexOfAbpCase(info, patient);
     return 1;
 }
 
@@ -114,6 +139,7 @@ int CExportAbp::ShowAbpReview(AbpCaseFiles& files, tagECGCheckList& checkList, t
 {
     SDiagnosisInfo before;
     CVelmoraDataBaseEx::TransStructB(checkList, patient, deviceSet, before);
+    AbpCaseSexOfHost(patient, before);
     CVelmoraDataBaseEx::ECGRst2SDiag(result, before);
     AbpEntryTakeFiles(files, before.Record);
     if (before.Record.DataFilePath.empty())
@@ -149,6 +175,7 @@ int CExportAbp::ShowAbpReview(AbpCaseFiles& files, tagECGCheckList& checkList, t
             files.push_back(AbpEntryFileItem(kAbpFileResult, after.Record.RstFilePath));
     }
     CVelmoraDataBaseEx::TransStructA(after, checkList, patient, deviceSet, flags);
+    HostSexOfAbpCase(after, patient);
     return 0;
 }
 
@@ -169,6 +196,7 @@ int CExportAbp::ExportAbpCases(const std::string& folder, const std::vector<AbpC
     for (std::size_t i = 0; i < count; ++i) {
         SDiagnosisInfo info;
         CVelmoraDataBaseEx::TransStructB(checkLists[i], patients[i], deviceSets[i], info);
+        AbpCaseSexOfHost(patients[i], info);
         AbpEntryTakeFiles(files[i], info.Record);
         if (results[i].DiagnosisLength != 0)
             CVelmoraDataBaseEx::ECGRst2SDiag(results[i], info);
@@ -204,6 +232,7 @@ int CExportAbp::ImportAbpCases(const std::string& workFolder, const std::vector<
         const SDiagnosisInfo& info = cases[i];
         uint32_t converted = 0;
         CVelmoraDataBaseEx::TransStructA(info, checkList, patient, deviceSet, converted);
+        HostSexOfAbpCase(info, patient);
         CVelmoraDataBaseEx::SDiag2ECGRst(info, results[i]);
         AbpCaseFiles items;
         items.push_back(AbpEntryFileItem(kAbpFileRecording, info.Record.DataFilePath));
