@@ -978,6 +978,22 @@ void ResetStore()
     s.allocated = false;
 }
 
+// Pruning: templates of one or two beats give their beats up (to the slot of no template).
+void PruneSmallTemplates(BeatStore& s)
+{
+    for (int t = 0; t < kSlots; ++t) {
+        int alive = 0;
+        for (int i : s.members[t])
+            alive += s.beats[static_cast<size_t>(i)].templ == t;
+        if (t < kTemplates)
+            s.pruned[t] = alive <= 2;
+        if (alive <= 2)
+            for (int i : s.members[t])
+                if (s.beats[static_cast<size_t>(i)].templ == t)
+                    s.beats[static_cast<size_t>(i)].templ = 24;
+    }
+}
+
 }  // namespace
 
 }  // namespace velmora::beat
@@ -1119,18 +1135,7 @@ int BeatDetAnalyHolterDLL(SBeatDetItem** items, const char* path, SBeatDetParam*
                 AppendBeat(it, B, total);
             }
         }
-        // Pruning: templates of one or two beats give their beats up.
-        for (int t = 0; t < kSlots; ++t) {
-            int alive = 0;
-            for (int i : s.members[t])
-                alive += s.beats[static_cast<size_t>(i)].templ == t;
-            if (t < kTemplates)
-                s.pruned[t] = alive <= 2;
-            if (alive <= 2)
-                for (int i : s.members[t])
-                    if (s.beats[static_cast<size_t>(i)].templ == t)
-                        s.beats[static_cast<size_t>(i)].templ = 24;
-        }
+        PruneSmallTemplates(s);
         SecondPass(path, *info, start, end);
         DropArtefactsInRefractoryPeriod(s, rate);
         Report(progress, user, 80);
