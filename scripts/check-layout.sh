@@ -11,7 +11,10 @@
 #     quenta_module_part (the few older libraries below excepted);
 #   - the long-term review's roof HolterView is linked and given sources only in its own folder,
 #     and no product code outside that folder includes <HolterView/...>: the modules under it
-#     never reach up to it (tests, benchmarks and programs that use the module may).
+#     never reach up to it (tests, benchmarks and programs that use the module may);
+#   - the long-term review's layers (review_layers below: floor < page < roof, and the one product
+#     above the roof): no product module links, or includes a header of, a module of a higher
+#     layer, and no page module links or includes another page module.
 #
 # Usage: check-layout.sh [tree]        checks the tree (default: this script's tree)
 #        check-layout.sh --self-test   shows on a copy of the tree that the check passes on it and
@@ -28,6 +31,35 @@ tree_files() {
 # The roof module: its name and its folder.
 roof_module=HolterView
 roof_folder=longterm/review/orchestration
+
+# The layers of the long-term review ("<folder> <layer>"): the floor the pages stand on, the page
+# modules, the roof that links them all into one library, and the one product above the roof.
+# A module's include prefix is its target's name. Modules not listed are outside the review's
+# layers (the libraries under the floor, the programs and hosts that load the roof by name).
+review_layers="
+longterm/review/widgets floor
+longterm/review/host floor
+longterm/review/hostui floor
+longterm/review/services floor
+longterm/review/analysismanager floor
+longterm/review/analysisdialogs floor
+longterm/review/summary floor
+longterm/review/recorder floor
+longterm/review/pageparts floor
+longterm/review/casewindow page
+longterm/review/events page
+longterm/review/templates page
+longterm/review/rhythm page
+longterm/review/orchestration roof
+longterm/classic/host above
+"
+
+# Dependencies between pages that stand until their shared parts move to the floor
+# ("<folder> <target>"): the beat scatter-plot and Lorenz views of the rhythm pages build on the
+# template views' Lorenz plots and beat tile panel.
+layer_exceptions="
+longterm/review/rhythm HolterTemplates
+"
 
 # Libraries made with add_library in product CMake files before the rule: generated service
 # bindings and internal archives outside the long-term review ("<file> <target>").
@@ -120,6 +152,12 @@ check_tree() {
     done < <(tree_files "$root" -name '*.cpp' -o -name '*.h' -o -name '*.hpp' | sort | tr '\n' '\0' \
              | xargs -0 -r grep -nHE "${include_re}([\"<]\\.\\./|[<\"]$roof_module/)")
 
+    # The review's layers: links in the CMake files and includes in the sources of the listed folders.
+    while IFS= read -r line; do
+        echo "layout: $line"
+        failures=$((failures + 1))
+    done < <(check_layers "$root")
+
     # Module folders: the folder of each CMakeLists.txt that declares a module.
     local -a folders=()
     local entry name folder other
@@ -155,6 +193,119 @@ check_tree() {
     fi
     echo "layout: ${#modules[@]} modules in ${#folders[@]} folders, no reach between them"
     return 0
+}
+
+# Prints one line per dependency of the review's layers that runs up or between pages.
+check_layers() {
+    local root="$1" folder layer files=()
+    # Every product CMake file: the listed folders for the layers, the others for links to the roof.
+    mapfile -t files < <(tree_files "$root" -name CMakeLists.txt | grep -vE '/(tests|bench)/' | sort)
+    ((${#files[@]} > 0)) || return 0
+    # The CMake side: each module's calls, joined to one line, name its dependencies. A call
+    # counts when its subject is a module or module part the file declares (test targets named
+    # in the same file are not products); the layer of a target is its declaring folder's.
+    awk -v root="$root/" -v layers="$review_layers" -v exceptions="$layer_exceptions" '
+        function rank(l) { return l == "floor" ? 1 : l == "page" ? 2 : l == "roof" ? 3 : l == "above" ? 4 : 0 }
+        BEGIN {
+            n = split(layers, rows, "\n")
+            for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) layer_of[f[1]] = f[2]
+            n = split(exceptions, rows, "\n")
+            for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) allowed[f[1] " " f[2]] = 1
+        }
+        FNR == 1 { folder = FILENAME; sub("^" root, "", folder); sub("/CMakeLists.txt$", "", folder)
+                   call = ""; parens = 0; depth = 0; testdepth = 0 }
+        {
+            line = $0
+            sub(/^[ \t]*#.*$/, "", line); sub(/[ \t]#.*$/, "", line)
+            if (parens == 0) {
+                if (line ~ /^[ \t]*if[ \t]*\(/) {
+                    depth++; fortests[depth] = (line ~ /QUENTA_BUILD_(TESTS|BENCHMARKS)/)
+                    if (fortests[depth]) testdepth++
+                } else if (line ~ /^[ \t]*endif[ \t]*\(/ && depth > 0) {
+                    if (fortests[depth]) testdepth--
+                    depth--
+                }
+                if (testdepth > 0) next
+            }
+            if (call == "") start = FNR
+            call = call " " line
+            opened = gsub(/\(/, "(", line); closed = gsub(/\)/, ")", line)
+            parens += opened - closed
+            if (parens > 0) next
+            parens = 0
+            text = call; call = ""
+            gsub(/\$<[A-Z_]+:/, " ", text); gsub(/[()>]/, " ", text)
+            k = split(text, word, /[ \t]+/)
+            m = 0; for (i = 1; i <= k; i++) if (word[i] != "") args[++m] = word[i]
+            if (m < 2) next
+            cmd = args[1]; first = 2
+            if (cmd == "quenta_module" || cmd == "quenta_module_part") {
+                subject = cmd == "quenta_module" ? args[2] : args[3]
+                declared[folder " " subject] = 1; home[subject] = folder
+                if (cmd == "quenta_module" && args[3] == "EXECUTABLE") program[subject] = 1
+                if (cmd == "quenta_module_part") { home[args[3]] = folder; first = 4 } else first = 3
+            } else if (cmd == "target_link_libraries" || cmd == "quenta_link_module_headers" || cmd == "add_dependencies") {
+                subject = args[2]; first = 3
+            } else next
+            ncalls++; call_folder[ncalls] = folder; call_subject[ncalls] = subject; call_line[ncalls] = start
+            call_deps[ncalls] = ""
+            for (i = first; i <= m; i++) call_deps[ncalls] = call_deps[ncalls] " " args[i]
+        }
+        END {
+            for (c = 1; c <= ncalls; c++) {
+                folder = call_folder[c]
+                if (!((folder " " call_subject[c]) in declared)) continue
+                own = layer_of[folder]
+                n = split(call_deps[c], dep, " ")
+                for (i = 1; i <= n; i++) {
+                    t = dep[i]
+                    if (!(t in home) || home[t] == folder || !(home[t] in layer_of)) continue
+                    other = layer_of[home[t]]
+                    if ((folder " " t) in allowed) continue
+                    if (own == "") {
+                        # Outside the layers only the product above the roof (and programs) link the roof.
+                        if (other == "roof" && !(call_subject[c] in program))
+                            print folder "/CMakeLists.txt:" call_line[c] ": " call_subject[c] " links the roof module " t "; only the product above the roof does"
+                        continue
+                    }
+                    if (rank(other) > rank(own))
+                        print folder "/CMakeLists.txt:" call_line[c] ": the " own " module " call_subject[c] " links the " other " module " t " above it"
+                    else if (own == "page" && other == "page")
+                        print folder "/CMakeLists.txt:" call_line[c] ": the page module " call_subject[c] " links the page module " t " beside it"
+                }
+            }
+        }' "${files[@]}"
+    # The source side: product sources of a listed folder including <Prefix/...> of a listed module.
+    local prefixes
+    prefixes="$(for folder in $(echo "$review_layers" | awk 'NF == 2 { print $1 }'); do
+        [[ -f "$root/$folder/CMakeLists.txt" ]] || continue
+        sed -n -E 's/^[[:space:]]*quenta_module\(([A-Za-z0-9_]+).*/\1/p' "$root/$folder/CMakeLists.txt" | head -n 1 \
+            | sed "s|^|$folder |"
+    done)"
+    local file rel own other target target_folder include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([A-Za-z0-9_]+)/'
+    while IFS=' ' read -r folder own; do
+        while IFS= read -r line; do
+            file="${line%%:*}"; rel="${file#"$root"/}"
+            [[ "$rel" =~ /(tests|bench|program)/ ]] && continue
+            content="${line#*:}"; content="${content#*:}"
+            [[ "$content" =~ $include_re ]] || continue
+            target="${BASH_REMATCH[1]}"
+            target_folder="$(echo "$prefixes" | awk -v t="$target" '$2 == t { print $1 }')"
+            [[ -n "$target_folder" && "$target_folder" != "$folder" ]] || continue
+            [[ $'\n'"$layer_exceptions"$'\n' == *$'\n'"$folder $target"$'\n'* ]] && continue
+            other="$(echo "$review_layers" | awk -v f="$target_folder" '$1 == f { print $2 }')"
+            if (($(layer_rank "$other") > $(layer_rank "$own"))); then
+                echo "${line%%:*}:${line#*:}" | sed -E "s|^$root/||; s|^([^:]+:[0-9]+):.*|\1: the $own module includes a header of the $other module $target above it|"
+            elif [[ "$own" == page && "$other" == page ]]; then
+                echo "${line%%:*}:${line#*:}" | sed -E "s|^$root/||; s|^([^:]+:[0-9]+):.*|\1: the page module includes a header of the page module $target beside it|"
+            fi
+        done < <(tree_files "$root/$folder" -name '*.cpp' -o -name '*.h' -o -name '*.hpp' | sort | tr '\n' '\0' \
+                 | xargs -0 -r grep -nHE "$include_re")
+    done < <(echo "$review_layers" | awk 'NF == 2')
+}
+
+layer_rank() {
+    case "$1" in floor) echo 1 ;; page) echo 2 ;; roof) echo 3 ;; above) echo 4 ;; *) echo 0 ;; esac
 }
 
 self_test() {
@@ -214,6 +365,54 @@ self_test() {
         expect fail "a <$roof_module/...> include in $page_source"; unplant
         plant "$page_test" "#include <$roof_module/Planted.h>"
         expect pass "a <$roof_module/...> include in the test $page_test"; unplant
+    fi
+    # The review's layers: a folder of each layer from the table, its module and a source of it.
+    layer_folder() {  # layer_folder <layer> [<nth>] : the nth listed folder of a layer with sources
+        echo "$review_layers" | awk -v l="$1" 'NF == 2 && $2 == l { print $1 }' | while read -r f; do
+            [[ -f "$work/tree/$f/CMakeLists.txt" ]] && compgen -G "$work/tree/$f/src/*.cpp" > /dev/null && echo "$f"
+        done | sed -n "${2:-1}p"
+    }
+    module_of() { sed -n -E 's/^[[:space:]]*quenta_module\(([A-Za-z0-9_]+).*/\1/p' "$work/tree/$1/CMakeLists.txt" | head -n 1; }
+    first_source() { (cd "$work/tree" && find "$1/src" -name '*.cpp' | sort | head -n 1); }
+    local floor page other_page roof
+    floor="$(layer_folder floor)"; page="$(layer_folder page)"; other_page="$(layer_folder page 2)"
+    roof="$(layer_folder roof)"
+    if [[ -n "$floor" && -n "$page" && -n "$other_page" && -n "$roof" ]]; then
+        local floor_module page_module other_module roof_module_name outside_cmake outside_module page_test
+        floor_module="$(module_of "$floor")"; page_module="$(module_of "$page")"
+        other_module="$(module_of "$other_page")"; roof_module_name="$(module_of "$roof")"
+        plant "$floor/CMakeLists.txt" "target_link_libraries($floor_module PRIVATE $page_module)"
+        expect fail "the floor module $floor_module linking the page module $page_module"; unplant
+        plant "$floor/CMakeLists.txt" "target_link_libraries($floor_module PRIVATE $roof_module_name)"
+        expect fail "the floor module $floor_module linking the roof $roof_module_name"; unplant
+        plant "$page/CMakeLists.txt" "target_link_libraries($page_module PRIVATE $roof_module_name)"
+        expect fail "the page module $page_module linking the roof $roof_module_name"; unplant
+        plant "$page/CMakeLists.txt" $'quenta_module_part('"$page_module"$' PlantedPart\n    SOURCES src/Planted.cpp\n    DEPENDS '"$other_module"$')'
+        expect fail "a part of the page module $page_module depending on the page module $other_module"; unplant
+        plant "$page/CMakeLists.txt" "target_link_libraries($page_module PRIVATE $floor_module)"
+        expect pass "the page module $page_module linking the floor module $floor_module"; unplant
+        plant "$floor/CMakeLists.txt" "target_link_libraries(PlantedTests PRIVATE $page_module $roof_module_name)"
+        expect pass "a test target named in $floor/CMakeLists.txt linking pages and the roof"; unplant
+        plant "$(first_source "$floor")" "#include <$page_module/Planted.h>"
+        expect fail "a <$page_module/...> include in the floor source $(first_source "$floor")"; unplant
+        plant "$(first_source "$page")" "#include <$other_module/Planted.h>"
+        expect fail "a <$other_module/...> include in the page source $(first_source "$page")"; unplant
+        plant "$(first_source "$page")" "#include <$floor_module/Planted.h>"
+        expect pass "a <$floor_module/...> include in the page source $(first_source "$page")"; unplant
+        page_test="$(cd "$work/tree" && find "$page/tests" -name '*.cpp' 2>/dev/null | sort | head -n 1)"
+        if [[ -n "$page_test" ]]; then
+            plant "$page_test" "#include <$other_module/Planted.h>"
+            expect pass "a <$other_module/...> include in the test $page_test"; unplant
+        fi
+        outside_cmake="$(cd "$work/tree" && find . -name CMakeLists.txt -not -path '*/tests/*' -not -path '*/bench/*' \
+            | sed 's|^\./||' | sort | while read -r f; do
+                d="${f%/CMakeLists.txt}"
+                echo "$review_layers" | awk -v f="$d" 'NF == 2 && $1 == f { found = 1 } END { exit !found }' && continue
+                grep -qE '^quenta_module\([A-Za-z0-9_]+ (STATIC|SHARED|OBJECT)' "$f" && echo "$f" && break
+            done)"
+        outside_module="$(sed -n -E 's/^quenta_module\(([A-Za-z0-9_]+).*/\1/p' "$work/tree/$outside_cmake" | head -n 1)"
+        plant "$outside_cmake" "target_link_libraries($outside_module PRIVATE $roof_module_name)"
+        expect fail "the library $outside_module outside the layers linking the roof $roof_module_name"; unplant
     fi
     mkdir -p "$work/tree/$(dirname "$module_cmake")/inner"
     echo 'quenta_module(PlantedInner STATIC SOURCES src/Inner.cpp)' > "$work/tree/$(dirname "$module_cmake")/inner/CMakeLists.txt"

@@ -15,7 +15,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterTWAAnalyse.h>
 #include <HolterEvents/DlgAFMain.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <HolterReviewKit.h>
 #include <HolterView/ReportMainDlg.h>
 

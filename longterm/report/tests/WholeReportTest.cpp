@@ -26,7 +26,7 @@
 
 #include <HolterReviewKit.h>
 #include <HolterEvents/DlgAFMain.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <HolterView/ReportMainDlg.h>
 #include <HolterView/ReportOutputDialogs.h>
 #include <HolterView/ReportPrintSettings.h>

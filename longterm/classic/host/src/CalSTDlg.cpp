@@ -1,8 +1,8 @@
 #include <VelmoraEcgLab/CalSTDlg.h>
 
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <HolterReport/DataManager.h>
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>

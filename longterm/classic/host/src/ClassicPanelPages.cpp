@@ -5,7 +5,7 @@
 
 #include <VelmoraEcgLab/CalSTDlg.h>
 
-#include <HolterCaseWindow/PanelPage.h>
+#include <HolterPageParts/PanelPage.h>
 
 classichost::CCalSTPanelPage::CCalSTPanelPage()
     : m_previous(SetPanelPageFactory(PANEL_ST, [](QWidget* parent) {

@@ -12,11 +12,11 @@
 #include <VelmoraEcgLab/ClassicPanelPages.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 
-#include <HolterCaseWindow/ModulePage.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/DlgShowQrs.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ModulePage.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/DlgShowQrs.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterReviewKit.h>
 #include <HolterTemplates/DlgSTTIBList.h>

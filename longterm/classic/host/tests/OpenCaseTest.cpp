@@ -7,7 +7,7 @@
 #include <FileBytes.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterCaseWindow/Modules.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterTemplates/DlgStMain.h>
 #include <VelmoraEcgLab/CalSTDlg.h>
 #include <HolterBase/ThreadManager.h>

@@ -4,7 +4,7 @@
 #include "AnalysisDialogsSupport.h"
 #include "RstFixture.h"
 
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <HolterAnalysisDialogs/AnalysisTimeRange.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterAnalysisDialogs/DlgModifySTLine.h>

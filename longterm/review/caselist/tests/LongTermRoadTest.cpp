@@ -16,7 +16,7 @@
 #include <HolterView/VelmoraEcgLabDlg.h>
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterCaseWindow/Modules.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterRhythm/DlgHRTList.h>
 #include <HolterCases/CaseFiles.h>
 #include <HolterCases/PatientManager.h>

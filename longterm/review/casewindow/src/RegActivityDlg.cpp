@@ -3,6 +3,7 @@
 #include "CaseWindowText.h"
 
 #include <HolterCases/PatientManager.h>
+#include <HolterPageParts/ActivityDiaryHook.h>
 #include <HolterWidgets/DlgCaseListSetting.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
@@ -21,6 +22,20 @@ using casewindow::Text;
 using casewindow::DiaryNotWrittenText;
 
 namespace {
+
+// The QRS browser panel's diary mode opens the diary through the floor's hook, installed while
+// this library is loaded.
+struct ActivityDiaryInstaller {
+    ActivityDiaryInstaller()
+    {
+        holter_review::SetActivityDiaryOpener([](QWidget* owner) {
+            CRegActivityDlg diary(owner);
+            diary.SetNotifyWindow(owner);
+            diary.DoModal();
+        });
+    }
+    ~ActivityDiaryInstaller() { holter_review::SetActivityDiaryOpener({}); }
+} g_activityDiaryInstaller;
 
 // The three bytes of a picker's time; 0xFF each when it holds no valid time.
 void PickerTime(const QTimeEdit* picker, uint8_t& hour, uint8_t& minute, uint8_t& second)

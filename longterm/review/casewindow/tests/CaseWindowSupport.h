@@ -3,7 +3,7 @@
 // manager, message boxes answered from a plan, and an open case in a private folder.
 #pragma once
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 

@@ -3,7 +3,7 @@
 // page's colour matrix of that day, as its worker builds it: a copy of the beat map, then the
 // five-minute by 30-ms matrix (goal: 200 ms).
 #include <HolterEvents/DlgAFCharts.h>
-#include <HolterEvents/DlgShowQrs.h>
+#include <HolterPageParts/DlgShowQrs.h>
 
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>

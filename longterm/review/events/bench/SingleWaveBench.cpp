@@ -2,7 +2,7 @@
 // events from the real runner): loading the single ventricular beats (hundreds of pages) and
 // paging through them, each page read from the recording and painted; and applying a page of
 // refused events, which deletes them in the engine and reloads the list.
-#include <HolterEvents/DlgSingleWave.h>
+#include <HolterPageParts/DlgSingleWave.h>
 #include <HolterReviewKit.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>

@@ -1,7 +1,7 @@
 #include <HolterEvents/DlgAFCharts.h>
 
 #include "AFColorWorker.h"
-#include "ChartDrawing.h"
+#include <HolterPageParts/ChartDrawing.h>
 
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>

@@ -1,11 +1,11 @@
 #include <HolterEvents/DlgAFMain.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterBase/Globe.h>
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/PrintFrame.h>

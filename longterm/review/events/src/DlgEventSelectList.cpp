@@ -1,7 +1,7 @@
 #include <HolterEvents/DlgEventSelectList.h>
 
 #include <HolterEvents/DlgVelmoraEvent.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterWidgets/UiText.h>
 
 #include <HolterBase/ConvertString.h>
@@ -27,24 +27,9 @@ namespace {
 constexpr COLORREF kListBackground = RGB(192, 223, 244);
 constexpr const char* kEditedMark = "*  ";
 
-EventEditPageRunner& EditPageRunner()
-{
-    static EventEditPageRunner runner;
-    return runner;
-}
-
 }  // namespace
 
 namespace holter_review {
-
-EventEditPageRunner SetEventEditPageRunner(EventEditPageRunner runner)
-{
-    EventEditPageRunner previous = std::move(EditPageRunner());
-    EditPageRunner() = std::move(runner);
-    return previous;
-}
-
-const EventEditPageRunner& GetEventEditPageRunner() { return EditPageRunner(); }
 
 QString EventTypeRowText(EEventType type, int count)
 {

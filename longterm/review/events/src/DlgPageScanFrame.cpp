@@ -1,9 +1,9 @@
 // The page-scan page.
 #include <HolterEvents/DlgPageScanFrame.h>
 
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/ReviewCharts.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/ReviewCharts.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 

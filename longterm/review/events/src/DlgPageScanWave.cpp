@@ -1,9 +1,9 @@
 // The page-scan wave: reading and drawing the rows, the selection gestures and scrolling.
 #include <HolterEvents/DlgPageScanWave.h>
 
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 
-#include "CaseRecording.h"
+#include <HolterPageParts/CaseRecording.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/VelmoraDateTime.h>

@@ -1,12 +1,12 @@
 // The page-scan wave's editing half: the context menu and the commands behind it. Every command
 // that changes the engine passes the edit gate first; the wave does not reload after an edit
 // (the page does when the engine marks it dirty).
-#include <HolterEvents/BeatReviewDialogs.h>
+#include <HolterPageParts/BeatReviewDialogs.h>
 #include <HolterEvents/DlgPageScanWave.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterWidgets/UiText.h>
 
-#include "ReviewEditing.h"
+#include <HolterPageParts/ReviewEditing.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

@@ -1,10 +1,10 @@
 #include <HolterEvents/DlgVelmoraEvent.h>
 
 #include <HolterEvents/DlgEventSelectList.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/DlgShowQrs.h>
-#include <HolterEvents/DlgSingleWaveMain.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/DlgShowQrs.h>
+#include <HolterPageParts/DlgSingleWaveMain.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <platform/ui/HostWindow.h>

@@ -2,11 +2,11 @@
 // made by the page factories this library installs while it is loaded. Hiding the page (a module
 // switch) applies the strips' pending decisions; closing the case sends WM_HOLTER_APPLY_REFUSED
 // so that they are applied before the close goes on.
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <HolterEvents/DlgVelmoraEvent.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <platform/ui/HostWindow.h>
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 // window leaves the page or the case is closed, reloaded when the engine marks it dirty.
 #include <HolterEvents/DlgPageScanFrame.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 
 #include <QPointer>
 

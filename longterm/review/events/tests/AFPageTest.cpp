@@ -5,9 +5,9 @@
 #include "ReviewFixture.h"
 
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterEvents/DlgAFMain.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterWidgets/VelmoraBTN.h>

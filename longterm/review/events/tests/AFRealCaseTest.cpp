@@ -9,7 +9,7 @@
 #include "ReviewFixture.h"
 
 #include <HolterEvents/DlgAFMain.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <HolterReport/PrintFrame.h>
 
 #include <HolterEngine/HolterUpdate.h>

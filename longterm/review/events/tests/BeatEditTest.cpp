@@ -3,7 +3,7 @@
 // with its saved segment, the menus, and a case opened for viewing only.
 #include "ReviewFixture.h"
 
-#include <HolterEvents/BeatReviewDialogs.h>
+#include <HolterPageParts/BeatReviewDialogs.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 

@@ -2,7 +2,7 @@
 // types carrying their keys, and the time dialog's range check and messages.
 #include "ReviewFixture.h"
 
-#include <HolterEvents/BeatReviewDialogs.h>
+#include <HolterPageParts/BeatReviewDialogs.h>
 
 #include <HolterBase/LanguageLocale.h>
 

@@ -4,11 +4,11 @@
 // histogram's minutes, and the selections each hands its owner as a copy.
 #include "ReviewFixture.h"
 
-#include <HolterEvents/DlgDrawRRBarChart.h>
-#include <HolterEvents/DlgEventHistgram.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/DlgTimeEventHis.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/DlgDrawRRBarChart.h>
+#include <HolterPageParts/DlgEventHistgram.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgTimeEventHis.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <TextSweep.h>
 
 #include <platform/ui/DeviceContext.h>

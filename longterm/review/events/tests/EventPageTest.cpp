@@ -5,9 +5,9 @@
 #include "SingleWaveFixture.h"
 
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterEvents/DlgEventSelectList.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <HolterEvents/DlgVelmoraEvent.h>
 
 #include <HolterBase/ConvertString.h>

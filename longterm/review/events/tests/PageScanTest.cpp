@@ -3,12 +3,12 @@
 // case beginning 2023-05-01 10:00:00; and the page as module 4 of the module window.
 #include "ReviewFixture.h"
 
-#include <HolterEvents/BeatReviewDialogs.h>
+#include <HolterPageParts/BeatReviewDialogs.h>
 #include <HolterEvents/DlgPageScanFrame.h>
 #include <HolterEvents/DlgPageScanWave.h>
 #include <HolterEvents/PageScanGeometry.h>
-#include <HolterEvents/ReviewCharts.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ReviewCharts.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <HolterBase/VelmoraDateTime.h>

@@ -1,9 +1,9 @@
 // The QRS browser panel and the modal QRS review as real windows offscreen on small cases.
 #include "ReviewFixture.h"
 
-#include <HolterEvents/DlgModuleQRS.h>
+#include <HolterPageParts/DlgModuleQRS.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <HolterHost/RecordingCopy.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>

@@ -2,8 +2,8 @@
 // recording, the lead rows, jumps and play.
 #include "ReviewFixture.h"
 
-#include <HolterEvents/DlgShowQrs.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/DlgShowQrs.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/EnvSingleton.h>
 

@@ -5,11 +5,11 @@
 // the case's ventricular events.
 #include "ReviewFixture.h"
 
-#include <HolterEvents/DlgDrawRRBarChart.h>
-#include <HolterEvents/DlgEventHistgram.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/DlgTimeEventHis.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/DlgDrawRRBarChart.h>
+#include <HolterPageParts/DlgEventHistgram.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgTimeEventHis.h>
+#include <HolterPageParts/ReviewCharts.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>

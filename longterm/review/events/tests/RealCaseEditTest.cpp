@@ -5,9 +5,9 @@
 // of it is there, the event with its saved segment.
 #include "ReviewFixture.h"
 
-#include <HolterEvents/BeatReviewDialogs.h>
-#include <HolterEvents/DlgModuleQRS.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/BeatReviewDialogs.h>
+#include <HolterPageParts/DlgModuleQRS.h>
+#include <HolterPageParts/DlgQrs.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>

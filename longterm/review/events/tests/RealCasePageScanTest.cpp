@@ -4,9 +4,9 @@
 // dialog. After saving the result files and reading them back all of it is there.
 #include "ReviewFixture.h"
 
-#include <HolterEvents/BeatReviewDialogs.h>
+#include <HolterPageParts/BeatReviewDialogs.h>
 #include <HolterEvents/DlgPageScanFrame.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterEngine/HolterDataGetSingleton.h>

@@ -3,8 +3,8 @@
 // engine's store, and a parent page that keeps the messages the browser sends and posts.
 #pragma once
 
-#include <HolterEvents/DlgShowQrs.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/DlgShowQrs.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterReviewKit.h>
 
 #include <HolterBase/EnvSingleton.h>

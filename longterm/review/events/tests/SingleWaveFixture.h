@@ -6,8 +6,8 @@
 
 #include "ReviewFixture.h"
 
-#include <HolterEvents/DlgSingleWave.h>
-#include <HolterEvents/DlgSingleWaveMain.h>
+#include <HolterPageParts/DlgSingleWave.h>
+#include <HolterPageParts/DlgSingleWaveMain.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>

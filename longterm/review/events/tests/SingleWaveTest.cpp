@@ -4,8 +4,8 @@
 // crossed mark and the FCG text style.
 #include "SingleWaveFixture.h"
 
-#include <HolterEvents/DrawCrossedMark.h>
-#include <HolterEvents/FcgTextStyle.h>
+#include <HolterPageParts/DrawCrossedMark.h>
+#include <HolterPageParts/FcgTextStyle.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <HolterBase/ConvertString.h>

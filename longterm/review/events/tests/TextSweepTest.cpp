@@ -5,7 +5,7 @@
 
 #include <HolterEvents/DlgAFCharts.h>
 #include <HolterEvents/DlgAFMain.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <HolterEvents/DlgPageScanFrame.h>
 #include <HolterEvents/DlgPageScanWave.h>
 #include <TextSweep.h>

@@ -2,7 +2,7 @@
 // the modal QRS review in activity mode. The dialog reaches it through its seam so that the
 // dialog's own library does not depend on the review windows; the module installs the real
 // check while it is loaded.
-#include <HolterEvents/DlgModuleQRS.h>
+#include <HolterPageParts/DlgModuleQRS.h>
 #include <HolterView/DlgNewPatientQuenta.h>
 
 namespace {

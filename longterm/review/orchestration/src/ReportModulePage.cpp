@@ -1,7 +1,7 @@
 // The report page is module 7 of the case window. The window's own library does not depend on
 // the report page, so the module installs the page while it is loaded, as the other pages'
 // libraries install theirs.
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterView/ReportMainDlg.h>
 
 #include <QPointer>

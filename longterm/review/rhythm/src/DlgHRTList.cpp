@@ -6,7 +6,7 @@
 #include <HolterBase/Globe.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>

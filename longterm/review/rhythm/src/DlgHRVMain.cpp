@@ -14,8 +14,8 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterHRVShortAnalyse.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintFrame.h>

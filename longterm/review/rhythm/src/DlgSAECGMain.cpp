@@ -4,10 +4,10 @@
 #include <HolterRhythm/SaecgWorkData.h>
 
 #include <HolterBase/HolterGlobalParam.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <HolterReport/PrintFrame.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>

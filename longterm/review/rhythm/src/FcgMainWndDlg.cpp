@@ -4,12 +4,12 @@
 
 #include <HolterBase/Globe.h>
 #include <HolterBase/VelmoraDateTime.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterFCGAnalyse.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/ReviewCharts.h>
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "RhythmDrawing.h"
 
 #include <HolterBase/HolterGlobalParam.h>
-#include <HolterEvents/FcgTextStyle.h>
+#include <HolterPageParts/FcgTextStyle.h>
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintInfo.h>

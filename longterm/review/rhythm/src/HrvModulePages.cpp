@@ -5,7 +5,7 @@
 #include <HolterRhythm/DlgHRVLongTimeMain.h>
 #include <HolterRhythm/DlgHRVMain.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 // installed as the panel of the template views' large Lorenz window.
 #include <HolterRhythm/VelmoraPlotDlg.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterTemplates/LorenzPlotDlg.h>
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include <HolterRhythm/DlgHRTMain.h>
 #include <HolterRhythm/VelmoraDCDlgNew.h>
 
-#include <HolterCaseWindow/PanelPage.h>
+#include <HolterPageParts/PanelPage.h>
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <HolterBase/Globe.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDCAnalyse.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterRhythm/PagePrintPreview.h>

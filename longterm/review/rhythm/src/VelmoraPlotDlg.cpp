@@ -10,7 +10,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterHRVShortAnalyse.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/ReviewFace.h>

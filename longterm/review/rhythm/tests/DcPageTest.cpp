@@ -7,8 +7,8 @@
 #include <HolterRhythm/VelmoraDCDlgNew.h>
 
 #include <HolterBase/Globe.h>
-#include <HolterCaseWindow/ModulePage.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/ModulePage.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <PdfPages.h>
 #include <platform/ui/Layout.h>
 

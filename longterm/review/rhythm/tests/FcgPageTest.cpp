@@ -11,7 +11,7 @@
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/Globe.h>
 #include <HolterBase/HolterGlobalParam.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>

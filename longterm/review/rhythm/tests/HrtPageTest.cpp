@@ -6,7 +6,7 @@
 #include <HolterRhythm/DlgHRTMain.h>
 #include <HolterRhythm/HrtDcRules.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <PdfPages.h>
 #include <TextLookupRecorder.h>
 

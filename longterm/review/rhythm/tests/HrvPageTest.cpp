@@ -8,10 +8,10 @@
 #include <HolterRhythm/DlgHRVLongTimeMain.h>
 #include <HolterRhythm/DlgHRVMain.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/Layout.h>
 

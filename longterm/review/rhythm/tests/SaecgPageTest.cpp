@@ -9,7 +9,7 @@
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterBase/ThreadManager.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterReport/PrintInfo.h>
 #include <HolterWidgets/UiText.h>

@@ -9,7 +9,7 @@
 #include <HolterTemplates/SegmentSubPanelDlg.h>
 
 #include <HolterBase/EnvSingleton.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>

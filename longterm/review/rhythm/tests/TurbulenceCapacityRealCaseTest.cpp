@@ -7,7 +7,7 @@
 #include <HolterRhythm/DlgHRTMain.h>
 #include <HolterRhythm/VelmoraDCDlgNew.h>
 
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <PdfPages.h>
 
 #include <QComboBox>

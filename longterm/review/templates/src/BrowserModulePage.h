@@ -6,9 +6,9 @@
 // UpdateShowSpeedAndGain.
 #pragma once
 
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 
 #include <QPointer>
 

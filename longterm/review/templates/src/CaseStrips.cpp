@@ -1,6 +1,6 @@
 #include "CaseStrips.h"
 
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>

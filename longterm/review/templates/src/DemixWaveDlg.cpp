@@ -8,8 +8,8 @@
 #include <HolterTemplates/TileMessages.h>
 #include <HolterTemplates/TileWaveDlg.h>
 
-#include <HolterEvents/DlgDrawRRBarChart.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/DlgDrawRRBarChart.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

@@ -1,9 +1,9 @@
 #include <HolterTemplates/DlgEventEditMain.h>
 
 #include <HolterTemplates/DlgEventEditWave.h>
-#include <HolterEvents/DlgEventSelectList.h>
-#include <HolterEvents/DlgSingleWaveMain.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/EventEditPageHook.h>
+#include <HolterPageParts/DlgSingleWaveMain.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraBmpManage.h>

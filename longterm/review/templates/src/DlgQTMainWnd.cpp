@@ -1,9 +1,9 @@
 #include <HolterTemplates/DlgQTMainWnd.h>
 
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/ReviewCharts.h>
 
 #include <QResizeEvent>
 

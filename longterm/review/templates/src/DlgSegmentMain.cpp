@@ -7,7 +7,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>
 

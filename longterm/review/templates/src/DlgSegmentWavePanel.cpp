@@ -4,7 +4,7 @@
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <platform/ui/HostWindow.h>

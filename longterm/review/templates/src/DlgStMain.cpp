@@ -4,10 +4,10 @@
 #include <HolterTemplates/Listdlg.h>
 #include <HolterTemplates/TrendDlg.h>
 
-#include <HolterCaseWindow/ModulePage.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/ModulePage.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintFrame.h>

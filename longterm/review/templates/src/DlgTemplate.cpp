@@ -7,10 +7,10 @@
 #include <HolterTemplates/TemplateMessages.h>
 #include <HolterTemplates/TemplateSubPanelDlg.h>
 
-#include <HolterEvents/BeatReviewDialogs.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/DlgShowQrs.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/BeatReviewDialogs.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/DlgShowQrs.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

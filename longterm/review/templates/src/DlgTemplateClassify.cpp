@@ -6,7 +6,7 @@
 #include "BeatStrips.h"
 #include "TypeToolbar.h"
 
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

@@ -7,7 +7,7 @@
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintFrame.h>

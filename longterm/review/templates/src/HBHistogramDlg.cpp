@@ -5,9 +5,9 @@
 #include <HolterTemplates/EditSegmentDlg.h>
 #include <HolterTemplates/SegmentSubPanelDlg.h>
 
-#include <HolterEvents/DlgDrawRRBarChart.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/DlgShowQrs.h>
+#include <HolterPageParts/DlgDrawRRBarChart.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/DlgShowQrs.h>
 
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterWidgets/UiText.h>

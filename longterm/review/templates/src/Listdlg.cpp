@@ -3,7 +3,7 @@
 
 #include <HolterTemplates/STEpisode.h>
 
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterTemplates/StViewButtons.h>
 

@@ -12,7 +12,7 @@
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>

@@ -1,7 +1,7 @@
 // The QT page as module 0 of the analysis-module panel, registered while this library is loaded.
 #include <HolterTemplates/DlgQTMainWnd.h>
 
-#include <HolterCaseWindow/PanelPage.h>
+#include <HolterPageParts/PanelPage.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 // window dirty.
 #include <HolterTemplates/DlgSegmentMain.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 
 #include <QPointer>
 

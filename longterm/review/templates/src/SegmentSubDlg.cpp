@@ -7,9 +7,9 @@
 #include "BeatStrips.h"
 #include "TypeToolbar.h"
 
-#include <HolterEvents/DlgModuleQRS.h>
-#include <HolterEvents/DrawCrossedMark.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/DlgModuleQRS.h>
+#include <HolterPageParts/DrawCrossedMark.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

@@ -2,7 +2,7 @@
 
 #include <HolterTemplates/SegmentSubDlg.h>
 
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

@@ -6,7 +6,7 @@
 #include <HolterTemplates/DemixWaveDlg.h>
 #include <HolterTemplates/TemplateMessages.h>
 
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

@@ -3,7 +3,7 @@
 #include <HolterTemplates/TemplateMessages.h>
 #include <HolterTemplates/TemplateSubDlg.h>
 
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <platform/ui/HostWindow.h>

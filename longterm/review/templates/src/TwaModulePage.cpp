@@ -2,7 +2,7 @@
 // library is loaded.
 #include <HolterTemplates/DlgTwa.h>
 
-#include <HolterCaseWindow/PanelPage.h>
+#include <HolterPageParts/PanelPage.h>
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <HolterTemplates/SegmentSubDlg.h>
 
-#include <HolterEvents/DlgModuleQRS.h>
+#include <HolterPageParts/DlgModuleQRS.h>
 #include <platform/ui/Menu.h>
 
 #include <QTest>

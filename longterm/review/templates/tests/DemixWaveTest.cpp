@@ -14,7 +14,7 @@
 #include <HolterTemplates/TileWaveDlg.h>
 
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterEvents/DlgDrawRRBarChart.h>
+#include <HolterPageParts/DlgDrawRRBarChart.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <QDir>

@@ -7,8 +7,8 @@
 #include <HolterTemplates/SegmentSubDlg.h>
 #include <HolterTemplates/SegmentSubPanelDlg.h>
 
-#include <HolterEvents/DlgDrawRRBarChart.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgDrawRRBarChart.h>
+#include <HolterPageParts/DlgQrs.h>
 
 #include <QLabel>
 #include <QListWidget>

@@ -10,7 +10,7 @@
 
 #include <HolterBase/IniReadWrite.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 #include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/LorenzPlotDlg.h>
 #include <HolterTemplates/OverlayWaveDlg.h>

@@ -12,10 +12,10 @@
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
-#include <HolterCaseWindow/ModulePage.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/ReviewCharts.h>
+#include <HolterPageParts/ModulePage.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/ReviewCharts.h>
 #include <HolterReport/PrintFrame.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Menu.h>

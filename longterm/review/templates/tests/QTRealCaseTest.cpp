@@ -10,8 +10,8 @@
 
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/DlgShowQrs.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/DlgShowQrs.h>
 #include <HolterReport/DataManager.h>
 #include <platform/ui/MessageBox.h>
 

@@ -11,7 +11,7 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEvents/DlgEventSelectList.h>
-#include <HolterEvents/DlgSingleWaveMain.h>
+#include <HolterPageParts/DlgSingleWaveMain.h>
 #include <HolterEvents/DlgVelmoraEvent.h>
 #include <HolterTemplates/DlgEventEditMain.h>
 #include <HolterTemplates/DlgEventEditWave.h>

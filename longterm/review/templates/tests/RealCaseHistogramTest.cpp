@@ -14,7 +14,7 @@
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterEvents/DlgDrawRRBarChart.h>
+#include <HolterPageParts/DlgDrawRRBarChart.h>
 
 #include <QCoreApplication>
 #include <QListWidget>

@@ -8,7 +8,7 @@
 #include <HolterTemplates/DlgSegmentWidget.h>
 #include <HolterTemplates/SegmentSubDlg.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCaseWindow/Modules.h>

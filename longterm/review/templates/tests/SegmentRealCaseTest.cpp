@@ -11,7 +11,7 @@
 #include <HolterTemplates/SegmentSubDlg.h>
 
 #include <HolterBase/EnvSingleton.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>

@@ -10,8 +10,8 @@
 #include <HolterTemplates/TemplateSubDlg.h>
 #include <HolterTemplates/TemplateSubPanelDlg.h>
 
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterTemplateStatistics.h>

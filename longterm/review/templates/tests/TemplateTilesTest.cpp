@@ -10,7 +10,7 @@
 #include <HolterTemplates/TemplateSubDlg.h>
 #include <HolterTemplates/TemplateSubPanelDlg.h>
 
-#include <HolterEvents/ReviewCommon.h>
+#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterTemplateStatistics.h>

@@ -11,7 +11,7 @@
 #include <HolterTemplates/TileKeys.h>
 #include <HolterTemplates/TileMessages.h>
 
-#include <HolterEvents/DlgModuleQRS.h>
+#include <HolterPageParts/DlgModuleQRS.h>
 
 #include <QDir>
 #include <QScrollBar>

@@ -11,7 +11,7 @@
 #include <HolterReviewKit.h>
 #include <PdfPages.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>

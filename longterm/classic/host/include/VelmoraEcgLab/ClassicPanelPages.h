@@ -6,7 +6,7 @@
 
 #include <VelmoraEcgLab/VelmoraEcgLabExport.h>
 
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 
 #include <vector>
 

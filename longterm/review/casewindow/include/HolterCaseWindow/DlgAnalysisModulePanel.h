@@ -8,7 +8,7 @@
 #pragma once
 
 #include <HolterCaseWindow/HolterCaseWindowExport.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include <HolterCaseWindow/HolterCaseWindowExport.h>
-#include <HolterCaseWindow/ModulePage.h>
+#include <HolterPageParts/ModulePage.h>
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>  // WM_HOLTER_CLOSE_TO_LIST
 #include <HolterWidgets/VelmoraBaseWnd.h>

@@ -11,6 +11,7 @@
 
 #include <HolterCaseWindow/ActivityFile.h>
 #include <HolterCaseWindow/HolterCaseWindowExport.h>
+#include <HolterPageParts/ActivityDiaryHook.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <QPointer>
@@ -32,8 +33,6 @@ inline constexpr int IDC_ACTIVITY_GROUP1 = 6045;
 inline constexpr int IDC_ACTIVITY_GROUP2 = 6046;
 inline constexpr int IDC_ACTIVITY_GROUP3 = 6047;
 inline constexpr int ID_ACTIVITY_DELETE = 35071;
-// Sent to the window to notify after a save (WM_USER + 178).
-inline constexpr uint32_t WM_HOLTER_ACTIVITY_SAVED = 1202;
 // Texts: the eight activity names start at 7033.
 inline constexpr unsigned IDS_ACTIVITY_FIRST_NAME = 7033;
 inline constexpr unsigned IDS_ACTIVITY_CAPTION = 7024;

@@ -9,8 +9,9 @@
 // offers to delete every event of the type (command 34526, only on a case that may be edited).
 #pragma once
 
-#include <HolterEvents/DlgSingleWave.h>
 #include <HolterEvents/HolterEventsExport.h>
+#include <HolterPageParts/DlgSingleWave.h>
+#include <HolterPageParts/EventEditPageHook.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <HolterBase/Kinds.h>
@@ -38,13 +39,6 @@ namespace holter_review {
 inline constexpr uint32_t WM_HOLTER_EVENT_TYPE_SELECT = 1131;
 // Delete every event of the current row's type.
 inline constexpr unsigned ID_DELETE_EVENT_TYPE = 34526;
-
-// The modal event edit page of one type: the type, the index of the event shown first and the
-// refused set it starts from. Installed by the library that builds the edit page (it needs the
-// beat tiles, which live above this library); without one, double clicks open nothing.
-using EventEditPageRunner = std::function<void(EEventType type, int startIndex, const HolterRefusedSet& refused)>;
-HOLTERVIEW_EXPORT EventEditPageRunner SetEventEditPageRunner(EventEditPageRunner runner);
-HOLTERVIEW_EXPORT const EventEditPageRunner& GetEventEditPageRunner();
 
 // The text of a type's row: "<name>(<count>)", the name alone for the types 50 and 51.
 HOLTERVIEW_EXPORT QString EventTypeRowText(EEventType type, int count);

@@ -15,7 +15,7 @@
 // hide, UpdateWnd when the engine has marked the page dirty, StopAutoPage when it leaves the page.
 #pragma once
 
-#include <HolterEvents/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
 #include <HolterEvents/DlgPageScanWave.h>
 #include <HolterEvents/HolterEventsExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>

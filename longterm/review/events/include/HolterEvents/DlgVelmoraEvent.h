@@ -9,9 +9,9 @@
 #pragma once
 
 #include <HolterEvents/DlgEventSelectList.h>
-#include <HolterEvents/DlgQrs.h>
-#include <HolterEvents/DlgSingleWave.h>
-#include <HolterEvents/DlgSingleWaveMain.h>
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/DlgSingleWave.h>
+#include <HolterPageParts/DlgSingleWaveMain.h>
 #include <HolterEvents/HolterEventsExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 

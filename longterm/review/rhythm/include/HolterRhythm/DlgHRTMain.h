@@ -8,7 +8,7 @@
 #include <HolterRhythm/DlgHRTList.h>
 #include <HolterRhythm/DlgHRTRRWave.h>
 #include <HolterRhythm/HolterRhythmExport.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <HolterResults.h>

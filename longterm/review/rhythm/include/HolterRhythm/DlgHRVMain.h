@@ -24,7 +24,7 @@
 #include <HolterRhythm/DlgHRVRstList.h>
 #include <HolterRhythm/HrvView.h>
 
-#include <HolterEvents/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
 
 #include <QPointer>
 

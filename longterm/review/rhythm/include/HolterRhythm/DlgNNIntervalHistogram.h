@@ -6,7 +6,7 @@
 // The view sends its owner no message.
 #pragma once
 
-#include <HolterEvents/DlgEventHistgram.h>
+#include <HolterPageParts/DlgEventHistgram.h>
 #include <HolterRhythm/HolterRhythmExport.h>
 
 #include <map>

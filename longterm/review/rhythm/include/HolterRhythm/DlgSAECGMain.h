@@ -6,7 +6,7 @@
 // (WM_HOLTER_SAECG_DONE, queued) and prints one portrait report page.
 #pragma once
 
-#include <HolterEvents/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
 #include <HolterRhythm/HolterRhythmExport.h>
 #include <HolterRhythm/SaecgViews.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>

@@ -9,7 +9,7 @@
 #include <HolterRhythm/FcgGraph.h>
 #include <HolterRhythm/HolterRhythmExport.h>
 
-#include <HolterEvents/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <QPointer>

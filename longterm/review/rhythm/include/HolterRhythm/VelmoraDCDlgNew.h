@@ -14,8 +14,8 @@
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QPointer>

@@ -11,7 +11,7 @@
 // button but the exit button is hidden and nothing is applied.
 #pragma once
 
-#include <HolterEvents/DlgSingleWave.h>
+#include <HolterPageParts/DlgSingleWave.h>
 #include <HolterTemplates/HolterTemplatesExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 

@@ -14,7 +14,7 @@
 // from 1, LPARAM the page count).
 #pragma once
 
-#include <HolterEvents/DlgSingleWave.h>
+#include <HolterPageParts/DlgSingleWave.h>
 #include <HolterTemplates/HolterTemplatesExport.h>
 #include <HolterTemplates/TileMessages.h>
 

@@ -9,8 +9,8 @@
 
 #include <HolterTemplates/HolterTemplatesExport.h>
 
-#include <HolterEvents/DlgHRTrendWave.h>
-#include <HolterEvents/DlgQrs.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgQrs.h>
 #include <HolterTemplates/DlgQTWave.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 

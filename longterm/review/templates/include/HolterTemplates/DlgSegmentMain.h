@@ -8,7 +8,7 @@
 
 #include <HolterTemplates/HolterTemplatesExport.h>
 
-#include <HolterEvents/DlgTimeEventHis.h>
+#include <HolterPageParts/DlgTimeEventHis.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <map>

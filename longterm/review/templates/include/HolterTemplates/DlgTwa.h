@@ -11,7 +11,7 @@
 #include <HolterTemplates/TwaGeometry.h>
 
 #include <HolterEngine/HolterTWAAnalyse.h>
-#include <HolterEvents/DlgHRTrendWave.h>
+#include <HolterPageParts/DlgHRTrendWave.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <QPointer>

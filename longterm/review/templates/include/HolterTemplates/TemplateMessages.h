@@ -1,6 +1,6 @@
 // The window messages between the template page and its children: the template list, the tile
 // panel with its tiles, the overlay and the QRS browser. The current beat (1125) is the review's
-// own message (HolterEvents/ReviewCommon.h), its LPARAM naming the sender; the lead change (1174)
+// own message (HolterPageParts/ReviewCommon.h), its LPARAM naming the sender; the lead change (1174)
 // is the overlay's (TileMessages.h).
 #pragma once
 
