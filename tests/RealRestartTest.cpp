@@ -269,10 +269,16 @@ TEST_F(RealRestart, StandAloneListCaseOpensInTheWorkstation)
     const auto row = workstation.All([&](const Item& i) { return i.kind == "cell" && i.row == listed->row && i.name == listed->name; });
     EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Female"; })) << Dump(workstation);
     EXPECT_FALSE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Male"; }));
+    // Analysed and its result stored by the list: reported, in the list and in the preview.
+    EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Reported"; })) << Dump(workstation);
+    EXPECT_FALSE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Uncheck"; }));
     workstation.Click(*listed);
     auto previewSex = workstation.WaitFor([](const Item& i) { return i.name == "net_case_fast_preview_sex" && !i.text.empty(); }, 10s);
     ASSERT_TRUE(previewSex) << Dump(workstation);
     EXPECT_EQ(previewSex->text, "Female");
+    auto previewState = workstation.WaitFor([](const Item& i) { return i.name == "net_case_fast_preview_status" && !i.text.empty(); }, 10s);
+    ASSERT_TRUE(previewState) << Dump(workstation);
+    EXPECT_EQ(previewState->text, "Reported");
 
     workstation.DoubleClick(*listed);
     auto module = workstation.WaitFor(realrestart::Window("CModules"), 120s);
