@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -434,9 +435,10 @@ TEST_F(RealRestart, RoutineCaseWithConclusionSurvivesARestart)
     EndWorkstation(workstation);
 }
 
-// A long-term case given a conclusion on the report page of the stand-alone list and printed shows
-// both after the list was started anew: the print time in the list and the conclusion on the page.
-TEST_F(RealRestart, LongTermCaseWithConclusionAndPrintTimeSurvivesARestart)
+// A long-term case whose recording start is corrected on the patient page, given a conclusion on
+// the report page of the stand-alone list and printed shows all three after the list was started
+// anew: the start on the patient page, the print time in the list and the conclusion on its page.
+TEST_F(RealRestart, LongTermCaseWithAnEditAConclusionAndAPrintTimeSurvivesARestart)
 {
     ChosenEnglish();
     MakeStandAloneCase(desktop, home);
@@ -450,6 +452,34 @@ TEST_F(RealRestart, LongTermCaseWithConclusionAndPrintTimeSurvivesARestart)
     auto open = list.WaitFor(realrestart::Named("btn_1009"));
     ASSERT_TRUE(open);
     list.Click(*open);
+    // The edit: the recording's start, an hour later, through the start-time field of the patient
+    // page (its only field open to edits) and the page's save button.
+    auto patientPage = list.WaitFor(realrestart::Named("btn_1048"), 120s);
+    ASSERT_TRUE(patientPage) << Dump(list);
+    list.Click(*patientPage);
+    const auto startField = [](const Item& i) { return i.kind == "widget" && i.cls == "QTimeEdit" && i.enabled; };
+    auto start = list.WaitFor(startField);
+    ASSERT_TRUE(start) << Dump(list);
+    std::cout << "recording start on the patient page: " << start->text << "\n";
+    const std::size_t colon = start->text.find(':');
+    ASSERT_TRUE(colon == 1 || colon == 2) << start->text;
+    const int hour = std::stoi(start->text.substr(0, colon));
+    const bool later = hour < 23;
+    char changedStart[32];
+    std::snprintf(changedStart, sizeof changedStart, colon == 2 ? "%02d%s" : "%d%s", later ? hour + 1 : hour - 1,
+                  start->text.substr(colon).c_str());
+    // The hour section is the field's first; the arrow key steps it.
+    list.Screen().Click(start->x + 6, start->cy());
+    list.Screen().Key(later ? "Up" : "Down");
+    ASSERT_TRUE(list.WaitFor([&](const Item& i) { return startField(i) && i.text == changedStart; }, 10s)) << Dump(list);
+    auto savePatient = list.WaitFor(realrestart::Named("btn_8531"));
+    ASSERT_TRUE(savePatient) << Dump(list);
+    list.Click(*savePatient);
+    auto saved = list.WaitFor(realrestart::Named("btn_ok"), 20s);
+    ASSERT_TRUE(saved) << Dump(list);
+    list.Click(*saved);
+    ASSERT_TRUE(list.WaitUntilGone(realrestart::Named("btn_ok"), 10s)) << Dump(list);
+
     auto report = list.WaitFor(realrestart::Named("btn_1055"), 120s);
     ASSERT_TRUE(report) << Dump(list);
     list.Click(*report);
@@ -492,7 +522,12 @@ TEST_F(RealRestart, LongTermCaseWithConclusionAndPrintTimeSurvivesARestart)
     auto reopen = again.WaitFor(realrestart::Named("btn_1009"));
     ASSERT_TRUE(reopen);
     again.Click(*reopen);
-    ASSERT_TRUE(again.WaitFor(realrestart::Named("btn_1048"), 120s)) << Dump(again);
+    auto shownPatient = again.WaitFor(realrestart::Named("btn_1048"), 120s);
+    ASSERT_TRUE(shownPatient) << Dump(again);
+    again.Click(*shownPatient);
+    auto shownStart = again.WaitFor(startField);
+    ASSERT_TRUE(shownStart) << Dump(again);
+    const std::string shownStartText = shownStart->text;
     auto shownReport = again.WaitFor(realrestart::Named("btn_1055"));
     ASSERT_TRUE(shownReport);
     again.Click(*shownReport);
@@ -506,6 +541,7 @@ TEST_F(RealRestart, LongTermCaseWithConclusionAndPrintTimeSurvivesARestart)
     EndCaseList(again);
     EXPECT_TRUE(printed) << "the print time is not listed after the restart";
     EXPECT_EQ(shownText, conclusion);
+    EXPECT_EQ(shownStartText, changedStart) << "the start time edited on the patient page";
 }
 
 }  // namespace
