@@ -301,8 +301,10 @@ TEST_F(RealRestart, StandAloneListCaseOpensInTheWorkstation)
 
 // The language chosen in the workstation is the language of every window after a restart: the
 // login and main windows, the long-term module's boxes (converted into the long-term coding), and
-// the stand-alone list, which reads the same setting; a fresh installation starts in Chinese, the
-// one default of both programs, on a system of any language.
+// the stand-alone list, which reads the same setting until a language is chosen in its own
+// settings (then that one is the list's, and the workstation's still governs the module the
+// workstation opens); a fresh installation starts in Chinese, the one default of both programs, on
+// a system of any language.
 TEST_F(RealRestart, LanguageSurvivesARestart)
 {
     const std::map<std::string, std::string> english = {{"LANG", "en_US.UTF-8"}};
@@ -377,6 +379,36 @@ TEST_F(RealRestart, LanguageSurvivesARestart)
         EndCaseList(list);
         EXPECT_EQ(platform::IniGet(home.SystemIni(), "ModuleSet", "Language"), "4");
     }
+
+    // A language chosen in the stand-alone list's settings (Czech, kept in the list's own ini in the
+    // long-term coding) is the list's after its restart; the workstation's German still governs the
+    // long-term module the workstation opens.
+    ASSERT_TRUE(platform::IniWriteString(home.DataFolder() / "VelmoraEcgLab.ini", "GlobeParam", "Language", "9"));
+    {
+        Program list(desktop, home, "HolterCaseList");
+        ASSERT_TRUE(list.Start()) << list.Output();
+        auto create = list.WaitFor(realrestart::Named("btn_1002"));
+        ASSERT_TRUE(create) << Dump(list);
+        EXPECT_EQ(create->text, "Nový případ");
+        EndCaseList(list);
+    }
+    Program workstation(desktop, home, "Quenta5.0", english);
+    ASSERT_TRUE(workstation.Start()) << workstation.Output();
+    Login(workstation);
+    if (HasFatalFailure()) return;
+    ShowPage(workstation, "Netzwerkfälle");
+    auto listed = workstation.WaitFor(realrestart::Cell("Li Si"));
+    ASSERT_TRUE(listed) << Dump(workstation);
+    workstation.DoubleClick(*listed);
+    auto box = workstation.WaitFor(realrestart::Named("txt_message"), 60s);
+    ASSERT_TRUE(box) << Dump(workstation);
+    EXPECT_EQ(box->text, "Der Fall enthält keine Dateien zum Öffnen.");
+    auto ok = workstation.WaitFor(realrestart::Named("btn_ok"));
+    ASSERT_TRUE(ok);
+    workstation.Click(*ok);
+    ASSERT_TRUE(workstation.WaitUntilGone(realrestart::Named("txt_message"))) << Dump(workstation);
+    EndWorkstation(workstation);
+    EXPECT_EQ(platform::IniGet(home.SystemIni(), "ModuleSet", "Language"), "4");
 }
 
 // A resting record as an ECG machine sends it over TCP to the workstation's device port (the
