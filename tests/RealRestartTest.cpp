@@ -25,13 +25,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
-#include <vector>
-#include <iostream>
 #include <string>
-#include <tuple>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -271,13 +271,15 @@ TEST_F(RealRestart, StandAloneListCaseOpensInTheWorkstation)
     EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Female"; })) << Dump(workstation);
     EXPECT_FALSE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Male"; }));
     // Analysed and its result stored by the list: reported, in the list and in the preview.
-    EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Reported"; })) << Dump(workstation);
+    EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Reported"; }))
+        << Dump(workstation);
     EXPECT_FALSE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Uncheck"; }));
     workstation.Click(*listed);
     auto previewSex = workstation.WaitFor([](const Item& i) { return i.name == "net_case_fast_preview_sex" && !i.text.empty(); }, 10s);
     ASSERT_TRUE(previewSex) << Dump(workstation);
     EXPECT_EQ(previewSex->text, "Female");
-    auto previewState = workstation.WaitFor([](const Item& i) { return i.name == "net_case_fast_preview_status" && !i.text.empty(); }, 10s);
+    auto previewState = workstation.WaitFor(
+        [](const Item& i) { return i.name == "net_case_fast_preview_status" && !i.text.empty(); }, 10s);
     ASSERT_TRUE(previewState) << Dump(workstation);
     EXPECT_EQ(previewState->text, "Reported");
 
@@ -503,7 +505,8 @@ TEST_F(RealRestart, LongTermCaseWithAnEditAConclusionAndAPrintTimeSurvivesAResta
     // The hour section is the field's first; the arrow key steps it.
     list.Screen().Click(start->x + 6, start->cy());
     list.Screen().Key(later ? "Up" : "Down");
-    ASSERT_TRUE(list.WaitFor([&](const Item& i) { return startField(i) && i.text == changedStart; }, 10s)) << Dump(list);
+    ASSERT_TRUE(list.WaitFor([&](const Item& i) { return startField(i) && i.text == changedStart; }, 10s))
+        << Dump(list);
     auto savePatient = list.WaitFor(realrestart::Named("btn_8531"));
     ASSERT_TRUE(savePatient) << Dump(list);
     list.Click(*savePatient);

@@ -220,8 +220,9 @@ TEST(LongTermCaseDownload, ACaseOfTheStandAloneListOpensWithTheFilesItsRecordNam
 // case in state 0 alone skips the synchronisation.
 TEST(LongTermCaseDownload, OfflineACaseInAnyStateOpensWithItsLocalFiles)
 {
-    for (const auto& [online, state, syncs] : {std::tuple{false, 4u, 0}, std::tuple{false, 1u, 0}, std::tuple{false, 0u, 0},
-                                               std::tuple{true, 0u, 0}, std::tuple{true, 4u, 1}}) {
+    for (const auto& [online, state, syncs] :
+         {std::tuple{false, 4u, 0}, std::tuple{false, 1u, 0}, std::tuple{false, 0u, 0}, std::tuple{true, 0u, 0},
+          std::tuple{true, 4u, 1}}) {
         SCOPED_TRACE(std::string(online ? "online" : "offline") + ", state " + std::to_string(state));
         Fixture f;
         f.online = online;
@@ -232,7 +233,8 @@ TEST(LongTermCaseDownload, OfflineACaseInAnyStateOpensWithItsLocalFiles)
         EXPECT_EQ(f.Open(), syncs == 0 ? LongTermOpen::Opened : LongTermOpen::VerifyFailed);
         EXPECT_EQ(f.syncCalls, syncs);
         EXPECT_EQ(StandIn().openCalls, syncs == 0 ? 1 : 0);
-        if (syncs == 0) EXPECT_EQ(StandIn().openedFiles, std::vector<std::u16string>{U((f.CaseFolder() / "APP7.DAT").string())});
+        if (syncs == 0)
+            EXPECT_EQ(StandIn().openedFiles, std::vector<std::u16string>{U((f.CaseFolder() / "APP7.DAT").string())});
     }
 }
 
