@@ -21,16 +21,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
-#include <vector>
-#include <iostream>
 #include <string>
-#include <tuple>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -269,10 +270,18 @@ TEST_F(RealRestart, StandAloneListCaseOpensInTheWorkstation)
     const auto row = workstation.All([&](const Item& i) { return i.kind == "cell" && i.row == listed->row && i.name == listed->name; });
     EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Female"; })) << Dump(workstation);
     EXPECT_FALSE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Male"; }));
+    // Analysed and its result stored by the list: reported, in the list and in the preview.
+    EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Reported"; }))
+        << Dump(workstation);
+    EXPECT_FALSE(std::any_of(row.begin(), row.end(), [](const Item& i) { return i.text == "Uncheck"; }));
     workstation.Click(*listed);
     auto previewSex = workstation.WaitFor([](const Item& i) { return i.name == "net_case_fast_preview_sex" && !i.text.empty(); }, 10s);
     ASSERT_TRUE(previewSex) << Dump(workstation);
     EXPECT_EQ(previewSex->text, "Female");
+    auto previewState = workstation.WaitFor(
+        [](const Item& i) { return i.name == "net_case_fast_preview_status" && !i.text.empty(); }, 10s);
+    ASSERT_TRUE(previewState) << Dump(workstation);
+    EXPECT_EQ(previewState->text, "Reported");
 
     workstation.DoubleClick(*listed);
     auto module = workstation.WaitFor(realrestart::Window("CModules"), 120s);
@@ -294,8 +303,10 @@ TEST_F(RealRestart, StandAloneListCaseOpensInTheWorkstation)
 
 // The language chosen in the workstation is the language of every window after a restart: the
 // login and main windows, the long-term module's boxes (converted into the long-term coding), and
-// the stand-alone list, which reads the same setting; a fresh installation starts in Chinese, the
-// one default of both programs, on a system of any language.
+// the stand-alone list, which reads the same setting until a language is chosen in its own
+// settings (then that one is the list's, and the workstation's still governs the module the
+// workstation opens); a fresh installation starts in Chinese, the one default of both programs, on
+// a system of any language.
 TEST_F(RealRestart, LanguageSurvivesARestart)
 {
     const std::map<std::string, std::string> english = {{"LANG", "en_US.UTF-8"}};
@@ -370,6 +381,36 @@ TEST_F(RealRestart, LanguageSurvivesARestart)
         EndCaseList(list);
         EXPECT_EQ(platform::IniGet(home.SystemIni(), "ModuleSet", "Language"), "4");
     }
+
+    // A language chosen in the stand-alone list's settings (Czech, kept in the list's own ini in the
+    // long-term coding) is the list's after its restart; the workstation's German still governs the
+    // long-term module the workstation opens.
+    ASSERT_TRUE(platform::IniWriteString(home.DataFolder() / "VelmoraEcgLab.ini", "GlobeParam", "Language", "9"));
+    {
+        Program list(desktop, home, "HolterCaseList");
+        ASSERT_TRUE(list.Start()) << list.Output();
+        auto create = list.WaitFor(realrestart::Named("btn_1002"));
+        ASSERT_TRUE(create) << Dump(list);
+        EXPECT_EQ(create->text, "Nový případ");
+        EndCaseList(list);
+    }
+    Program workstation(desktop, home, "Quenta5.0", english);
+    ASSERT_TRUE(workstation.Start()) << workstation.Output();
+    Login(workstation);
+    if (HasFatalFailure()) return;
+    ShowPage(workstation, "Netzwerkfälle");
+    auto listed = workstation.WaitFor(realrestart::Cell("Li Si"));
+    ASSERT_TRUE(listed) << Dump(workstation);
+    workstation.DoubleClick(*listed);
+    auto box = workstation.WaitFor(realrestart::Named("txt_message"), 60s);
+    ASSERT_TRUE(box) << Dump(workstation);
+    EXPECT_EQ(box->text, "Der Fall enthält keine Dateien zum Öffnen.");
+    auto ok = workstation.WaitFor(realrestart::Named("btn_ok"));
+    ASSERT_TRUE(ok);
+    workstation.Click(*ok);
+    ASSERT_TRUE(workstation.WaitUntilGone(realrestart::Named("txt_message"))) << Dump(workstation);
+    EndWorkstation(workstation);
+    EXPECT_EQ(platform::IniGet(home.SystemIni(), "ModuleSet", "Language"), "4");
 }
 
 // A resting record as an ECG machine sends it over TCP to the workstation's device port (the
@@ -428,9 +469,10 @@ TEST_F(RealRestart, RoutineCaseWithConclusionSurvivesARestart)
     EndWorkstation(workstation);
 }
 
-// A long-term case given a conclusion on the report page of the stand-alone list and printed shows
-// both after the list was started anew: the print time in the list and the conclusion on the page.
-TEST_F(RealRestart, LongTermCaseWithConclusionAndPrintTimeSurvivesARestart)
+// A long-term case whose recording start is corrected on the patient page, given a conclusion on
+// the report page of the stand-alone list and printed shows all three after the list was started
+// anew: the start on the patient page, the print time in the list and the conclusion on its page.
+TEST_F(RealRestart, LongTermCaseWithAnEditAConclusionAndAPrintTimeSurvivesARestart)
 {
     ChosenEnglish();
     MakeStandAloneCase(desktop, home);
@@ -444,6 +486,35 @@ TEST_F(RealRestart, LongTermCaseWithConclusionAndPrintTimeSurvivesARestart)
     auto open = list.WaitFor(realrestart::Named("btn_1009"));
     ASSERT_TRUE(open);
     list.Click(*open);
+    // The edit: the recording's start, an hour later, through the start-time field of the patient
+    // page (its only field open to edits) and the page's save button.
+    auto patientPage = list.WaitFor(realrestart::Named("btn_1048"), 120s);
+    ASSERT_TRUE(patientPage) << Dump(list);
+    list.Click(*patientPage);
+    const auto startField = [](const Item& i) { return i.kind == "widget" && i.cls == "QTimeEdit" && i.enabled; };
+    auto start = list.WaitFor(startField);
+    ASSERT_TRUE(start) << Dump(list);
+    std::cout << "recording start on the patient page: " << start->text << "\n";
+    const std::size_t colon = start->text.find(':');
+    ASSERT_TRUE(colon == 1 || colon == 2) << start->text;
+    const int hour = std::stoi(start->text.substr(0, colon));
+    const bool later = hour < 23;
+    char changedStart[32];
+    std::snprintf(changedStart, sizeof changedStart, colon == 2 ? "%02d%s" : "%d%s", later ? hour + 1 : hour - 1,
+                  start->text.substr(colon).c_str());
+    // The hour section is the field's first; the arrow key steps it.
+    list.Screen().Click(start->x + 6, start->cy());
+    list.Screen().Key(later ? "Up" : "Down");
+    ASSERT_TRUE(list.WaitFor([&](const Item& i) { return startField(i) && i.text == changedStart; }, 10s))
+        << Dump(list);
+    auto savePatient = list.WaitFor(realrestart::Named("btn_8531"));
+    ASSERT_TRUE(savePatient) << Dump(list);
+    list.Click(*savePatient);
+    auto saved = list.WaitFor(realrestart::Named("btn_ok"), 20s);
+    ASSERT_TRUE(saved) << Dump(list);
+    list.Click(*saved);
+    ASSERT_TRUE(list.WaitUntilGone(realrestart::Named("btn_ok"), 10s)) << Dump(list);
+
     auto report = list.WaitFor(realrestart::Named("btn_1055"), 120s);
     ASSERT_TRUE(report) << Dump(list);
     list.Click(*report);
@@ -486,7 +557,12 @@ TEST_F(RealRestart, LongTermCaseWithConclusionAndPrintTimeSurvivesARestart)
     auto reopen = again.WaitFor(realrestart::Named("btn_1009"));
     ASSERT_TRUE(reopen);
     again.Click(*reopen);
-    ASSERT_TRUE(again.WaitFor(realrestart::Named("btn_1048"), 120s)) << Dump(again);
+    auto shownPatient = again.WaitFor(realrestart::Named("btn_1048"), 120s);
+    ASSERT_TRUE(shownPatient) << Dump(again);
+    again.Click(*shownPatient);
+    auto shownStart = again.WaitFor(startField);
+    ASSERT_TRUE(shownStart) << Dump(again);
+    const std::string shownStartText = shownStart->text;
     auto shownReport = again.WaitFor(realrestart::Named("btn_1055"));
     ASSERT_TRUE(shownReport);
     again.Click(*shownReport);
@@ -500,6 +576,7 @@ TEST_F(RealRestart, LongTermCaseWithConclusionAndPrintTimeSurvivesARestart)
     EndCaseList(again);
     EXPECT_TRUE(printed) << "the print time is not listed after the restart";
     EXPECT_EQ(shownText, conclusion);
+    EXPECT_EQ(shownStartText, changedStart) << "the start time edited on the patient page";
 }
 
 }  // namespace

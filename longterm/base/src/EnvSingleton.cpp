@@ -225,17 +225,23 @@ int CEnvSingleton::SetDateFormat(EDateFormat format) {
 
 void CEnvSingleton::InitLaguage() {
     Guard lock(d->languageLock);
-    // A language chosen in the long-term settings is kept in the lab ini in the long-term
-    // coding; otherwise the workstation's shared setting, converted.
-    CIniBatch lab(INI_LAB);
+    // The stand-alone case list keeps a language chosen in its settings in the lab ini, in the
+    // long-term coding. Hosted by the workstation, the module takes the workstation's shared
+    // setting, converted, whatever the list chose.
     int own = 0;
-    if (lab.LoadInt(kGlobeParam, "Language", own) == ERR_SUCCESS) {
-        d->language = static_cast<ELanguage>(own);
+    if (d->ownLanguage && CIniBatch(INI_LAB).LoadInt(kGlobeParam, "Language", own) == ERR_SUCCESS) {
+        d->language = own < LANGUAGE_CHINESE || own > LANGUAGE_LAST ? LANGUAGE_CHINESE : static_cast<ELanguage>(own);
         return;
     }
     d->language = holterbase::SharedLanguageSetting();
     // Not held by the lab ini: a language set here is written even when it equals this one.
     d->NoteWrite("Language", ERR_WRITE);
+}
+
+void CEnvSingleton::KeepOwnLanguage(bool own) {
+    Guard lock(d->languageLock);
+    d->ownLanguage = own;
+    d->language = LANGUAGE_UNREAD;
 }
 
 ELanguage CEnvSingleton::GetLanguage() {

@@ -29,6 +29,7 @@ struct CEnvSingleton::Impl {
 
     Lock languageLock;
     ELanguage language = LANGUAGE_UNREAD;
+    bool ownLanguage = false;  // the stand-alone case list's: the lab ini's language first
 
     Lock themeLock;
     ETheme theme = THEME_UNREAD;

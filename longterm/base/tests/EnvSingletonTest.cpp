@@ -372,7 +372,9 @@ TEST_F(EnvStore, EveryGroupSurvivesASaveAndAReload) {
         auto plain = Loaded();
         for (const auto& row : rows) defaults.push_back(row.read(*plain));
     }
+    // Read back as the stand-alone list reads it (a saved language is that program's own).
     auto fresh = EnvSingletonTestAccess::Make();
+    fresh->KeepOwnLanguage();
     fresh->InitParam();
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const FieldList saved = rows[i].read(env);
@@ -432,11 +434,34 @@ TEST_F(EnvStore, SharedLanguageIsConvertedWhereTheCodingsMeet) {
     }
     if (saved != nullptr) ::setenv("LANG", before.c_str(), 1); else ::unsetenv("LANG");
 
-    // A language chosen in the long-term settings is the long-term modules' own and stays theirs.
+    // A language chosen in the long-term settings is the stand-alone list's own and stays its own;
+    // hosted by the workstation, the module takes the workstation's (German here), after a choice
+    // made there too.
     home.WriteFile(System(), "[ModuleSet]\r\nLanguage=4\r\n");
-    ASSERT_EQ(Loaded()->SetLanguage(LANGUAGE_CZECH), ERR_SUCCESS);
-    EXPECT_EQ(Loaded()->GetLanguage(), LANGUAGE_CZECH);
-    EXPECT_EQ(Value(System(), "ModuleSet", "Language"), "4");
+    for (const bool standAlone : {true, false}) {
+        SCOPED_TRACE(standAlone ? "stand-alone list" : "hosted by the workstation");
+        home.WriteFile(Lab(), "");
+        auto chooser = EnvSingletonTestAccess::Make();
+        if (standAlone) chooser->KeepOwnLanguage();
+        chooser->InitParam();
+        ASSERT_EQ(chooser->SetLanguage(LANGUAGE_CZECH), ERR_SUCCESS);
+        EXPECT_EQ(chooser->GetLanguage(), LANGUAGE_CZECH);  // the choice applies at once
+        EXPECT_EQ(Value(Lab(), "GlobeParam", "Language"), std::to_string(LANGUAGE_CZECH));
+        auto list = EnvSingletonTestAccess::Make();
+        list->KeepOwnLanguage();
+        list->InitParam();
+        EXPECT_EQ(list->GetLanguage(), LANGUAGE_CZECH);
+        EXPECT_EQ(Loaded()->GetLanguage(), LANGUAGE_GERMAN);
+        EXPECT_EQ(Value(System(), "ModuleSet", "Language"), "4");
+    }
+    // The list's own value out of range, or none: the shared setting.
+    auto list = EnvSingletonTestAccess::Make();
+    list->KeepOwnLanguage();
+    home.WriteFile(Lab(), "[GlobeParam]\r\nLanguage=40\r\n");
+    EXPECT_EQ(list->GetLanguage(), LANGUAGE_CHINESE);
+    home.WriteFile(Lab(), "");
+    list->KeepOwnLanguage();
+    EXPECT_EQ(list->GetLanguage(), LANGUAGE_GERMAN);
 }
 
 // The workstation's work folder is the long-term data folder; one the workstation names that
@@ -638,6 +663,10 @@ TEST_F(EnvStore, WorkstationValuesApplyUntilOneIsSavedHere) {
     env->InitParam();
     env->GetHospitalInfo(hospital);
     EXPECT_EQ(hospital.HospName, "H3");
+    // The language read again is the workstation's: the one saved here governs only the
+    // stand-alone list.
+    EXPECT_EQ(env->GetLanguage(), LANGUAGE_CZECH);
+    env->KeepOwnLanguage();
     EXPECT_EQ(env->GetLanguage(), LANGUAGE_CHINESE);
     EXPECT_EQ(Value(System(), "System", "ECGPrintHospital"), "H1");  // the workstation's file is not touched
     EXPECT_EQ(Value(System(), "ModuleSet", "Language"), "9");

@@ -882,9 +882,10 @@ int SqliteDb::LocalSaveResult(const std::u16string& appId, int checkType, const 
     const bool edited = EditCheckList(db_, appId, [&](tagECGCheckList& c) {
         CopyToField(reportDoctor, c.ReportDoctor);
         c.ReportTime = now;
-        // A recorded examination with its report stored is reported; a later state (printed,
-        // in audit or consultation) stays.
-        if (c.State == 1) c.State = 2;
+        // An examination with its report stored is reported (4), whether it was recorded here (1)
+        // or made by another program that stored it unexamined (0, as the long-term case list
+        // stores an analysed case); a later state (in audit, audited, printed ...) stays.
+        if (c.State <= 1) c.State = 4;
     });
     const tagECGMeasurements& m = result.Measurements;
     Statement write(db_,

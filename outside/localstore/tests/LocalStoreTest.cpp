@@ -400,8 +400,10 @@ TEST_F(LocalStore, ExaminationLifecycle)
     result.DiagnosisLength = static_cast<int32_t>(diagnosis.size());
     result.Feature = feature.data();
     result.FeatureLength = static_cast<int32_t>(feature.size());
-    // A recorded examination becomes reported once its report is stored; a later state stays.
-    for (const auto [before, after] : {std::pair{7u, 7u}, std::pair{1u, 2u}}) {
+    // An unexamined or recorded examination becomes reported (4) once its report is stored; a
+    // later state stays.
+    for (const auto [before, after] : {std::pair{7u, 7u}, std::pair{1u, 4u}, std::pair{0u, 4u}, std::pair{2u, 2u},
+                                       std::pair{5u, 5u}, std::pair{4u, 4u}}) {
         ASSERT_EQ(db_->SetAppState(u"case-1", int(before)), 0);
         ASSERT_EQ(db_->LocalSaveResult(u"case-1", 0, u"Dr Q'uote", result), 0);
         ASSERT_EQ(db_->LocalGetDetailsAppInfo(u"case-1", row, patient, device), 0);

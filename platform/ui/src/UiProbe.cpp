@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -65,6 +66,7 @@ QString OwnText(const QWidget* w)
     if (auto* e = qobject_cast<const QLineEdit*>(w))
         return e->echoMode() == QLineEdit::Normal ? e->text() : QString(e->text().size(), QLatin1Char('*'));
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->text();  // date, time and number fields
     if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
     if (auto* t = qobject_cast<const QTextEdit*>(w)) return t->toPlainText();
     return w->isWindow() ? w->windowTitle() : QString();

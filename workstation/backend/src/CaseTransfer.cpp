@@ -292,7 +292,11 @@ LongTermOpen OpenNetworkLongTermCase(const ECGCheckListEx& row, tagECGPatient& p
         services.notify(LongTermNotice::Busy);
         return LongTermOpen::Busy;
     }
-    if (row.State == 0)
+    // A case in state 0 exists only here. Offline, every listed case is a case of the local store
+    // (one the stand-alone list analysed and reported among them): its files are here or nowhere,
+    // and there is no file server to ask.
+    const bool online = services.online ? services.online() : CItSession::GetInstance().m_online != 0;
+    if (row.State == 0 || !online)
         return OpenWithLocalFiles(bridge, workFolder, row, patient, deviceSet, services);
 
     std::vector<tagFileInfo> archives;

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <tuple>
 
 namespace workstation {
 namespace {
@@ -76,6 +78,7 @@ struct Fixture {
     int syncCalls = 0;
     std::vector<tagFileInfo> serverList;  // what the synchronisation reports missing
     int syncResult = kSyncFetch;
+    bool online = true;
     ECGCheckListEx row{};
     tagECGPatient patient{};
     tagDeviceSet deviceSet{};
@@ -110,6 +113,7 @@ struct Fixture {
             notices.push_back(notice);
             return answerYes;
         };
+        s.online = [this] { return online; };
         return s;
     }
     LongTermOpen Open() { return OpenNetworkLongTermCase(row, patient, deviceSet, Services()); }
@@ -209,6 +213,29 @@ TEST(LongTermCaseDownload, ACaseOfTheStandAloneListOpensWithTheFilesItsRecordNam
     EXPECT_EQ(OpenNetworkLongTermCase(f.row, f.patient, f.deviceSet, services), LongTermOpen::Opened);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(StandIn().openedFiles, std::vector<std::u16string>{U((f.CaseFolder() / "APP7.DAT").string())});
+}
+
+// Offline every listed case is a case of the local store: one in any state (the stand-alone list
+// stores an analysed case as reported) opens with its files and no file server is asked; online a
+// case in state 0 alone skips the synchronisation.
+TEST(LongTermCaseDownload, OfflineACaseInAnyStateOpensWithItsLocalFiles)
+{
+    for (const auto& [online, state, syncs] :
+         {std::tuple{false, 4u, 0}, std::tuple{false, 1u, 0}, std::tuple{false, 0u, 0}, std::tuple{true, 0u, 0},
+          std::tuple{true, 4u, 1}}) {
+        SCOPED_TRACE(std::string(online ? "online" : "offline") + ", state " + std::to_string(state));
+        Fixture f;
+        f.online = online;
+        f.row.State = state;
+        f.syncResult = kSyncNoList;  // no file server answers
+        fs::create_directories(f.CaseFolder());
+        WriteFile(f.CaseFolder() / "APP7.DAT", "recording");
+        EXPECT_EQ(f.Open(), syncs == 0 ? LongTermOpen::Opened : LongTermOpen::VerifyFailed);
+        EXPECT_EQ(f.syncCalls, syncs);
+        EXPECT_EQ(StandIn().openCalls, syncs == 0 ? 1 : 0);
+        if (syncs == 0)
+            EXPECT_EQ(StandIn().openedFiles, std::vector<std::u16string>{U((f.CaseFolder() / "APP7.DAT").string())});
+    }
 }
 
 TEST(LongTermCaseDownload, AWrongDigestOrAFailedTransferLeavesTheCaseFolderAsItWas)

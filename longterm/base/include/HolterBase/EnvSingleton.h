@@ -50,8 +50,12 @@ public:
     EDateFormat GetDateFormatW();
     int SetDateFormat(EDateFormat format);
 
-    // --- language: workstation "ModuleSet"/"Language", or the lab "GlobeParam"/"Language" ---
+    // --- language: workstation "ModuleSet"/"Language"; in the stand-alone case list, the lab
+    // "GlobeParam"/"Language" once one was set there ---
     void InitLaguage();
+    // Called by the stand-alone case list before its first window: a language chosen in its
+    // settings is its own (read again at the next request).
+    void KeepOwnLanguage(bool own = true);
     // Loads the language first while it is still unread.
     ELanguage GetLanguage();
     // A value outside 0..11 is taken as 0.

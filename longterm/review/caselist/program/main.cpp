@@ -4,12 +4,17 @@
 #include <HolterView/VelmoraEcgLabDlg.h>
 #include <HolterView/ProgramLanguage.h>
 
+#include <HolterBase/EnvSingleton.h>
+
 #include <platform/ui/Application.h>
 #include <platform/ui/MessageBox.h>
 
 int main(int argc, char** argv)
 {
     platform::ui::KitApplication app(argc, argv);
+    // The list's own language setting governs its windows; the workstation's governs the module
+    // it hosts.
+    CEnvSingleton::Instance()->KeepOwnLanguage();
     holter_view::UseProgramLanguage();
     int code = 0;
     {

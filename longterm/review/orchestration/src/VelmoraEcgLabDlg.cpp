@@ -208,7 +208,8 @@ void CVelmoraEcgLabDlg::OnInitDialog()
     BindControls();
     // 2. The long-term thread pool: 2 x processors + 2 threads.
     m_poolStarted = CThreadManager::GetInstance()->RunThreadPool(2 * std::max(QThread::idealThreadCount(), 1) + 2);
-    // 3. Settings, pixels per millimetre, software type.
+    // 3. Settings (the list's own language among them), pixels per millimetre, software type.
+    CEnvSingleton::Instance()->KeepOwnLanguage();
     CEnvSingleton::Instance()->InitParam();
     CHolterGlobalParamSingleton::GetInstance()->SetSizePerMMFromDpi(logicalDpiX(), logicalDpiY());
     CEnvSingleton::Instance()->SetSoftwareType(SOFTWARE_REVIEW);

@@ -228,8 +228,14 @@ TEST_F(SystemSetting, ALanguagePickIsStoredAndRelayedOnceAndTheStoredLanguagePos
     EXPECT_EQ(m_notify.messages, std::vector<uint32_t>{WM_HOLTER_LANGUAGE_CHANGED});
     // Cancel keeps what was picked.
     EXPECT_EQ(LabValue("GlobeParam", "Language"), "1");
+    // Read again: the stand-alone list's own language; hosted by the workstation, the module
+    // takes the workstation's (none here: the default, Chinese).
+    CEnvSingleton::Instance()->KeepOwnLanguage();
     CEnvSingleton::Instance()->InitParam();
     EXPECT_EQ(CEnvSingleton::Instance()->GetLanguage(), LANGUAGE_ENGLISH);
+    CEnvSingleton::Instance()->KeepOwnLanguage(false);
+    CEnvSingleton::Instance()->InitParam();
+    EXPECT_EQ(CEnvSingleton::Instance()->GetLanguage(), LANGUAGE_CHINESE);
 }
 
 // The theme is stored only: nothing beside the program is renamed or moved.

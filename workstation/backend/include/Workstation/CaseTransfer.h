@@ -144,6 +144,8 @@ struct LongTermCaseServices {
     std::function<void(const std::u16string&, HolterFileList&)> recordedFiles;
     // Shows a notice or asks; true for Yes. Required.
     std::function<bool(LongTermNotice)> notify;
+    // Whether the session works online (the session's flag when empty).
+    std::function<bool()> online;
 };
 
 // Opens a long-term examination of the network case list (see the top of this header). `patient`
