@@ -282,26 +282,45 @@ check_layers() {
         sed -n -E 's/^[[:space:]]*quenta_module\(([A-Za-z0-9_]+).*/\1/p' "$root/$folder/CMakeLists.txt" | head -n 1 \
             | sed "s|^|$folder |"
     done)"
-    local file rel own other target target_folder include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([A-Za-z0-9_]+)/'
-    while IFS=' ' read -r folder own; do
-        while IFS= read -r line; do
-            file="${line%%:*}"; rel="${file#"$root"/}"
-            [[ "$rel" =~ /(tests|bench|program)/ ]] && continue
-            content="${line#*:}"; content="${content#*:}"
-            [[ "$content" =~ $include_re ]] || continue
-            target="${BASH_REMATCH[1]}"
-            target_folder="$(echo "$prefixes" | awk -v t="$target" '$2 == t { print $1 }')"
-            [[ -n "$target_folder" && "$target_folder" != "$folder" ]] || continue
-            [[ $'\n'"$layer_exceptions"$'\n' == *$'\n'"$folder $target"$'\n'* ]] && continue
-            other="$(echo "$review_layers" | awk -v f="$target_folder" '$1 == f { print $2 }')"
-            if (($(layer_rank "$other") > $(layer_rank "$own"))); then
-                echo "${line%%:*}:${line#*:}" | sed -E "s|^$root/||; s|^([^:]+:[0-9]+):.*|\1: the $own module includes a header of the $other module $target above it|"
-            elif [[ "$own" == page && "$other" == page ]]; then
-                echo "${line%%:*}:${line#*:}" | sed -E "s|^$root/||; s|^([^:]+:[0-9]+):.*|\1: the page module includes a header of the page module $target beside it|"
-            fi
-        done < <(tree_files "$root/$folder" -name '*.cpp' -o -name '*.h' -o -name '*.hpp' | sort | tr '\n' '\0' \
-                 | xargs -0 -r grep -nHE "$include_re")
-    done < <(echo "$review_layers" | awk 'NF == 2')
+    local include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([A-Za-z0-9_]+)/'
+    local -a dirs=()
+    for folder in $(echo "$review_layers" | awk 'NF == 2 { print $1 }'); do
+        [[ -d "$root/$folder" ]] && dirs+=("$root/$folder")
+    done
+    ((${#dirs[@]} > 0)) || return 0
+    # One pass: every include line of the listed folders, judged by one awk program.
+    find "${dirs[@]}" \( -name 'build*' -o -name '.git' -o -name '.cache' \) -prune -o -type f \
+            \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print | sort | tr '\n' '\0' \
+        | xargs -0 -r grep -nHE "$include_re" \
+        | awk -v root="$root/" -v layers="$review_layers" -v exceptions="$layer_exceptions" -v prefixes="$prefixes" '
+        function rank(l) { return l == "floor" ? 1 : l == "page" ? 2 : l == "roof" ? 3 : l == "above" ? 4 : 0 }
+        BEGIN {
+            n = split(layers, rows, "\n")
+            for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) layer_of[f[1]] = f[2]
+            n = split(exceptions, rows, "\n")
+            for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) allowed[f[1] " " f[2]] = 1
+            n = split(prefixes, rows, "\n")
+            for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) prefix_folder[f[2]] = f[1]
+        }
+        {
+            rel = $0; sub("^" root, "", rel)
+            at = index(rel, ":"); path = substr(rel, 1, at - 1); rest = substr(rel, at + 1)
+            at = index(rest, ":"); lineno = substr(rest, 1, at - 1); content = substr(rest, at + 1)
+            if (path ~ /\/(tests|bench|program)\//) next
+            folder = ""
+            for (d in layer_of) if (index(path, d "/") == 1) folder = d
+            if (folder == "") next
+            if (!match(content, /#[ \t]*include[ \t]*[<"][A-Za-z0-9_]+\//)) next
+            target = substr(content, RSTART, RLENGTH); sub(/^#[ \t]*include[ \t]*[<"]/, "", target); sub(/\/$/, "", target)
+            if (!(target in prefix_folder)) next
+            other_folder = prefix_folder[target]
+            if (other_folder == folder || ((folder " " target) in allowed)) next
+            own = layer_of[folder]; other = layer_of[other_folder]
+            if (rank(other) > rank(own))
+                print path ":" lineno ": the " own " module includes a header of the " other " module " target " above it"
+            else if (own == "page" && other == "page")
+                print path ":" lineno ": the page module includes a header of the page module " target " beside it"
+        }'
 }
 
 layer_rank() {
