@@ -529,11 +529,19 @@ TEST_F(RealRestart, LongTermCaseWithAnEditAConclusionAndAPrintTimeSurvivesAResta
     auto preview = list.WaitFor(realrestart::Named("btn_46512"));
     ASSERT_TRUE(preview);
     list.Click(*preview);
+    // The print dialog, on the PDF printer that stands in for the default one. A click that reaches
+    // the preview before the window manager has given it the input is lost (the preview stays, no
+    // dialog comes): the button is clicked again while the preview still shows it.
     auto print = list.WaitFor(realrestart::Named("preview_print"), 60s);
     ASSERT_TRUE(print) << Dump(list);
     list.Click(*print);
-    // The print dialog, on the PDF printer that stands in for the default one.
-    auto confirm = list.WaitFor(realrestart::Text("&Print"), 30s);
+    auto confirm = list.WaitFor(realrestart::Text("&Print"), 20s);
+    for (int attempt = 0; attempt < 2 && !confirm; ++attempt) {
+        const auto stillShown = list.All(realrestart::Named("preview_print"));
+        if (!stillShown.empty())
+            list.Click(stillShown.front());
+        confirm = list.WaitFor(realrestart::Text("&Print"), 20s);
+    }
     ASSERT_TRUE(confirm) << Dump(list);
     list.Click(*confirm);
     // Printed, the preview closes itself; the case is left.
