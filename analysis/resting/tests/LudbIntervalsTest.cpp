@@ -10,8 +10,10 @@
 // the conduction statements that the QRS duration decides against the records' diagnoses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <set>
@@ -126,8 +128,8 @@ struct ConductionClass {
     std::set<int> statements;
 };
 const ConductionClass kLudbConduction[] = {
-    {"LBBB", {711}},           {"ILBBB", {712}},         {"CRBBB", {721, 722}},
-    {"IRBBB", {723, 724}},     {"LAFB", {731}},          {"NSIVCB", {741, 742}},
+    {"LBBB", {711}},       {"ILBBB", {712}}, {"CRBBB", {721, 722}},
+    {"IRBBB", {723, 724}}, {"LAFB", {731}},  {"NSIVCB", {741, 742}},
 };
 
 struct ConductionTally {
@@ -154,6 +156,54 @@ struct ConductionTally {
         }
     }
 };
+
+// LUDB_LEADS=1: per record, the analysis's global onset and end of the QRS complex and of the P
+// wave against the outer reference, and per lead where the cardiologists' own marks and the
+// analysis's lead boundaries (as left after the lead fiducials are kept inside the global ones)
+// lie against it: medians over the dominant beats, ms, + later. It shows which single lead sets
+// the reference and how far inside it the marks of the other leads lie.
+void PrintLeadWaves(const std::string& name, const std::vector<std::vector<ludb::Wave>>& marks,
+                    const std::vector<ludb::Wave>& reference, ludb::Kind kind)
+{
+    static const char* const kNames[12] = {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"};
+    const auto& s = ecginterp::State();
+    const int n = std::min(std::clamp(s.qrsCount - 1, 0, ecginterp::kBeatSlots - 2), kRestEcgEveryBeatCount);
+    std::vector<int> markOn[12], markOff[12], ourOn[12], ourOff[12], globalOn, globalOff;
+    for (int k = 0; k < n; ++k) {
+        if (s.beatSeq[0][k].type != 1) continue;
+        const EVERYBEATPAR& e = s.everyBeat[k];
+        const int base = e.QrsOnset - s.fiducials[2];
+        const ludb::Wave* ref = nullptr;
+        for (const ludb::Wave& w : reference) {
+            if (w.kind != kind) continue;
+            if (kind == ludb::kQrs && std::abs(w.onset - e.QrsOnset) < 100) ref = &w;
+            if (kind == ludb::kP && w.offset <= e.QrsOnset && e.QrsOnset - w.onset < 400) ref = &w;
+        }
+        if (ref == nullptr) continue;
+        const bool p = kind == ludb::kP;
+        if (p && (e.POnset <= 0 || e.PEnd <= 0)) continue;
+        globalOn.push_back((p ? e.POnset : e.QrsOnset) - ref->onset);
+        globalOff.push_back((p ? e.PEnd : e.QrsEnd) - ref->offset);
+        for (int l = 0; l < 12; ++l) {
+            for (const ludb::Wave& w : marks[l]) {
+                if (w.kind != kind || !ludb::Overlaps(w, *ref)) continue;
+                if (w.onset >= 0) markOn[l].push_back(w.onset - ref->onset);
+                if (w.offset >= 0) markOff[l].push_back(w.offset - ref->offset);
+            }
+            const int on = p ? s.leadP[l].pOnset : s.leadQrs[l].qrsOnset;
+            const int off = p ? s.leadP[l].pEnd : s.leadQrs[l].qrsEnd;
+            if (on != kNotMeasured && on > 0) ourOn[l].push_back(base + on - ref->onset);
+            if (off != kNotMeasured && off > 0) ourOff[l].push_back(base + off - ref->offset);
+        }
+    }
+    auto med = [](const std::vector<int>& v) { return v.empty() ? 9999 : static_cast<int>(ludb::Median(v)); };
+    std::printf(kind == ludb::kP ? "%s P global on %+d off %+d\n" : "%s QRS global on %+d off %+d\n", name.c_str(),
+                med(globalOn), med(globalOff));
+    for (int l = 0; l < 12; ++l) {
+        std::printf("   %-3s marks %+4d %+4d   lead %+5d %+5d\n", kNames[l], med(markOn[l]), med(markOff[l]),
+                    med(ourOn[l]), med(ourOff[l]));
+    }
+}
 
 }  // namespace
 
@@ -196,6 +246,11 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
                 std::printf("  %s %4d/%4d", kIntervalNames[k], measured.at[k], reference.at[k]);
             }
             std::printf("  %s\n", o.Codes().c_str());
+        }
+        if (std::getenv("LUDB_LEADS") != nullptr) {
+            const std::vector<ludb::Wave> outer = ludb::ReferenceWaves(marks, ludb::Reference::kOuter);
+            PrintLeadWaves(name, marks, outer, ludb::kQrs);
+            PrintLeadWaves(name, marks, outer, ludb::kP);
         }
         // LUDB_QRS=<record>[,<record>...] prints those records' QRS waves (labelled::PrintQrsWaves).
         if (const char* qrs = std::getenv("LUDB_QRS")) {
