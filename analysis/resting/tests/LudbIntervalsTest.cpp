@@ -7,13 +7,16 @@
 // the tolerances the standard holds them to, and the records whose difference lies outside twice
 // the tolerance of the mean, for the whole set and for the odd- and even-numbered halves.
 // LUDB_LIST=1 lists every record's four intervals against the reference's. Beside them it prints
-// the conduction statements that the QRS duration decides against the records' diagnoses.
+// how far inside the outer reference the other leads' own marks lie (the bias and spread a
+// combination of several agreeing leads keeps however exactly each lead is delineated), and the
+// conduction statements that the QRS duration decides against the records' diagnoses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -205,6 +208,55 @@ void PrintLeadWaves(const std::string& name, const std::vector<std::vector<ludb:
     }
 }
 
+// How far inside the outer reference the marks of the other leads lie: per record, the median
+// over its beats of the width spanned by the k-th earliest onset and the k-th latest offset of
+// the twelve leads' marks (k = 1 the outer reference itself, each lead's beat-own marks) minus the
+// outer width, for the P wave and the QRS complex. A combination of lead boundaries that stands
+// for the k-th outermost lead (a vote that asks several leads to agree) keeps that difference as
+// its bias and its spread, however well each lead is delineated.
+struct MarkSpread {
+    static constexpr int kDepth = 4;
+    ludb::Stat width[2][kDepth];  // [P, QRS][k - 1]
+
+    void Add(const std::vector<std::vector<ludb::Wave>>& marks, const std::vector<ludb::Wave>& outer)
+    {
+        for (int kind = 0; kind < 2; ++kind) {
+            std::vector<int> perBeat[kDepth];
+            for (const ludb::Wave& w : outer) {
+                if (w.kind != (kind == 0 ? ludb::kP : ludb::kQrs) || w.onset < 0 || w.offset < 0) continue;
+                std::vector<int> onsets, offsets;
+                for (const std::vector<ludb::Wave>& lead : marks) {
+                    for (const ludb::Wave& o : lead) {
+                        if (o.kind != w.kind || !ludb::Overlaps(o, w)) continue;
+                        if (o.onset >= 0) onsets.push_back(o.onset);
+                        if (o.offset >= 0) offsets.push_back(o.offset);
+                    }
+                }
+                if (onsets.size() < kDepth || offsets.size() < kDepth) continue;
+                std::sort(onsets.begin(), onsets.end());
+                std::sort(offsets.begin(), offsets.end(), std::greater<int>());
+                for (int k = 0; k < kDepth; ++k) {
+                    perBeat[k].push_back((offsets[k] - onsets[k]) - (w.offset - w.onset));
+                }
+            }
+            for (int k = 0; k < kDepth; ++k) {
+                if (!perBeat[k].empty()) width[kind][k].Add(ludb::Median(perBeat[k]));
+            }
+        }
+    }
+    void Print(const char* title) const
+    {
+        std::printf("\n%s: width from the k-th outermost lead marks - outer width (ms), per record\n", title);
+        for (int kind = 0; kind < 2; ++kind) {
+            std::printf("  %-13s", kind == 0 ? "P duration" : "QRS duration");
+            for (int k = 0; k < kDepth; ++k) {
+                std::printf("  k=%d %+6.1f ± %4.1f", k + 1, width[kind][k].Mean(), width[kind][k].Sd());
+            }
+            std::printf("  (%d records)\n", width[kind][0].n);
+        }
+    }
+};
+
 }  // namespace
 
 TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
@@ -213,6 +265,7 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
     ASSERT_EQ(paced.size(), 8u);
     const bool list = std::getenv("LUDB_LIST") != nullptr;
     IntervalScore whole, unpaced, halves[2];
+    MarkSpread spread, spreadHalves[2];
     ConductionTally conduction, conductionHalves[2];
     std::map<std::string, std::set<std::string>> diagnoses;
     for (const labelled::LabelRow& row : labelled::ReadLabelRows(ludb::kLudbData / "LABELS.tsv")) {
@@ -231,11 +284,16 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
         if (o.result != kRestEcgAnalysed) continue;
         ++analysed;
         const Intervals measured = MeasuredIntervals();
-        const Intervals reference = ReferenceIntervals(ludb::ReferenceWaves(marks, ludb::Reference::kOuter));
+        const std::vector<ludb::Wave> outer = ludb::ReferenceWaves(marks, ludb::Reference::kOuter);
+        const Intervals reference = ReferenceIntervals(outer);
         const bool isPaced = paced.count(name) > 0;
         whole.Add(name, measured, reference);
         if (!isPaced) unpaced.Add(name, measured, reference);
         halves[number % 2].Add(name, measured, reference);
+        if (!isPaced) {
+            spread.Add(marks, outer);
+            spreadHalves[number % 2].Add(marks, outer);
+        }
         if (!isPaced) {
             conduction.Add(name, diagnoses[name], o);
             conductionHalves[number % 2].Add(name, diagnoses[name], o);
@@ -248,7 +306,6 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
             std::printf("  %s\n", o.Codes().c_str());
         }
         if (std::getenv("LUDB_LEADS") != nullptr) {
-            const std::vector<ludb::Wave> outer = ludb::ReferenceWaves(marks, ludb::Reference::kOuter);
             PrintLeadWaves(name, marks, outer, ludb::kQrs);
             PrintLeadWaves(name, marks, outer, ludb::kP);
         }
@@ -265,6 +322,9 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
     unpaced.Print("without the paced records");
     halves[1].Print("odd-numbered records");
     halves[0].Print("even-numbered records");
+    spread.Print("the marks themselves, records without a pacemaker");
+    spreadHalves[1].Print("the marks themselves, odd-numbered records without a pacemaker");
+    spreadHalves[0].Print("the marks themselves, even-numbered records without a pacemaker");
     conduction.Print("records without a pacemaker");
     conductionHalves[1].Print("odd-numbered records without a pacemaker");
     conductionHalves[0].Print("even-numbered records without a pacemaker");
