@@ -215,11 +215,13 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         if (std::getenv("CHAPMAN_CONDUCTION") != nullptr) {
             bool listed = o.HasAny({723, 724});
             for (const ClassMap& c : kConductionClasses) {
-                if (std::string(c.label) != "IAVB") listed = listed || row.classes.count(c.label) > 0 || o.HasAny(c.statements);
+                if (std::string(c.label) != "IAVB")
+                    listed = listed || row.classes.count(c.label) > 0 || o.HasAny(c.statements);
             }
             if (listed) {
                 std::string labels;
-                for (const std::string& c : row.classes) labels += c + ",";
+                for (const std::string& c : row.classes)
+                    labels += c + ",";
                 std::printf("CONDUCTION %s  %-24s %s\n", row.record.c_str(), labels.c_str(), o.Codes().c_str());
                 labelled::PrintConductionInputs();
             }

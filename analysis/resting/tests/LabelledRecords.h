@@ -200,7 +200,8 @@ inline void PrintConductionInputs()
     const auto& x = st.leadInterp;
     auto rmax = [&](int l) { return std::max(x[l].r, x[l].r2); };
     auto notched = [&](int l) {
-        return x[l].r2d != 0 && x[l].sd != 0 && x[l].sd < std::min(x[l].rd, x[l].r2d) && std::fabs(x[l].s) < rmax(l) / 2;
+        return x[l].r2d != 0 && x[l].sd != 0 && x[l].sd < std::min(x[l].rd, x[l].r2d) &&
+               std::fabs(x[l].s) < rmax(l) / 2;
     };
     int nS1 = 0, nS2 = 0, nRshort = 0, nR = 0, septalQ = 0;
     for (int l : {0, 4, 9, 10, 11}) {
@@ -208,15 +209,19 @@ inline void PrintConductionInputs()
         nS2 += x[l].sd >= lim.wideS2 ? 1 : 0;
         nRshort += x[l].rd < lim.shortR ? 1 : 0;
     }
-    for (int l : {0, 4, 10, 11}) nR += (notched(l) ? x[l].rd + x[l].r2d : x[l].rd) >= lim.wideR ? 1 : 0;
-    for (int l : {0, 10, 11}) septalQ += x[l].q != 0 && x[l].qd < 40 ? 1 : 0;
+    for (int l : {0, 4, 10, 11})
+        nR += (notched(l) ? x[l].rd + x[l].r2d : x[l].rd) >= lim.wideR ? 1 : 0;
+    for (int l : {0, 10, 11})
+        septalQ += x[l].q != 0 && x[l].qd < 40 ? 1 : 0;
     const auto& v1 = x[6];
     const auto& v2 = x[7];
     const bool v1Pattern = v1.sd != 0 && !(v1.r2d != 0 && v1.s2d == 0);
-    std::printf("    conduction k %.2f QRSd %d | nS1 %d (S>=%u) nS2 %d (S>=%u) nRshort %d (R<%u) nR %d (R>=%u) | V1 net %d R/R' %u/%u ms "
-                "pattern %d | V1 Q/S %u/%u V2 Q/S %u/%u ms V2 net %d septal q %d\n",
-                lim.durationScale, st.globalPart.qrsDuration, nS1, lim.wideS, nS2, lim.wideS2, nRshort, lim.shortR, nR,
-                lim.wideR, v1.qrsArea, v1.rd, v1.r2d, v1Pattern ? 1 : 0, v1.qd, v1.sd, v2.qd, v2.sd, v2.qrsArea, septalQ);
+    std::printf(
+        "    conduction k %.2f QRSd %d | nS1 %d (S>=%u) nS2 %d (S>=%u) nRshort %d (R<%u) nR %d (R>=%u) | V1 net %d "
+        "R/R' %u/%u ms "
+        "pattern %d | V1 Q/S %u/%u V2 Q/S %u/%u ms V2 net %d septal q %d\n",
+        lim.durationScale, st.globalPart.qrsDuration, nS1, lim.wideS, nS2, lim.wideS2, nRshort, lim.shortR, nR,
+        lim.wideR, v1.qrsArea, v1.rd, v1.r2d, v1Pattern ? 1 : 0, v1.qd, v1.sd, v2.qd, v2.sd, v2.qrsArea, septalQ);
 }
 
 }  // namespace labelled
