@@ -209,6 +209,23 @@ TEST(RestEcgChapman, RhythmAndPrematureBeatsAgainstCardiologistsLabels)
         if (qrsDump != nullptr && (std::string(qrsDump) == "ALL" || std::string(qrsDump).find(row.record) != std::string::npos)) {
             labelled::PrintQrsWaves();
         }
+        // CHAPMAN_CONDUCTION=1 lists every record labelled or called a bundle-branch block or a
+        // nonspecific conduction delay (incomplete right bundle-branch blocks too) with the inputs of
+        // the bundle-branch rules, so that a miss or a false call shows which condition decided it.
+        if (std::getenv("CHAPMAN_CONDUCTION") != nullptr) {
+            bool listed = o.HasAny({723, 724});
+            for (const ClassMap& c : kConductionClasses) {
+                if (std::string(c.label) != "IAVB")
+                    listed = listed || row.classes.count(c.label) > 0 || o.HasAny(c.statements);
+            }
+            if (listed) {
+                std::string labels;
+                for (const std::string& c : row.classes)
+                    labels += c + ",";
+                std::printf("CONDUCTION %s  %-24s %s\n", row.record.c_str(), labels.c_str(), o.Codes().c_str());
+                labelled::PrintConductionInputs();
+            }
+        }
     }
     even.Print("even-numbered records");
     odd.Print("odd-numbered records");

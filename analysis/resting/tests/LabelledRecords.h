@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,44 @@ inline void PrintQrsWaves()
         for (int i = from; i < to; i += 4) std::printf(" %d", st.medianRaw[l][i]);
         std::printf("\n");
     }
+}
+
+// The inputs of the bundle-branch rules as the final statement stage reads them, on one line: the
+// duration scale and the QRS duration against the complete-block limits; over the lateral leads
+// (I, aVL, V4, V5, V6) the wide-S counts nS1 and nS2 and the short-R count; over I, aVL, V5 and V6
+// the wide-R count (a notched R counted by both halves, as the rule counts it); V1's area sign, its
+// R and R' durations and pattern flag (the right bundle-branch rules); the Q or S duration of V1
+// and V2, the area of V2 and the septal q count of I, V5 and V6 (the left bundle-branch rule).
+// For listing only: the rule itself is EvaluateConductionBlocks.
+inline void PrintConductionInputs()
+{
+    const auto& st = ecginterp::State();
+    const auto& lim = st.ageSex;
+    const auto& x = st.leadInterp;
+    auto rmax = [&](int l) { return std::max(x[l].r, x[l].r2); };
+    auto notched = [&](int l) {
+        return x[l].r2d != 0 && x[l].sd != 0 && x[l].sd < std::min(x[l].rd, x[l].r2d) &&
+               std::fabs(x[l].s) < rmax(l) / 2;
+    };
+    int nS1 = 0, nS2 = 0, nRshort = 0, nR = 0, septalQ = 0;
+    for (int l : {0, 4, 9, 10, 11}) {
+        nS1 += x[l].sd >= lim.wideS ? 1 : 0;
+        nS2 += x[l].sd >= lim.wideS2 ? 1 : 0;
+        nRshort += x[l].rd < lim.shortR ? 1 : 0;
+    }
+    for (int l : {0, 4, 10, 11})
+        nR += (notched(l) ? x[l].rd + x[l].r2d : x[l].rd) >= lim.wideR ? 1 : 0;
+    for (int l : {0, 10, 11})
+        septalQ += x[l].q != 0 && x[l].qd < 40 ? 1 : 0;
+    const auto& v1 = x[6];
+    const auto& v2 = x[7];
+    const bool v1Pattern = v1.sd != 0 && !(v1.r2d != 0 && v1.s2d == 0);
+    std::printf(
+        "    conduction k %.2f QRSd %d | nS1 %d (S>=%u) nS2 %d (S>=%u) nRshort %d (R<%u) nR %d (R>=%u) | V1 net %d "
+        "R/R' %u/%u ms "
+        "pattern %d | V1 Q/S %u/%u V2 Q/S %u/%u ms V2 net %d septal q %d\n",
+        lim.durationScale, st.globalPart.qrsDuration, nS1, lim.wideS, nS2, lim.wideS2, nRshort, lim.shortR, nR,
+        lim.wideR, v1.qrsArea, v1.rd, v1.r2d, v1Pattern ? 1 : 0, v1.qd, v1.sd, v2.qd, v2.sd, v2.qrsArea, septalQ);
 }
 
 }  // namespace labelled

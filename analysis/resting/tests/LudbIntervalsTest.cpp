@@ -7,11 +7,16 @@
 // the tolerances the standard holds them to, and the records whose difference lies outside twice
 // the tolerance of the mean, for the whole set and for the odd- and even-numbered halves.
 // LUDB_LIST=1 lists every record's four intervals against the reference's. Beside them it prints
-// the conduction statements that the QRS duration decides against the records' diagnoses.
+// how far inside the outer reference the other leads' own marks lie (the bias and spread a
+// combination of several agreeing leads keeps however exactly each lead is delineated), and the
+// conduction statements that the QRS duration decides against the records' diagnoses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -126,8 +131,8 @@ struct ConductionClass {
     std::set<int> statements;
 };
 const ConductionClass kLudbConduction[] = {
-    {"LBBB", {711}},           {"ILBBB", {712}},         {"CRBBB", {721, 722}},
-    {"IRBBB", {723, 724}},     {"LAFB", {731}},          {"NSIVCB", {741, 742}},
+    {"LBBB", {711}},       {"ILBBB", {712}}, {"CRBBB", {721, 722}},
+    {"IRBBB", {723, 724}}, {"LAFB", {731}},  {"NSIVCB", {741, 742}},
 };
 
 struct ConductionTally {
@@ -155,6 +160,103 @@ struct ConductionTally {
     }
 };
 
+// LUDB_LEADS=1: per record, the analysis's global onset and end of the QRS complex and of the P
+// wave against the outer reference, and per lead where the cardiologists' own marks and the
+// analysis's lead boundaries (as left after the lead fiducials are kept inside the global ones)
+// lie against it: medians over the dominant beats, ms, + later. It shows which single lead sets
+// the reference and how far inside it the marks of the other leads lie.
+void PrintLeadWaves(const std::string& name, const std::vector<std::vector<ludb::Wave>>& marks,
+                    const std::vector<ludb::Wave>& reference, ludb::Kind kind)
+{
+    static const char* const kNames[12] = {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"};
+    const auto& s = ecginterp::State();
+    const int n = std::min(std::clamp(s.qrsCount - 1, 0, ecginterp::kBeatSlots - 2), kRestEcgEveryBeatCount);
+    std::vector<int> markOn[12], markOff[12], ourOn[12], ourOff[12], globalOn, globalOff;
+    for (int k = 0; k < n; ++k) {
+        if (s.beatSeq[0][k].type != 1) continue;
+        const EVERYBEATPAR& e = s.everyBeat[k];
+        const int base = e.QrsOnset - s.fiducials[2];
+        const ludb::Wave* ref = nullptr;
+        for (const ludb::Wave& w : reference) {
+            if (w.kind != kind) continue;
+            if (kind == ludb::kQrs && std::abs(w.onset - e.QrsOnset) < 100) ref = &w;
+            if (kind == ludb::kP && w.offset <= e.QrsOnset && e.QrsOnset - w.onset < 400) ref = &w;
+        }
+        if (ref == nullptr) continue;
+        const bool p = kind == ludb::kP;
+        if (p && (e.POnset <= 0 || e.PEnd <= 0)) continue;
+        globalOn.push_back((p ? e.POnset : e.QrsOnset) - ref->onset);
+        globalOff.push_back((p ? e.PEnd : e.QrsEnd) - ref->offset);
+        for (int l = 0; l < 12; ++l) {
+            for (const ludb::Wave& w : marks[l]) {
+                if (w.kind != kind || !ludb::Overlaps(w, *ref)) continue;
+                if (w.onset >= 0) markOn[l].push_back(w.onset - ref->onset);
+                if (w.offset >= 0) markOff[l].push_back(w.offset - ref->offset);
+            }
+            const int on = p ? s.leadP[l].pOnset : s.leadQrs[l].qrsOnset;
+            const int off = p ? s.leadP[l].pEnd : s.leadQrs[l].qrsEnd;
+            if (on != kNotMeasured && on > 0) ourOn[l].push_back(base + on - ref->onset);
+            if (off != kNotMeasured && off > 0) ourOff[l].push_back(base + off - ref->offset);
+        }
+    }
+    auto med = [](const std::vector<int>& v) { return v.empty() ? 9999 : static_cast<int>(ludb::Median(v)); };
+    std::printf(kind == ludb::kP ? "%s P global on %+d off %+d\n" : "%s QRS global on %+d off %+d\n", name.c_str(),
+                med(globalOn), med(globalOff));
+    for (int l = 0; l < 12; ++l) {
+        std::printf("   %-3s marks %+4d %+4d   lead %+5d %+5d\n", kNames[l], med(markOn[l]), med(markOff[l]),
+                    med(ourOn[l]), med(ourOff[l]));
+    }
+}
+
+// How far inside the outer reference the marks of the other leads lie: per record, the median
+// over its beats of the width spanned by the k-th earliest onset and the k-th latest offset of
+// the twelve leads' marks (k = 1 the outer reference itself, each lead's beat-own marks) minus the
+// outer width, for the P wave and the QRS complex. A combination of lead boundaries that stands
+// for the k-th outermost lead (a vote that asks several leads to agree) keeps that difference as
+// its bias and its spread, however well each lead is delineated.
+struct MarkSpread {
+    static constexpr int kDepth = 4;
+    ludb::Stat width[2][kDepth];  // [P, QRS][k - 1]
+
+    void Add(const std::vector<std::vector<ludb::Wave>>& marks, const std::vector<ludb::Wave>& outer)
+    {
+        for (int kind = 0; kind < 2; ++kind) {
+            std::vector<int> perBeat[kDepth];
+            for (const ludb::Wave& w : outer) {
+                if (w.kind != (kind == 0 ? ludb::kP : ludb::kQrs) || w.onset < 0 || w.offset < 0) continue;
+                std::vector<int> onsets, offsets;
+                for (const std::vector<ludb::Wave>& lead : marks) {
+                    for (const ludb::Wave& o : lead) {
+                        if (o.kind != w.kind || !ludb::Overlaps(o, w)) continue;
+                        if (o.onset >= 0) onsets.push_back(o.onset);
+                        if (o.offset >= 0) offsets.push_back(o.offset);
+                    }
+                }
+                if (onsets.size() < kDepth || offsets.size() < kDepth) continue;
+                std::sort(onsets.begin(), onsets.end());
+                std::sort(offsets.begin(), offsets.end(), std::greater<int>());
+                for (int k = 0; k < kDepth; ++k) {
+                    perBeat[k].push_back((offsets[k] - onsets[k]) - (w.offset - w.onset));
+                }
+            }
+            for (int k = 0; k < kDepth; ++k) {
+                if (!perBeat[k].empty()) width[kind][k].Add(ludb::Median(perBeat[k]));
+            }
+        }
+    }
+    void Print(const char* title) const
+    {
+        std::printf("\n%s: width from the k-th outermost lead marks - outer width (ms), per record\n", title);
+        for (int kind = 0; kind < 2; ++kind) {
+            std::printf("  %-13s", kind == 0 ? "P duration" : "QRS duration");
+            for (int k = 0; k < kDepth; ++k) {
+                std::printf("  k=%d %+6.1f ± %4.1f", k + 1, width[kind][k].Mean(), width[kind][k].Sd());
+            }
+            std::printf("  (%d records)\n", width[kind][0].n);
+        }
+    }
+};
+
 }  // namespace
 
 TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
@@ -163,6 +265,7 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
     ASSERT_EQ(paced.size(), 8u);
     const bool list = std::getenv("LUDB_LIST") != nullptr;
     IntervalScore whole, unpaced, halves[2];
+    MarkSpread spread, spreadHalves[2];
     ConductionTally conduction, conductionHalves[2];
     std::map<std::string, std::set<std::string>> diagnoses;
     for (const labelled::LabelRow& row : labelled::ReadLabelRows(ludb::kLudbData / "LABELS.tsv")) {
@@ -181,11 +284,16 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
         if (o.result != kRestEcgAnalysed) continue;
         ++analysed;
         const Intervals measured = MeasuredIntervals();
-        const Intervals reference = ReferenceIntervals(ludb::ReferenceWaves(marks, ludb::Reference::kOuter));
+        const std::vector<ludb::Wave> outer = ludb::ReferenceWaves(marks, ludb::Reference::kOuter);
+        const Intervals reference = ReferenceIntervals(outer);
         const bool isPaced = paced.count(name) > 0;
         whole.Add(name, measured, reference);
         if (!isPaced) unpaced.Add(name, measured, reference);
         halves[number % 2].Add(name, measured, reference);
+        if (!isPaced) {
+            spread.Add(marks, outer);
+            spreadHalves[number % 2].Add(marks, outer);
+        }
         if (!isPaced) {
             conduction.Add(name, diagnoses[name], o);
             conductionHalves[number % 2].Add(name, diagnoses[name], o);
@@ -196,6 +304,10 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
                 std::printf("  %s %4d/%4d", kIntervalNames[k], measured.at[k], reference.at[k]);
             }
             std::printf("  %s\n", o.Codes().c_str());
+        }
+        if (std::getenv("LUDB_LEADS") != nullptr) {
+            PrintLeadWaves(name, marks, outer, ludb::kQrs);
+            PrintLeadWaves(name, marks, outer, ludb::kP);
         }
         // LUDB_QRS=<record>[,<record>...] prints those records' QRS waves (labelled::PrintQrsWaves).
         if (const char* qrs = std::getenv("LUDB_QRS")) {
@@ -210,6 +322,9 @@ TEST(RestIntervalsLudb, GlobalIntervalsAgainstCardiologistsMarks)
     unpaced.Print("without the paced records");
     halves[1].Print("odd-numbered records");
     halves[0].Print("even-numbered records");
+    spread.Print("the marks themselves, records without a pacemaker");
+    spreadHalves[1].Print("the marks themselves, odd-numbered records without a pacemaker");
+    spreadHalves[0].Print("the marks themselves, even-numbered records without a pacemaker");
     conduction.Print("records without a pacemaker");
     conductionHalves[1].Print("odd-numbered records without a pacemaker");
     conductionHalves[0].Print("even-numbered records without a pacemaker");
