@@ -839,7 +839,7 @@ int OnlineClassifier::Classify(SPvcInput* in, int* code)
 {
     if (in == nullptr || code == nullptr || in->samples == nullptr || in->rate < 100 || in->rate > 1000 ||
         in->length <= 0)
-        return -1;
+        return kClassifyRefused;
     return state_->Classify(in, code);
 }
 
@@ -944,7 +944,8 @@ float AlignMeasuredWaveforms(const int32_t* a, AlignSideMeasures sideA, const in
         // The lag chosen is the one a walk from -8 to 8 keeps: the smallest sum, and of equal
         // sums the earliest lag. The sum only grows: a lag whose partial sum already exceeds the
         // best whole sum so far, or reaches it from a later lag than the best one's, cannot win,
-        // and the rest of its sum is skipped.
+        // and the rest of its sum is skipped: the lag's answer is then kBeaten.
+        constexpr int32_t kBeaten = -1;
         auto distance = [&](int s, int32_t sumAtLag, int32_t bestSoFar, int bestLag) {
             const int32_t off = (sumA - sumAtLag) / 32;
             auto beaten = [&](int32_t e) { return e > bestSoFar || (e >= bestSoFar && s > bestLag); };
@@ -968,7 +969,7 @@ float AlignMeasuredWaveforms(const int32_t* a, AlignSideMeasures sideA, const in
                 acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
                 e += _mm_cvtsi128_si32(acc);
                 if (beaten(e))
-                    return -1;
+                    return kBeaten;
             }
             for (int j = 32; j < 35; ++j)
                 e += std::abs(pa[j] - off - pb[j]);
@@ -976,10 +977,10 @@ float AlignMeasuredWaveforms(const int32_t* a, AlignSideMeasures sideA, const in
             for (int j = 0; j < 35; ++j) {
                 e += std::abs(pa[j] - off - pb[j]);
                 if ((j == 15 || j == 31) && beaten(e))
-                    return -1;
+                    return kBeaten;
             }
 #endif
-            return beaten(e) ? -1 : e;
+            return beaten(e) ? kBeaten : e;
         };
         // Lag 0 first, then the lags outward from it in pairs: the aligned lags come early, so
         // the best sum so far is small soon and cuts the far lags short.

@@ -276,18 +276,20 @@ SAECG_QRSINFO DominantQrs(const int32_t* x, int rate)
             ++k;
         return k;
     };
-    // First k in (from - span, from] (going back) or [from, from + span) (going forward).
+    // First k in (from - span, from] (going back) or [from, from + span) (going forward);
+    // kNoSample when none is.
+    constexpr int kNoSample = -1;
     auto findBack = [&](int from, int span, auto&& cond) {
         for (int k = from; k >= std::max(1, from - span + 1); --k)
             if (cond(k))
                 return k;
-        return -1;
+        return kNoSample;
     };
     auto findForward = [&](int from, int span, auto&& cond) {
         for (int k = std::max(from, 1); k < std::min(end, from + span); ++k)
             if (cond(k))
                 return k;
-        return -1;
+        return kNoSample;
     };
     auto rises = [&](int k) { return d(k) > q; };
     auto falls = [&](int k) { return d(k) < qn; };

@@ -172,7 +172,7 @@ void CEnvSingleton::InitParam() {
 int CEnvSingleton::GetParamFromString(int index, const std::string& text, std::string& value) {
     std::vector<std::string> pieces;
     CGlobe::StringPartition(pieces, text, ";");
-    if (index < 1 || index > static_cast<int>(pieces.size())) return -1;
+    if (index < 1 || index > static_cast<int>(pieces.size())) return kNoSuchPiece;
     value = pieces[static_cast<std::size_t>(index - 1)];
     return 0;
 }

@@ -187,7 +187,7 @@ std::string CGlobe::GetTimeStr(int64_t seconds) {
 int64_t CGlobe::GetTimeTimeT(int year, int month, int day, int hour, int minute, int second) {
     if (!platform::IsValidDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
         second < 0 || second > 59)
-        return -1;
+        return kInvalidTime;
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;

@@ -62,12 +62,12 @@ ETemplateType CHolterGlobalParamSingleton::GetTemplateFromAlg(int beatClass) {
 }
 
 int CHolterGlobalParamSingleton::GetEventTypeFromID(unsigned id) {
-    if (id < kFirstEventId || id >= kFirstEventId + std::size(kEventTypes)) return -1;
+    if (id < kFirstEventId || id >= kFirstEventId + std::size(kEventTypes)) return kNoTypeOfId;
     return kEventTypes[id - kFirstEventId];
 }
 
 int CHolterGlobalParamSingleton::GetTemplateTypeFromID(unsigned id) {
-    if (id < kFirstTemplateId || id >= kFirstTemplateId + kTemplateIds) return -1;
+    if (id < kFirstTemplateId || id >= kFirstTemplateId + kTemplateIds) return kNoTypeOfId;
     return static_cast<int>(id - kFirstTemplateId);
 }
 

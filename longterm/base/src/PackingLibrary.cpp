@@ -28,7 +28,7 @@ int CallPacker(const PackingEntries& entries, PackFn PackingEntries::*packer, co
 {
     const PackFn fn = entries.*packer;
     if (fn == nullptr)
-        return -1;
+        return kPackingEntryMissing;
     const std::string from = platform::Utf16ToUtf8(source);
     const std::string to = platform::Utf16ToUtf8(target);
     return fn(from.c_str(), to.c_str(), flag);
@@ -39,7 +39,7 @@ int CallPackDone(const PackingEntries& entries, PackDoneFn PackingEntries::*quer
 {
     const PackDoneFn fn = entries.*query;
     if (fn == nullptr)
-        return -1;
+        return kPackingEntryMissing;
     const std::string from = platform::Utf16ToUtf8(source);
     const std::string to = platform::Utf16ToUtf8(target);
     return fn(from.c_str(), to.c_str());

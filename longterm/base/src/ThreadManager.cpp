@@ -72,12 +72,12 @@ long CThreadManager::RunThreadPool(int count) {
 
 long CThreadManager::PostThreadPool(ThreadPoolJob job, void* argument) {
     std::lock_guard lock(d->mutex);
-    if (d->threads.empty() || d->turn < 0) return -1;
+    if (d->threads.empty() || d->turn < 0) return kPoolRefused;
     const bool posted = d->threads[static_cast<std::size_t>(d->turn)]->Post(
         kThreadPoolJobMessage, reinterpret_cast<uintptr_t>(job), reinterpret_cast<intptr_t>(argument));
-    if (!posted) return -1;
+    if (!posted) return kPoolRefused;
     d->turn = (d->turn + 1) % static_cast<int>(d->threads.size());
-    return 0;
+    return kPoolDone;
 }
 
 long CThreadManager::QuitThreadPool() {
@@ -86,14 +86,14 @@ long CThreadManager::QuitThreadPool() {
         std::lock_guard lock(d->mutex);
         // A job cannot wait for its own thread to end: refused, the pool keeps running.
         for (const auto& thread : d->threads)
-            if (thread->Id() == std::this_thread::get_id()) return -1;
+            if (thread->Id() == std::this_thread::get_id()) return kPoolRefused;
         stopping.swap(d->threads);
         d->turn = -1;
     }
     // Outside the lock: jobs still draining may post (they get -1) without a deadlock.
     for (auto& thread : stopping) thread->PostQuit();
     for (auto& thread : stopping) thread->Join();
-    return 0;
+    return kPoolDone;
 }
 
 long CThreadManager::GetThreadPool() {

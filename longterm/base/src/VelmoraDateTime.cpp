@@ -275,10 +275,10 @@ int CVelmoraDateTime::DayOfWeek(int year, int month, int day) {
 }
 
 long CVelmoraDateTime::AgeDayToYear(uint64_t packedBirth, unsigned ageDays) {
-    if (ageDays == 0 || packedBirth == 0) return -1;
+    if (ageDays == 0 || packedBirth == 0) return kNoAge;
     const uint32_t high = static_cast<uint32_t>(packedBirth >> 32);
     const int by = static_cast<int>(high >> 16), bm = (high >> 8) & 0xFF, bd = high & 0xFF;
-    if (!platform::IsValidDate(by, bm, bd)) return -1;
+    if (!platform::IsValidDate(by, bm, bd)) return kNoAge;
     int y, m, d;
     platform::CivilFromDays(platform::DaysFromCivil(by, bm, bd) + ageDays, y, m, d);
     long years = y - by;

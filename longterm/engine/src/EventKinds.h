@@ -26,14 +26,16 @@ inline bool IsResultListEvent(int type)
 {
     return !IsAFEvent(type) && !IsSTEvent(type) && !IsHREvent(type) && !IsPaceEvent(type) && !IsDiaryEvent(type);
 }
-// Types whose events count the beats of one template type: S beats for 3..5, V for 12..16.
+// Types whose events count the beats of one template type: S beats for 3..5, V for 12..16;
+// kNoCountedTemplate for the others.
+inline constexpr int kNoCountedTemplate = -1;
 inline int CountedTemplateOf(int type)
 {
     if (type >= EVENT_SV_BIGEMINY && type <= EVENT_SVT)
         return TEMPLATE_S;
     if (type >= EVENT_V_RUN && type <= EVENT_R_ON_T)
         return TEMPLATE_V;
-    return -1;
+    return kNoCountedTemplate;
 }
 
 // Heart rate (bpm) of a stretch of beats: `intervals` RR intervals (one fewer than the beats)

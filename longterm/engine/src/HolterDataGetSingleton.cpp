@@ -134,7 +134,7 @@ void CHolterDataGetSingleton::GetRRPeriod(std::vector<int>& out, int from, int t
 int CHolterDataGetSingleton::GetAvgRROfWholeCase()
 {
     if (m_pQrsRst == nullptr || m_pQrsRst->IsEmpty())
-        return -1;
+        return kNoMeanRR;
     int64_t sum = 0;
     const int count = m_pQrsRst->GetSize();
     for (int i = 0; i < count; ++i) {

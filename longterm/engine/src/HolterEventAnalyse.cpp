@@ -15,7 +15,9 @@ using namespace holter_engine;
 
 namespace {
 
-// The automatic-saving count of an event type; -1 for types that are never saved this way.
+// The automatic-saving count of an event type; kNeverAutoSaved for types that are never saved
+// this way.
+constexpr int kNeverAutoSaved = -1;
 int AutoSaveCount(const SAutoSaveSegmentCnt& c, int type)
 {
     switch (type) {
@@ -47,7 +49,7 @@ int AutoSaveCount(const SAutoSaveSegmentCnt& c, int type)
     case 122: return c.nJBigeminy;
     case 123: return c.nJTrigeminy;
     case 124: return c.nJRuns;
-    default: return -1;
+    default: return kNeverAutoSaved;
     }
 }
 
@@ -83,7 +85,7 @@ int CHolterEventAnalyse::EventTypeOfCode(int code)
         return EVENT_SVPB + (code - kRhythmSvSingle);
     if (code >= kRhythmVSingle && code <= kRhythmRonT)
         return EVENT_VPB + (code - kRhythmVSingle);
-    return -1;
+    return kNoEventOfCode;
 }
 
 void CHolterEventAnalyse::InitParam()

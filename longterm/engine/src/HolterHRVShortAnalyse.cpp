@@ -164,7 +164,7 @@ std::vector<CHolterHRVShortAnalyse::Beat> CHolterHRVShortAnalyse::ReadBeats() co
 long CHolterHRVShortAnalyse::Analyse()
 {
     if (m_pHRVRst == nullptr || m_pValidRst == nullptr)
-        return -1;
+        return kResultsUnbound;
     SDiagnosisInfo analysed;
     CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(analysed);
     m_pData->SetFinished(false, analysed);

@@ -172,11 +172,11 @@ long CHolterHRVDataManager::GetShortFreqDomain(std::vector<std::string>& welch, 
     GetInstance();
     const int count = Results() != nullptr ? Results()->GetSize() : 0;
     if (count == 0 || index >= count || index < -1)
-        return -1;
+        return kNoShortSegment;
     bool valid = false;
     const HHRV_Fredomain_para* f = index >= 0 ? GetFredomainResult(valid, index) : nullptr;
     if (index >= 0 && f == nullptr)
-        return -1;
+        return kNoShortSegment;
     std::string title = Label(1);
     if (index >= 0)
         FormatIndexTime(title, index);

@@ -220,7 +220,7 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
 {
     if (result == nullptr || config == nullptr || sample == nullptr || t == nullptr || sample->Values == nullptr ||
         sample->Channels == nullptr)
-        return -1;
+        return kArrhythmiaDetectRefused;
     Monitor& m = State();
 
     // 1. Gain shift.
@@ -230,7 +230,7 @@ int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhyt
     sample->Gain >>= shift;
 
     // 2. Rate check, preset, thresholds.
-    if (sample->SampleRate < 120) return -1;
+    if (sample->SampleRate < 120) return kArrhythmiaDetectRefused;
     result->HeartRate = 9999;
     result->BeatFound = result->BeatDelay = result->IrregularRate = 0;
     result->AlarmFlag = 0;

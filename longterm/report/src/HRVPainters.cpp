@@ -66,7 +66,7 @@ int CReportPainter::DrawGridTable(const RECT& rect, const std::vector<std::strin
                                   const LogFont* titleFont, const LogFont* cellFont, bool fill)
 {
     const int n = static_cast<int>(texts.size());
-    if (n == 0 || columns <= 0 || m_pDC == nullptr) return -1;
+    if (n == 0 || columns <= 0 || m_pDC == nullptr) return kTableNotDrawn;
     CDC* dc = m_pDC;
     const int rows = GridTableRows(n, columns);
     const int h = (rect.bottom - rect.top) / (rows + 1);

@@ -217,8 +217,9 @@ inline int SpectrumBand(float f, const SCfgHRV& bands)
     return 3;
 }
 
-// The quadrant counter of an RR-difference point: 0 A(-,+), 1 B(+,+), 2 D(+,-), 3 C(-,-); -1 for
-// the origin, which counts in none.
+// The quadrant counter of an RR-difference point: 0 A(-,+), 1 B(+,+), 2 D(+,-), 3 C(-,-);
+// kNoQuadrant for the origin, which counts in none.
+inline constexpr int kNoQuadrant = -1;
 inline int ScatterQuadrant(int x, int y)
 {
     if (x < 0 && y >= 0)
@@ -229,7 +230,7 @@ inline int ScatterQuadrant(int x, int y)
         return 2;
     if (x <= 0 && y < 0)
         return 3;
-    return -1;
+    return kNoQuadrant;
 }
 
 // The share in per cent of quadrant i; 0 when no point was counted (not 0 / 0).

@@ -118,7 +118,7 @@ int DrawGridTable(CReportPainterPlus& painter, const QRectF& rect, const std::ve
     QPainter* g = painter.Graphics();
     const int n = static_cast<int>(texts.size());
     if (n == 0 || columns <= 0 || g == nullptr)
-        return -1;
+        return CReportPainter::kTableNotDrawn;
     const int rows = GridTableRows(n, columns);
     const double h = rect.height() / (rows + 1);
     const double w = rect.width() / columns;

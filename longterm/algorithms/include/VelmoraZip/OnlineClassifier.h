@@ -48,7 +48,9 @@ public:
 
     // One beat window (input word 7 = 1 initialises instead). Returns the template (the form's
     // template count when none) and sets *code: 1 normal, 5 ventricular, 13 unknown, and 30 for
-    // the learning beats of the monitor form. -1 for a null pointer or a rate outside 100..1000.
+    // the learning beats of the monitor form. kClassifyRefused for a null pointer or a rate
+    // outside 100..1000.
+    static constexpr int kClassifyRefused = -1;
     int Classify(SPvcInput* in, int* code);
     const ClassifierForm& Form() const;
 

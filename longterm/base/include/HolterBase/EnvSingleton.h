@@ -237,7 +237,9 @@ protected:
     std::string InitGDTFilePath();
 
     // String-coded parameters: values separated by ";", numbered from 1.
-    // The value at `index` (trimmed): 0, or -1 when there is none (value untouched).
+    // The value at `index` (trimmed): 0, or kNoSuchPiece (-1) when there is none (value
+    // untouched).
+    static constexpr int kNoSuchPiece = -1;
     int GetParamFromString(int index, const std::string& text, std::string& value);
     // Replaces the value at `index` when it differs; the text is rebuilt as ";a;b;c". An
     // index outside the values leaves the text as it is.

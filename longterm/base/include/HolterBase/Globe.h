@@ -60,7 +60,9 @@ public:
     static std::string CalAge(const std::string& birth);
     static std::string GetBirthdayStr(int64_t seconds);  // "%04d-%02d-%02d"
     static std::string GetTimeStr(int64_t seconds);      // "%04d-%02d-%02d %02d:%02d:%02d"
-    // Seconds since 1970 of a local time (daylight saving decided by the system); -1 invalid.
+    // Seconds since 1970 of a local time (daylight saving decided by the system); kInvalidTime
+    // (-1) for a date or time of day that does not exist.
+    static constexpr int64_t kInvalidTime = -1;
     static int64_t GetTimeTimeT(int year, int month, int day, int hour, int minute, int second);
     // "%04d-%02d-%02d" into a packed date; 0 unless all three numbers are there.
     static uint32_t SetDate(const std::string& text);

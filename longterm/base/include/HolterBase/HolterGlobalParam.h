@@ -57,9 +57,11 @@ public:
 
     // The template type of the analysis' beat class: 3 gives 6, 8 gives 3, others unchanged.
     ETemplateType GetTemplateFromAlg(int beatClass);
-    // Menu ids 36201..36246 to event types; -1 for other ids.
+    // The answer of the two id maps below for an id outside their range.
+    static constexpr int kNoTypeOfId = -1;
+    // Menu ids 36201..36246 to event types; kNoTypeOfId (-1) for other ids.
     int GetEventTypeFromID(unsigned id);
-    // Menu ids 35001..35018 to template types 0..17; -1 for other ids.
+    // Menu ids 35001..35018 to template types 0..17; kNoTypeOfId (-1) for other ids.
     int GetTemplateTypeFromID(unsigned id);
     // 18 plus the number in a user-defined template name ("U3" 21, "Fast run(U12)" 30);
     // 18 when the name holds no number that can be read.

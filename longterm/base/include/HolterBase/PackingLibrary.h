@@ -32,8 +32,9 @@ struct HOLTERBASE_EXPORT PackingEntries {
 };
 
 // One packer or completion query of `entries` called with the two paths (UTF-16, handed to the
-// library as the file system's UTF-8 names): the library's result, or -1 when the entry is
-// missing (no file is touched then).
+// library as the file system's UTF-8 names): the library's result, or kPackingEntryMissing when
+// the entry is missing (no file is touched then).
+inline constexpr int kPackingEntryMissing = -1;
 HOLTERBASE_EXPORT int CallPacker(const PackingEntries& entries, PackFn PackingEntries::*packer,
                                  const std::u16string& source, const std::u16string& target, int flag);
 HOLTERBASE_EXPORT int CallPackDone(const PackingEntries& entries, PackDoneFn PackingEntries::*query,

@@ -26,11 +26,16 @@ public:
     // A pool that is already running keeps its threads and returns their number (a second
     // start never leaves threads behind). Returns the number of threads running.
     long RunThreadPool(int count);
-    // Queues one job on the thread of the current turn and advances the turn: 0, or -1 when
-    // the pool is not running (the job is then not run). A null job is taken and ignored.
+    // The two answers of posting and quitting; the callers compare with these numbers.
+    static constexpr long kPoolDone = 0;
+    static constexpr long kPoolRefused = -1;
+
+    // Queues one job on the thread of the current turn and advances the turn: kPoolDone, or
+    // kPoolRefused when the pool is not running (the job is then not run). A null job is taken
+    // and ignored.
     long PostThreadPool(ThreadPoolJob job, void* argument);
     // Stops every thread after the jobs already queued to it and waits for all of them.
-    // Returns 0, or -1 (and stops nothing) when called from a job of the pool.
+    // Returns kPoolDone, or kPoolRefused (and stops nothing) when called from a job of the pool.
     long QuitThreadPool();
     // The number of threads running (0 before the start and after stopping).
     long GetThreadPool();

@@ -95,7 +95,9 @@ public:
     static void MakeSTime(uint64_t packed, platform::SystemTime& time);
     // 0 = Sunday … 6 = Saturday (Zeller's congruence).
     static int DayOfWeek(int year, int month, int day);
-    // Completed years at the age of `ageDays` days; -1 when ageDays or birth is 0.
+    // Completed years at the age of `ageDays` days; kNoAge (-1) when ageDays or birth is 0 or
+    // the birth is no date.
+    static constexpr long kNoAge = -1;
     static long AgeDayToYear(uint64_t packedBirth, unsigned ageDays);
     // Days from the birth time to the same date and clock time `years` later (a birth on
     // 29 February counts to 28 February in years without that day); 0 for 0 years.

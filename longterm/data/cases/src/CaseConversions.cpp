@@ -73,7 +73,7 @@ int CVelmoraDataBaseEx::WorkstationSexOf(int longTermSex)
     case 0: return 1;  // male
     case 1: return 2;  // female
     case 2: return 0;  // unknown
-    default: return -1;
+    default: return kNoSexCode;
     }
 }
 
@@ -83,7 +83,7 @@ int CVelmoraDataBaseEx::LongTermSexOf(int workstationSex)
     case 1: return 0;
     case 2: return 1;
     case 0: return 2;
-    default: return -1;
+    default: return kNoSexCode;
     }
 }
 

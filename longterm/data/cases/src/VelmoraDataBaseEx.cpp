@@ -155,14 +155,22 @@ bool PrepareLockTable(ISqliteDb* db)
            db->ExecuteSql(kCreateLockTable, {}, nullptr) != 0;
 }
 
-// 1 when the case is locked, 0 when not, -1 when the store cannot tell.
-int ReadLock(ISqliteDb* db, const std::u16string& caseId)
+// Whether the store marks a case locked.
+enum class [[nodiscard]] LockRead {
+    Unlocked,
+    Locked,
+    Unknown,  // the lock table cannot be made or asked
+};
+
+LockRead ReadLock(ISqliteDb* db, const std::u16string& caseId)
 {
     if (!PrepareLockTable(db))
-        return -1;
+        return LockRead::Unknown;
     const int64_t count =
         db->QueryCount(u"SELECT COUNT(*) FROM HolterCaseLock WHERE ApplicationId = ?", {caseId}, nullptr);
-    return count < 0 ? -1 : count > 0 ? 1 : 0;
+    if (count < 0)
+        return LockRead::Unknown;
+    return count > 0 ? LockRead::Locked : LockRead::Unlocked;
 }
 
 bool WriteLock(ISqliteDb* db, const std::u16string& caseId, bool locked)
@@ -270,10 +278,10 @@ int CVelmoraDataBaseEx::Impl::RowToCase(const QueryRows& from, int row, SDiagnos
             *path = platform::Utf16ToUtf8(stored);
     }
 
-    const int locked = ReadLock(db, caseId);
-    if (locked < 0)
+    const LockRead lock = ReadLock(db, caseId);
+    if (lock == LockRead::Unknown)
         return CASE_DB_FAILED;
-    info.LockFlag = static_cast<int16_t>(locked);
+    info.LockFlag = lock == LockRead::Locked ? 1 : 0;
 
     // A case with an analysis time has a stored result; only then is there one to read.
     if (info.Record.AnalysisTime != 0) {

@@ -44,9 +44,9 @@ int64_t FileLength(const fs::path& path)
 {
     std::error_code error;
     if (!fs::is_regular_file(path, error))
-        return -1;
+        return kNoFileLength;
     const uintmax_t size = fs::file_size(path, error);
-    return error ? -1 : static_cast<int64_t>(size);
+    return error ? kNoFileLength : static_cast<int64_t>(size);
 }
 
 fs::path CasePackagePath(const fs::path& folder, const COleDateTime& time, const std::string& suffix)

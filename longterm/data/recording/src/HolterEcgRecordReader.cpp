@@ -169,14 +169,15 @@ struct CHolterEcgRecordReader::Impl {
         return filtered;
     }
 
-    // The beat keyed at frame `key`: its R position, or -1 when there is none.
+    // The beat keyed at frame `key`: its R position, or kNoBeat when there is none.
+    static constexpr int kNoBeat = -1;
     int BeatAt(int64_t key) const
     {
         if (beats == nullptr || key < 0 || key > std::numeric_limits<int>::max())
-            return -1;
+            return kNoBeat;
         tagDecResult* beat = nullptr;
         if (!beats->FindKey(static_cast<int>(key), &beat) || beat == nullptr)
-            return -1;
+            return kNoBeat;
         return beat->R;
     }
 

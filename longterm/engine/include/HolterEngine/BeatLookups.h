@@ -111,12 +111,14 @@ bool NeighbourBeat(Map& beats, Beat& out, int r, bool sameType, bool later)
 
 // The R of the beat nearest to `position`: the beat there, else the closer of the beats around
 // it (the later one at equal distance), the first beat before all beats and the last after them;
-// -1 without beats. With `nonPositiveGivesNone` a position of 0 or less gives -1 as well.
+// kNoBeatR without beats. With `nonPositiveGivesNone` a position of 0 or less gives kNoBeatR as
+// well.
+inline constexpr int kNoBeatR = -1;
 template <class Map>
 int NearestRPos(Map& beats, int position, bool nonPositiveGivesNone)
 {
     if ((nonPositiveGivesNone && position < 1) || NoBeats(beats))
-        return -1;
+        return kNoBeatR;
     if (BeatAt(beats, position) != nullptr)
         return position;
     int before = 0;
@@ -168,18 +170,20 @@ void CollectRRPeriods(Map& beats, std::vector<int>& out, int from, int to, int r
 
 // The index of the event whose begin equals `begin` among `count` events sorted by begin
 // (`beginAt(i)` gives the begin of event i): the first and last events are tried first, a begin
-// outside theirs gives -1 at once, else a binary search; -1 when no event begins there.
+// outside theirs gives kNoEventIndex at once, else a binary search; kNoEventIndex when no event
+// begins there.
+inline constexpr int kNoEventIndex = -1;
 template <class BeginAt>
 int FindEventByBegin(int count, BeginAt beginAt, int begin)
 {
     if (count <= 0)
-        return -1;
+        return kNoEventIndex;
     if (beginAt(0) == begin)
         return 0;
     if (beginAt(count - 1) == begin)
         return count - 1;
     if (begin < beginAt(0) || begin > beginAt(count - 1))
-        return -1;
+        return kNoEventIndex;
     int low = 0;
     int high = count - 1;
     while (low <= high) {
@@ -192,7 +196,7 @@ int FindEventByBegin(int count, BeginAt beginAt, int begin)
         else
             low = middle + 1;
     }
-    return -1;
+    return kNoEventIndex;
 }
 
 // The instantaneous heart rate at the beat at exactly `r`: beats x 60 x rate / the sum of the RR

@@ -91,7 +91,8 @@ public:
     // The RR intervals (ms) of the beats from the beat at exactly `from` through `to`, without
     // those of a type-4 beat and of the beat after it.
     void GetRRPeriod(std::vector<int>& out, int from, int to);
-    // Mean RR in samples over all beats; -1 without beats.
+    // Mean RR in samples over all beats; kNoMeanRR without beats.
+    static constexpr int kNoMeanRR = -1;
     int GetAvgRROfWholeCase();
     // The pacemaker spike positions within [from, to], in list order.
     void CalcPacePos(std::vector<int>& out, int from, int to);

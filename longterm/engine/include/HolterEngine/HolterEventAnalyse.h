@@ -36,8 +36,9 @@ public:
     // Saves the first events of each kind as strips, as the automatic-saving settings ask.
     void AutoSaveSegment();
 
-    // The event type of a rhythm code; -1 for codes that make no event (20 stands for the AF
-    // episodes of code 25).
+    // The event type of a rhythm code; kNoEventOfCode for codes that make no event (20 stands
+    // for the AF episodes of code 25).
+    static constexpr int kNoEventOfCode = -1;
     static int EventTypeOfCode(int code);
 
 private:

@@ -197,6 +197,8 @@ public:
     long GetTimeDomain(std::vector<std::string>& out, int index);
     long GetFreqDomain(std::vector<std::string>& out);
     long GetNonLinear(std::vector<std::string>& out, int index);
+    // kNoShortSegment when there are no short-term results or none of that index.
+    static constexpr long kNoShortSegment = -1;
     long GetShortFreqDomain(std::vector<std::string>& welch, std::vector<std::string>& ar, int index);
     // The day/night tables.
     long GetSleepParam(std::vector<std::string>& time, std::vector<std::string>& freq);

@@ -72,7 +72,8 @@ public:
     // Reads the case's rate and begin time and the HRV settings; binds the beat map, the
     // short-term results and their valid set.
     void InitParam() override;
-    // -1 when InitParam has not bound the results; else the whole run and 0.
+    // kResultsUnbound when InitParam has not bound the results; else the whole run and 0.
+    static constexpr long kResultsUnbound = -1;
     long Analyse() override;
 
     void HRVShortTimeAnalyse();

@@ -6,7 +6,8 @@
 #include <ArrhythmiaMonitor.h>
 #include <QuentaExport.h>
 
-// Returns 1, or -1 when the sample rate is below 120 (nothing processed; the sample record's gain
-// word is shifted all the same). Any null record: -1.
+// Returns 1, or kArrhythmiaDetectRefused (-1) when the sample rate is below 120 (nothing
+// processed; the sample record's gain word is shifted all the same). Any null record: the same.
+inline constexpr int kArrhythmiaDetectRefused = -1;
 QUENTA_C_EXPORT int ArrhymiaDetect(SArrhythmiaResult* result, SArrhythmiaConfig* config, SArrhythmiaSample* sample,
                                    SArrhythmiaThresholds* thresholds);

@@ -87,7 +87,8 @@ HOLTERREPORT_EXPORT void DrawRRHistograms(CReportPainterPlus& painter, const CPr
                                           const std::map<int, int>& differences, bool wholeRecording);
 
 // The parameter grid: texts[0] centred over the whole width, the rest filled column by column
-// into rows of equal height; -1 (nothing drawn) for no texts or no columns, else 0.
+// into rows of equal height; CReportPainter::kTableNotDrawn (nothing drawn) for no texts or no
+// columns, else 0.
 HOLTERREPORT_EXPORT int DrawGridTable(CReportPainterPlus& painter, const QRectF& rect,
                                       const std::vector<std::string>& texts, int columns, const QFont& titleFont,
                                       const QFont& cellFont);

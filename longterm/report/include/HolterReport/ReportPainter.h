@@ -277,7 +277,9 @@ public:
     // --- HRV pages ---
     // Texts in a ruled grid of `columns` columns under a title row (text 0, centred): the other
     // texts fill the rows column by column, (count - 1) / columns rows; with `fill` the first row
-    // and the first column are shaded light sky blue. -1 when there are no texts, else 0.
+    // and the first column are shaded light sky blue. kTableNotDrawn when there are no texts,
+    // else 0.
+    static constexpr int kTableNotDrawn = -1;
     int DrawGridTable(const RECT& rect, const std::vector<std::string>& texts, int columns,
                       const platform::ui::LogFont* titleFont, const platform::ui::LogFont* cellFont, bool fill);
     // A power spectrum in `plot`: point i at (left + freq x sx, bottom - power x sy), raised to the

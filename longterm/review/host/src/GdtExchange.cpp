@@ -73,10 +73,10 @@ int CGdtExchange::LoadRequest()
     const SGDTCfg cfg = Settings();
     const fs::path request = RequestFile(cfg);
     if (cfg.Switch == 0 || !GdtExchangeIsFile(request))
-        return -2;
+        return kGdtNoRequest;
     std::lock_guard lock(m_lock);
     if (m_record == nullptr)
-        return -1;
+        return kGdtNoLibrary;
     return m_record->LoadGdtFile(Wide(request.string()).c_str(), Wide(cfg.RecieveID).c_str(),
                                  Wide(cfg.SendID).c_str(), &m_patient, &m_checkList);
 }
@@ -86,35 +86,37 @@ int CGdtExchange::DeleteRequest()
     const SGDTCfg cfg = Settings();
     const fs::path request = RequestFile(cfg);
     if (cfg.Switch == 0 || !GdtExchangeIsFile(request))
-        return -2;
+        return kGdtNoRequest;
     std::error_code error;
-    return fs::remove(request, error) ? 0 : -1;
+    return fs::remove(request, error) ? kGdtDone : kGdtNotDeleted;
 }
 
 int CGdtExchange::ReadRequest()
 {
     const SGDTCfg cfg = Settings();
     if (cfg.Path.empty())
-        return -1;
+        return kGdtNoFolder;
     std::error_code error;
     if (!fs::is_directory(cfg.Path, error)) {
         fs::create_directories(cfg.Path, error);
         if (!fs::is_directory(cfg.Path, error))
-            return -2;
+            return kGdtFolderNotMade;
     }
     const fs::path request = RequestFile(cfg);
     if (!GdtExchangeIsFile(request))
-        return -3;
+        return kGdtNoRequestFile;
     {
         std::lock_guard lock(m_lock);
         if (m_record == nullptr)
-            return -1;
+            return kGdtNoLibrary;
         // Reading the request gives the answer its peer ids and header; the records of the
         // answer are this exchange's own.
         m_record->LoadGdtFile(Wide(request.string()).c_str(), Wide(cfg.RecieveID).c_str(), Wide(cfg.SendID).c_str(),
                               nullptr, nullptr);
     }
-    DeleteRequest();
+    // The request has been read: its answer is written even when the request file could not
+    // be deleted.
+    static_cast<void>(DeleteRequest());
     std::lock_guard lock(m_lock);
     SEcgRecordHeader header{};
     const fs::path answer = fs::path(cfg.Path) / cfg.OutputName;

@@ -118,7 +118,7 @@ int RecognizeRecordingFolder(const fs::path& folder)
         return RECORDER_SETUP_FILE;
     if (RecorderCardExists(folder / kCardZelo3Folder) && RecorderCardExists(folder / kCardZelo3Folder / kCardZelo3List))
         return RECORDER_ZELO3;
-    return -1;
+    return kNoRecording;
 }
 
 bool ReadIniCard(const fs::path& root, SDiagnosisInfo& info, bool readPatient)

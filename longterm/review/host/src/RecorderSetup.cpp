@@ -128,7 +128,7 @@ int AgeOnDate(const SCardDate& birth, const SCardDate& today)
 {
     const auto key = [](const SCardDate& d) { return (d.Year * 100 + d.Month) * 100 + d.Day; };
     if (key(birth) > key(today))
-        return -1;
+        return kBornAfterDate;
     int age = today.Year - birth.Year;
     if (today.Month < birth.Month || (today.Month == birth.Month && today.Day < birth.Day))
         --age;
@@ -154,7 +154,7 @@ std::string CardPatientNumber(const std::string& entered, const std::string& num
     return std::string(11 - number.size(), '0') + number;
 }
 
-int WriteIniCardSetup(const fs::path& root, const SRecorderSetup& s, const std::vector<uint8_t>* namePicture)
+ECardWriteResult WriteIniCardSetup(const fs::path& root, const SRecorderSetup& s, const std::vector<uint8_t>* namePicture)
 {
     const fs::path file = root / kCardIniFile;
     if (IsReadOnly(file))
@@ -224,7 +224,7 @@ std::array<uint8_t, 1024> BuildSetupSystemFile(const SRecorderSetup& s)
     return bytes;
 }
 
-int WriteSetupFileCard(const fs::path& root, const SRecorderSetup& setup)
+ECardWriteResult WriteSetupFileCard(const fs::path& root, const SRecorderSetup& setup)
 {
     const std::array<uint8_t, 1024> bytes = BuildSetupSystemFile(setup);
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -44,13 +44,13 @@ bool RecorderHoldsKind(const fs::path& root, int kind)
 
 constexpr int kRecorderSearchOrder[] = {RECORDER_BRASK3, RECORDER_SETUP_FILE, RECORDER_ZELO3};
 
-// The kind of recording a folder holds, in the order of the card search: -1 none.
+// The kind of recording a folder holds, in the order of the card search: kNoRecording none.
 int RecorderKindOfRoot(const fs::path& root)
 {
     for (const int kind : kRecorderSearchOrder)
         if (RecorderHoldsKind(root, kind))
             return kind;
-    return -1;
+    return kNoRecording;
 }
 
 }  // namespace

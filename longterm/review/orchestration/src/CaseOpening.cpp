@@ -111,7 +111,7 @@ std::optional<int> ResultFileVersion(const std::string& path)
         return std::nullopt;
     unsigned char word[2] = {};
     if (!file.read(reinterpret_cast<char*>(word), 2))
-        return -1;
+        return kUnreadableVersion;
     return static_cast<int16_t>(word[0] | (word[1] << 8));
 }
 
@@ -245,7 +245,7 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
         manager->SetQuentaUserID(platform::FieldToUtf8(checkList->MedicalRecordNo, std::size(checkList->MedicalRecordNo)));
     const auto noDataFile = [&text] {
         Ask(text(131), text(301), VELMORA_MB_OK, 1);
-        return -1;
+        return kCaseNoDataFile;
     };
     if (files.empty() || checkList == nullptr || patient == nullptr || deviceSet == nullptr)
         return noDataFile();
@@ -271,7 +271,7 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
     if (version) {
         const bool known = backEnd.readsVersion ? backEnd.readsVersion(*version) : KnownResultFileVersion(*version);
         if (!known && Ask(text(323), text(301), VELMORA_MB_OKCANCEL, 1) != platform::ui::IDOK)
-            return 1;
+            return kCaseNotShown;
         if (backEnd.readResults)
             backEnd.readResults(opened);
         else
@@ -294,7 +294,7 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
             else
                 Ask(holter_ui::Text(131), holter_ui::Text(126), VELMORA_MB_OK, 1);
             close();
-            return 1;
+            return kCaseNotShown;
         }
         if (backEnd.preAnalyse) {
             backEnd.preAnalyse(opened);
@@ -305,7 +305,7 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
         RunAnalysisDialog(opened, nullptr);
         if (manager->GetAnalysisTime() == 0) {
             close();
-            return 1;
+            return kCaseNotShown;
         }
         SDiagnosisInfo analysed;
         manager->GetDiagnosisInfo(analysed);
@@ -332,7 +332,7 @@ int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagEC
     if (changes != nullptr)
         *changes = changed;
     close();
-    return 0;
+    return kCaseShown;
 }
 
 }  // namespace holter_view

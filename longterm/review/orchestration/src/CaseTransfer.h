@@ -37,13 +37,13 @@ std::string DayPackagePath(const std::string& package, int day);
 // A message text used as a format with one text argument ("%s", else "%1").
 QString FormatWithText(const QString& format, const QString& argument);
 
-enum class TransferResult {
+enum class [[nodiscard]] TransferResult {
     Done,     // every day moved and checked
     NoSpace,  // stopped before a day for too little free space (driveRoot says where)
     Failed,   // a day was refused or not written whole
 };
 
-struct TransferOutcome {
+struct [[nodiscard]] TransferOutcome {
     TransferResult result = TransferResult::Done;
     std::filesystem::path driveRoot;
 };
@@ -62,7 +62,7 @@ struct ImportRequest {
     uint64_t packageSize = 0;    // the listed size of the package
 };
 
-struct ImportOutcome : TransferOutcome {
+struct [[nodiscard]] ImportOutcome : TransferOutcome {
     std::filesystem::path caseFolder;   // the case folder made (empty when none is left)
     std::vector<std::string> packages;  // the packages read, one per day
     // The case as imported (Done only): the package's record with the paths of its first day

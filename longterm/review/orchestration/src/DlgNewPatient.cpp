@@ -600,7 +600,7 @@ void CDlgNewPatient::OnStoreAndOpen()
         exchange->Result() = {};
         CVelmoraDataBaseEx::TransStructA(open, exchange->CheckList(), exchange->Patient(), deviceSet, mask);
         CVelmoraDataBaseEx::SDiag2ECGRst(open, exchange->Result());
-        if (NewPatientExists(fs::path(gdt.Path) / gdt.InputName) && exchange->ReadRequest() != 0)
+        if (NewPatientExists(fs::path(gdt.Path) / gdt.InputName) && exchange->ReadRequest() != CGdtExchange::kGdtDone)
             Message(Text(2013), Text(301));
     }
     EndDialog(platform::ui::IDOK);
@@ -725,7 +725,7 @@ void CDlgNewPatient::OnChooseFolder()
 void CDlgNewPatient::OnGdtPatient()
 {
     CGdtExchange* exchange = CGdtExchange::GetInstance();
-    if (exchange->LoadRequest() != 0) {
+    if (exchange->LoadRequest() != CGdtExchange::kGdtDone) {
         Message(Text(2012), Text(301));
         return;
     }

@@ -52,15 +52,15 @@ int CExportHolterV2::ExportCases(std::u16string* targetFolder, std::vector<Holte
 {
     if (targetFolder == nullptr || files == nullptr || checkLists == nullptr || patients == nullptr ||
         deviceSets == nullptr || results == nullptr)
-        return -1;
+        return kTransferStopped;
     const size_t count = checkLists->size();
     if (files->size() < count || patients->size() < count || deviceSets->size() < count || results->size() < count)
-        return -1;
+        return kTransferStopped;
     const fs::path target = fs::path(EntryCaseTransferUtf8(*targetFolder));
     std::error_code error;
     if (targetFolder->empty() || !fs::is_directory(target, error)) {
         EntryCaseTransferShowBox(ResText(250), QString(), VELMORA_MB_OK, 1);
-        return -1;
+        return kTransferStopped;
     }
     // Every case must name its data file before anything is written.
     std::vector<SDiagnosisInfo> days;
@@ -81,7 +81,7 @@ int CExportHolterV2::ExportCases(std::u16string* targetFolder, std::vector<Holte
         }
         if (!hasData) {
             EntryCaseTransferShowBox(ResText(131), ResText(301), VELMORA_MB_OK, 1);
-            return -1;
+            return kTransferStopped;
         }
         days.push_back(std::move(info));
     }
@@ -89,14 +89,14 @@ int CExportHolterV2::ExportCases(std::u16string* targetFolder, std::vector<Holte
     if (outcome.result == TransferResult::NoSpace) {
         EntryCaseTransferShowBox(FormatWithText(holter_ui::Text(8050), QString::fromStdString(outcome.driveRoot.string())), QString(),
                 VELMORA_MB_OK, 1);
-        return -1;
+        return kTransferStopped;
     }
     // A package that was not written whole, or does not hold the case files, is no export: no
     // completion message, and the caller learns of it.
     if (outcome.result != TransferResult::Done)
-        return -1;
+        return kTransferStopped;
     EntryCaseTransferShowBox(holter_ui::Text(196), holter_ui::Text(152), VELMORA_MB_OK, 0);
-    return 0;
+    return kTransferDone;
 }
 
 int CExportHolterV2::ImportCases(std::vector<std::u16string>* caseNames, std::vector<std::u16string>* packagePaths,
@@ -106,22 +106,22 @@ int CExportHolterV2::ImportCases(std::vector<std::u16string>* caseNames, std::ve
 {
     if (caseNames == nullptr || packagePaths == nullptr || checkLists == nullptr || patients == nullptr ||
         deviceSets == nullptr || packageSizes == nullptr || results == nullptr || files == nullptr)
-        return -1;
+        return kTransferStopped;
     // Every vector must hold each case, and each case name must be a plain file name (it becomes
     // a folder name), before anything is made.
     const size_t count = checkLists->size();
     if (caseNames->size() < count || packagePaths->size() < count || patients->size() < count ||
         deviceSets->size() < count || packageSizes->size() < count || results->size() < count)
-        return -1;
+        return kTransferStopped;
     for (size_t i = 0; i < count; ++i)
         if (!platform::IsSafeFileName(EntryCaseTransferUtf8((*caseNames)[i])))
-            return -1;
+            return kTransferStopped;
 
     std::string dataFolder;
     CEnvSingleton::Instance()->GetFilePath(dataFolder);
     const fs::path base = fs::path(dataFolder) / "Holter File";
     if (dataFolder.empty() || !platform::EnsureFolder(base))
-        return -1;
+        return kTransferStopped;
     bool allDone = true;
     for (size_t i = 0; i < count; ++i) {
         ImportRequest request;
@@ -143,7 +143,7 @@ int CExportHolterV2::ImportCases(std::vector<std::u16string>* caseNames, std::ve
         if (outcome.result == TransferResult::NoSpace) {
             EntryCaseTransferShowBox(FormatWithText(holter_ui::Text(326), QString::fromStdString(outcome.driveRoot.string())),
                     QString(), VELMORA_MB_OK, 1);
-            return -1;
+            return kTransferStopped;
         }
         if (outcome.result != TransferResult::Done) {
             allDone = false;
@@ -151,6 +151,6 @@ int CExportHolterV2::ImportCases(std::vector<std::u16string>* caseNames, std::ve
         }
         files->push_back(std::move(dayFiles));
     }
-    return allDone ? 0 : -1;
+    return allDone ? kTransferDone : kTransferStopped;
 }
 

@@ -61,6 +61,9 @@ public:
     int NewQuentaPatient(std::u16string* checkListId, tagECGCheckList* checkList, tagECGPatient* patient,
                          tagDeviceSet* deviceSet, bool* confirmed, HolterFileList* files, uint32_t* flags,
                          tagECGResult* result, bool* changed) override;
+    // The answers of the case export and import slots, the numbers the workstation knows.
+    static constexpr int kTransferDone = 0;
+    static constexpr int kTransferStopped = -1;
     int ExportCases(std::u16string* targetFolder, std::vector<HolterFileList>* files,
                     std::vector<tagECGCheckList>* checkLists, std::vector<tagECGPatient>* patients,
                     std::vector<tagDeviceSet>* deviceSets, std::vector<tagECGResult>* results) override;

@@ -26,7 +26,7 @@ class QWidget;
 namespace holter_view {
 
 // How the copy ended.
-enum class CardCopyEnd {
+enum class [[nodiscard]] CardCopyEnd {
     Copied,
     NoSpace,      // too little free space: nothing made
     NoCaseFolder, // the case folder could not be made

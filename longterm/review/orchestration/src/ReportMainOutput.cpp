@@ -458,14 +458,23 @@ bool CReportMainDlg::SaveReportToCaseFolder()
 
 namespace {
 
+// Whether the GDT answer was written, and if not, which step refused.
+enum class [[nodiscard]] GdtAnswer {
+    Written,
+    NoLibrary,       // GdtLink or one of its two entries is missing
+    IdsTooLong,      // a peer id does not fit its eight characters
+    RequestNotRead,  // the library did not read the request
+    NotWritten,      // the library did not write the answer
+};
+
 // Writes the GDT answer for a waiting request: the request's patient and ids, the conclusion as
-// the result text. 0 when written.
-int32_t WriteGdtAnswer(const SGDTCfg& gdt, const std::string& conclusion)
+// the result text.
+GdtAnswer WriteGdtAnswer(const SGDTCfg& gdt, const std::string& conclusion)
 {
     platform::Library library("GdtLink");
     const auto load = library.Function<LoadGdtFileFn>("LoadGDTFile");
     const auto save = library.Function<SaveGdtFileFn>("SaveGDTFile");
-    if (load == nullptr || save == nullptr) return -1;
+    if (load == nullptr || save == nullptr) return GdtAnswer::NoLibrary;
     SGdtPatientData patient;
     SGdtRecordHeader header;
     SGdtTextFields texts;
@@ -473,10 +482,9 @@ int32_t WriteGdtAnswer(const SGDTCfg& gdt, const std::string& conclusion)
     std::memset(&header, 0, sizeof header);
     std::memset(&texts, 0, sizeof texts);
     const std::string request = (std::filesystem::path(gdt.Path) / gdt.InputName).string();
-    if (gdt.RecieveID.size() > 8 || gdt.SendID.size() > 8) return -1;
-    if (const int32_t read = load(request.c_str(), gdt.RecieveID.c_str(), gdt.SendID.c_str(), &patient, &header, &texts);
-        read != 0)
-        return read;
+    if (gdt.RecieveID.size() > 8 || gdt.SendID.size() > 8) return GdtAnswer::IdsTooLong;
+    if (load(request.c_str(), gdt.RecieveID.c_str(), gdt.SendID.c_str(), &patient, &header, &texts) != 0)
+        return GdtAnswer::RequestNotRead;
     std::memset(header.RecordType, 0, sizeof header.RecordType);
     std::memcpy(header.RecordType, "6310", 4);
     std::memset(header.ReceiverId, 0, sizeof header.ReceiverId);
@@ -487,7 +495,9 @@ int32_t WriteGdtAnswer(const SGDTCfg& gdt, const std::string& conclusion)
     std::memcpy(header.GdtVersion, "02.10", 5);
     header.CharsetCode = 2;
     const std::string answer = (std::filesystem::path(gdt.Path) / gdt.OutputName).string();
-    return save(answer.c_str(), platform::Utf8ToLegacy(conclusion).c_str(), &patient, &header, &texts);
+    if (save(answer.c_str(), platform::Utf8ToLegacy(conclusion).c_str(), &patient, &header, &texts) != 0)
+        return GdtAnswer::NotWritten;
+    return GdtAnswer::Written;
 }
 
 }  // namespace
@@ -505,7 +515,7 @@ void CReportMainDlg::OnSaveReport()
         SDiagnosisInfo info;
         CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(info);
         // The answer carries the conclusion with real line breaks.
-        if (WriteGdtAnswer(gdt, holter_view::ShownConclusion(info)) != 0) {
+        if (WriteGdtAnswer(gdt, holter_view::ShownConclusion(info)) != GdtAnswer::Written) {
             CVelmoraMessageBox box(Text(2013), Text(301), 0, 1, this);
             box.DoModal();
         }

@@ -21,7 +21,7 @@ int RelabelTypeFromCommand(unsigned id)
         return static_cast<int>(id - ID_RELABEL_FIRST);
     if (id >= ID_RELABEL_USER_FIRST && id <= ID_RELABEL_USER_LAST)
         return kUserBeatTypeFirst + static_cast<int>(id - ID_RELABEL_USER_FIRST);
-    return -1;
+    return kNoCommandType;
 }
 
 int RangeRelabelTypeFromCommand(unsigned id)
@@ -30,7 +30,7 @@ int RangeRelabelTypeFromCommand(unsigned id)
         return static_cast<int>(id - ID_RANGE_RELABEL_FIRST);
     if (id >= ID_RANGE_RELABEL_USER_FIRST && id <= ID_RANGE_RELABEL_USER_LAST)
         return kUserBeatTypeFirst + static_cast<int>(id - ID_RANGE_RELABEL_USER_FIRST);
-    return -1;
+    return kNoCommandType;
 }
 
 int InsertEventTypeFromCommand(unsigned id)
@@ -39,7 +39,7 @@ int InsertEventTypeFromCommand(unsigned id)
         return CHolterGlobalParamSingleton::GetInstance()->GetEventTypeFromID(id);
     if (id >= ID_INSERT_USER_EVENT_FIRST && id <= ID_INSERT_USER_EVENT_LAST)
         return kUserEventTypeFirst + static_cast<int>(id - ID_INSERT_USER_EVENT_FIRST);
-    return -1;
+    return kNoCommandType;
 }
 
 bool CanEditCase()

@@ -81,7 +81,7 @@ void BM_SaecgPrintWaves(benchmark::State& state)
     int maxima[3] = {}, minima[3] = {};
     for (auto _ : state) {
         int count = 10 * kRate;
-        data->GetPrintWaves(x.data(), y.data(), z.data(), maxima, minima, &count, 250000);
+        benchmark::DoNotOptimize(data->GetPrintWaves(x.data(), y.data(), z.data(), maxima, minima, &count, 250000));
         benchmark::DoNotOptimize(x.data());
     }
 }

@@ -1156,7 +1156,8 @@ void CDlgXYZLeadWave::PrintPage(DeviceContext* dc, CPrintInfo* info, RECT& band)
     const int start = m_nClickX * m_nSamplesPerPixel + m_nViewStart;
     // A start beyond the loaded samples leaves the strips flat at their full length.
     if (CSaecgWorkData::Instance()->GetPrintWaves(x.data(), y.data(), z.data(), maxima, minima, &filled,
-                                                  static_cast<unsigned>(std::max(start, 0))) != 0)
+                                                  static_cast<unsigned>(std::max(start, 0))) !=
+        CSaecgWorkData::kPrintWavesFilled)
         filled = count;
     CPrintManager::GetInstance()->PrintSAECGReport(dc, info, band, x.data(), y.data(), z.data(), filled, minima,
                                                    maxima);

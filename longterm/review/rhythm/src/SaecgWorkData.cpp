@@ -529,7 +529,7 @@ int CSaecgWorkData::GetPrintWaves(SSAECGWave* x, SSAECGWave* y, SSAECGWave* z, i
     }
     const size_t length = std::min({window->x.size(), window->y.size(), window->z.size()});
     if (start >= length || count == nullptr)
-        return -1;
+        return kStartBeyondSamples;
     SSAECGWave* out[3] = {x, y, z};
     const std::vector<int>* leads[3] = {&window->x, &window->y, &window->z};
     for (int lead = 0; lead < 3; ++lead) {
@@ -552,5 +552,5 @@ int CSaecgWorkData::GetPrintWaves(SSAECGWave* x, SSAECGWave* y, SSAECGWave* z, i
         }
     }
     *count = filled;
-    return 0;
+    return kPrintWavesFilled;
 }

@@ -475,7 +475,7 @@ void CSegmentSubPanelDlg::ChangeSelectedType(int type)
 int CSegmentSubPanelDlg::TypeOfCommand(unsigned id)
 {
     if (id < ID_PANEL_RELABEL_FIRST || id > ID_PANEL_RELABEL_LAST)
-        return -1;
+        return holter_review::kNoCommandType;
     return kCommandTypes[id - ID_PANEL_RELABEL_FIRST];
 }
 

@@ -98,7 +98,7 @@ constexpr FooterButton kTileWaveButtons[] = {
 int holter_templates::MatchTypeOfCommand(unsigned id)
 {
     if (id < ID_TILE_MATCH_FIRST || id > ID_TILE_MATCH_LAST)
-        return -1;
+        return holter_review::kNoCommandType;
     return kMatchTypes[id - ID_TILE_MATCH_FIRST];
 }
 

@@ -128,7 +128,7 @@ void CDlgSystemSettingBasic::InitLogo() {
     ApplyButtonLook();
     // The page shows the fixed logo file, whatever logo name the settings hold.
     const QString file = LogoFile();
-    if (QFileInfo::exists(file) && ShowLogo(file) == 0) m_logoPath = file;
+    if (QFileInfo::exists(file) && ShowLogo(file) == kLogoShown) m_logoPath = file;
 }
 
 void CDlgSystemSettingBasic::SetCaptions() {
@@ -217,7 +217,7 @@ void CDlgSystemSettingBasic::OnBnClickedLogo() {
     const QString filter = settingsdlg::PictureFilter();
     const QString file = PictureChooser() ? PictureChooser()(this, filter)
                                           : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
-    if (ShowLogo(file) != 0) {
+    if (ShowLogo(file) != kLogoShown) {
         // A closed dialog or a file that is no picture clears the page's logo; the stored
         // logo file stays where it is.
         m_logoPath.clear();
@@ -242,12 +242,12 @@ void CDlgSystemSettingBasic::OnBnClickedLogo() {
 int CDlgSystemSettingBasic::ShowLogo(const QString& path) {
     m_logo = QImage();
     if (m_preview) m_preview->clear();
-    if (path.isEmpty() || !QFileInfo::exists(path)) return -1;
+    if (path.isEmpty() || !QFileInfo::exists(path)) return kLogoNotShown;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     m_logo = reader.read();
-    if (m_logo.isNull()) return -1;
-    if (!m_preview) return 0;
+    if (m_logo.isNull()) return kLogoNotShown;
+    if (!m_preview) return kLogoShown;
     // The picture fitted into the preview with its proportions kept, centred.
     const QSize area = m_preview->size();
     QPixmap canvas(area);
@@ -259,7 +259,7 @@ int CDlgSystemSettingBasic::ShowLogo(const QString& path) {
     painter.drawImage(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), m_logo);
     painter.end();
     m_preview->setPixmap(canvas);
-    return 0;
+    return kLogoShown;
 }
 
 void CDlgSystemSettingBasic::Message(const QString& text, const QString& caption) {

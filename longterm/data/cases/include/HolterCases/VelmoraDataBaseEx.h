@@ -165,8 +165,9 @@ public:
     // --- conversions to and from the workstation records ---
     // The one place where the two sex codings meet. The long-term modules code a patient's sex
     // as the entries of their sex lists, 0 male, 1 female, 2 unknown; the workstation's records
-    // code it 1 male, 2 female, 0 unknown. -1 for a code outside its coding (the conversions
-    // then leave the destination as the caller set it).
+    // code it 1 male, 2 female, 0 unknown. kNoSexCode for a code outside its coding (the
+    // conversions then leave the destination as the caller set it).
+    static constexpr int kNoSexCode = -1;
     static int WorkstationSexOf(int longTermSex);
     static int LongTermSexOf(int workstationSex);
     // Case to the examination, patient and recorder-settings records (fields not converted keep

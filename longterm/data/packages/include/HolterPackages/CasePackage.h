@@ -23,7 +23,8 @@ inline constexpr size_t kPackageChunkBytes = 2097152;  // 2 MiB per plain copy s
 inline constexpr int kPackageBaseRate = 128;           // samples per second after import
 inline constexpr int kPackageMaxLeads = 18;
 
-// Byte count of a regular file; -1 when there is none.
+// Byte count of a regular file; kNoFileLength (-1) when there is none.
+inline constexpr int64_t kNoFileLength = -1;
 HOLTERPACKAGES_EXPORT int64_t FileLength(const std::filesystem::path& path);
 
 // The first free package path in the folder: stamp (time as %Y%m%d%H%M%S) + suffix +

@@ -38,5 +38,6 @@ HOLTERVIEW_EXPORT void CorrectLeadFrame(int16_t* frame, int first, int second);
 // recording is transformed (any other is copied unchanged). `progress` gets the percentage
 // read after each chunk (may be empty). A stale "<recording>temp" left by an earlier run is
 // removed first.
-HOLTERVIEW_EXPORT int RewriteRecordingLeads(const std::string& recordingPath, int channels, int rate, int first,
-                                            int second, const std::function<void(int)>& progress);
+[[nodiscard]] HOLTERVIEW_EXPORT int RewriteRecordingLeads(const std::string& recordingPath, int channels, int rate,
+                                                          int first, int second,
+                                                          const std::function<void(int)>& progress);

@@ -28,18 +28,30 @@ public:
     // exchange made afterwards. For tests.
     static void SetLibraryFolder(const std::filesystem::path& folder);
 
-    // Reads the request file Path/InputName into the patient and check-list records: -2 with
-    // GDT off or without a request file, -1 without the export library, else the reader's
-    // result (0 read).
-    int LoadRequest();
-    // Deletes the request file: -2 with GDT off or without the file, 0 deleted, -1 when the
-    // deletion fails.
-    int DeleteRequest();
-    // Answers the pending request: -1 without an exchange folder, -2 when the missing folder
-    // cannot be made, -3 without a request file; otherwise the request is read, deleted, and
-    // the result file Path/OutputName written from the three records, returning the writer's
-    // result (0 written; -1 as well when the library is missing).
-    int ReadRequest();
+    // The answers of the three calls below besides the reader's and the writer's own results.
+    // The calls keep the numbers the practice link and the new-patient dialog know, so one
+    // number may stand for a different refusal in another call.
+    static constexpr int kGdtDone = 0;
+    static constexpr int kGdtNoLibrary = -1;      // the export library is missing
+    static constexpr int kGdtNoRequest = -2;      // GDT is off or there is no request file
+    static constexpr int kGdtNotDeleted = -1;     // the request file could not be deleted
+    static constexpr int kGdtNoFolder = -1;       // the settings name no exchange folder
+    static constexpr int kGdtFolderNotMade = -2;  // the missing exchange folder cannot be made
+    static constexpr int kGdtNoRequestFile = -3;  // the exchange folder holds no request file
+
+    // Reads the request file Path/InputName into the patient and check-list records:
+    // kGdtNoRequest with GDT off or without a request file, kGdtNoLibrary without the export
+    // library, else the reader's result (0 read).
+    [[nodiscard]] int LoadRequest();
+    // Deletes the request file: kGdtNoRequest with GDT off or without the file, kGdtDone
+    // deleted, kGdtNotDeleted when the deletion fails.
+    [[nodiscard]] int DeleteRequest();
+    // Answers the pending request: kGdtNoFolder without an exchange folder, kGdtFolderNotMade
+    // when the missing folder cannot be made, kGdtNoRequestFile without a request file;
+    // otherwise the request is read, deleted, and the result file Path/OutputName written from
+    // the three records, returning the writer's result (0 written; kGdtNoLibrary when the
+    // library is missing).
+    [[nodiscard]] int ReadRequest();
 
     tagECGCheckList& CheckList() { return m_checkList; }
     tagECGPatient& Patient() { return m_patient; }

@@ -55,8 +55,12 @@ HOLTERVIEW_EXPORT SRecorderCardScan ScanRecorderCards(const std::vector<std::fil
 // The same over the volumes of the removable-media provider.
 HOLTERVIEW_EXPORT SRecorderCardScan ScanRecorderCards();
 
+// The answer of the recorder-kind searches for a folder that holds no recording.
+inline constexpr int kNoRecording = -1;
+
 // The layout of a recording folder chosen by hand (no removable condition): RECORDER_BRASK3
-// for an ini card, RECORDER_SETUP_FILE, RECORDER_ZELO3, or -1 when it holds no recording.
+// for an ini card, RECORDER_SETUP_FILE, RECORDER_ZELO3, or kNoRecording when it holds no
+// recording.
 HOLTERVIEW_EXPORT int RecognizeRecordingFolder(const std::filesystem::path& folder);
 
 // Reads "ConfigInfo.ini" of an ini card into the record (the ini keys through the long-term ini

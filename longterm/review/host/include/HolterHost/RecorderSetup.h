@@ -49,7 +49,8 @@ struct SCardDate {
 };
 
 // Whole years from `birth` to `today`: the year difference, one less before this year's
-// birthday. -1 when the birth date lies after today.
+// birthday. kBornAfterDate when the birth date lies after today.
+inline constexpr int kBornAfterDate = -1;
 HOLTERVIEW_EXPORT int AgeOnDate(const SCardDate& birth, const SCardDate& today);
 
 // The patient number as a card stores it, exactly 11 characters: a longer one cut, a shorter
@@ -89,13 +90,15 @@ enum ECardWriteResult : int {
 // there kept, the file in the legacy code page with CR LF line ends) that replaces the old one
 // in one step, then the name picture "Info.dat" (when `namePicture` is given). A failure leaves
 // "ConfigInfo.ini" and "Info.dat" as they were.
-HOLTERVIEW_EXPORT int WriteIniCardSetup(const std::filesystem::path& root, const SRecorderSetup& setup,
-                                        const std::vector<uint8_t>* namePicture);
+[[nodiscard]] HOLTERVIEW_EXPORT ECardWriteResult WriteIniCardSetup(const std::filesystem::path& root,
+                                                                  const SRecorderSetup& setup,
+                                                                  const std::vector<uint8_t>* namePicture);
 
 // The 1024 bytes of "ECGBP.SYS" for a set-up: 0 to 510 zero, 511 0xCC, the 512-byte header after.
 HOLTERVIEW_EXPORT std::array<uint8_t, 1024> BuildSetupSystemFile(const SRecorderSetup& setup);
 // Writes "ECGBP.SYS" whole (replacing an old one in one step).
-HOLTERVIEW_EXPORT int WriteSetupFileCard(const std::filesystem::path& root, const SRecorderSetup& setup);
+[[nodiscard]] HOLTERVIEW_EXPORT ECardWriteResult WriteSetupFileCard(const std::filesystem::path& root,
+                                                                   const SRecorderSetup& setup);
 
 // The name picture: 120 x 12 pixels, one byte a pixel (1 dark, 0 light), rows top to bottom.
 inline constexpr int kNamePictureWidth = 120;

@@ -37,6 +37,12 @@ struct CaseBackEnd {
     // it, the message of a recording that does not open has the box's default caption.
     std::function<QString(unsigned id)> text;
 };
+// The answers of OpenWorkstationCase (HolterView/CaseOpening.h), the numbers the workstation
+// knows from the entry object.
+inline constexpr int kCaseShown = 0;        // shown and written back
+inline constexpr int kCaseNotShown = 1;     // not shown
+inline constexpr int kCaseNoDataFile = -1;  // the file list names no data file
+
 // The same opening over another back end.
 HOLTERVIEW_EXPORT int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
                                           tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags,

@@ -34,8 +34,9 @@ HOLTERVIEW_EXPORT CaseWindows SetCaseWindows(CaseWindows windows);
 HOLTERVIEW_EXPORT void RunModuleWindow(const SDiagnosisInfo& info, QWidget* owner);
 HOLTERVIEW_EXPORT void RunAnalysisDialog(const SDiagnosisInfo& info, QWidget* parent);
 
-// The version word of a result file (its first two bytes, little-endian, signed): -1 when the
-// file is shorter; no value when it does not open.
+// The version word of a result file (its first two bytes, little-endian, signed):
+// kUnreadableVersion when the file is shorter; no value when it does not open.
+inline constexpr int kUnreadableVersion = -1;
 HOLTERVIEW_EXPORT std::optional<int> ResultFileVersion(const std::string& path);
 // True for the result file versions this program reads (0, 1 and 2); opening a case with another
 // version asks the user first.
@@ -78,8 +79,8 @@ HOLTERVIEW_EXPORT bool UnpackCaseFile(const std::string& source, const std::stri
 HOLTERVIEW_EXPORT void AddResultsFromArchives(SRecordInfo& record);
 
 // Opens a case the workstation hands over (records and file list), shows it in the module
-// window and writes it back. Returns 0 shown and written back, 1 not shown, -1 no data file in
-// the list. `changes`: 0x01 begin time changed, 0x10 analysed anew (the list then rebuilt).
+// window and writes it back. Returns kCaseShown (0) shown and written back, kCaseNotShown (1)
+// not shown, kCaseNoDataFile (-1) no data file in the list (HolterHostUi/EntryCaseSteps.h). `changes`: 0x01 begin time changed, 0x10 analysed anew (the list then rebuilt).
 HOLTERVIEW_EXPORT int OpenWorkstationCase(HolterFileList& files, tagECGCheckList* checkList, tagECGPatient* patient,
                                           tagDeviceSet* deviceSet, tagECGResult* result, uint32_t* flags,
                                           int16_t* changes);

@@ -16,7 +16,7 @@ inline constexpr int kConclusionLimit = 850;   // characters (UTF-16 units, CR L
 inline constexpr int kReportPageRows = 19;
 inline constexpr const char* kTemplateSection = "DefautTemplate";
 
-enum class EConclusionStore {
+enum class [[nodiscard]] EConclusionStore {
     Stored,
     TooLong,  // over the limit: nothing stored
     NoDay,    // a case of several days whose data file names no day 1 to 3: nothing stored

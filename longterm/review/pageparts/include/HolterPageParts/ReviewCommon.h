@@ -78,12 +78,17 @@ inline constexpr int kBuiltInBeatTypes = 18;
 inline constexpr int kUserBeatTypeFirst = 18;
 inline constexpr int kUserEventTypeFirst = 200;
 
-// Beat type of a relabel command (35001..35018, 20750..20850); -1 for other ids.
+// The answer of the command-to-type maps of the review pages for an id outside their ranges;
+// the same -1 as the settings' menu-id maps (CHolterGlobalParamSingleton::kNoTypeOfId).
+inline constexpr int kNoCommandType = -1;
+
+// Beat type of a relabel command (35001..35018, 20750..20850); kNoCommandType for other ids.
 HOLTERVIEW_EXPORT int RelabelTypeFromCommand(unsigned id);
-// Beat type of a marked-range relabel command (35052..35069, 36100..36200); -1 for other ids.
+// Beat type of a marked-range relabel command (35052..35069, 36100..36200); kNoCommandType for
+// other ids.
 HOLTERVIEW_EXPORT int RangeRelabelTypeFromCommand(unsigned id);
 // Event type of an insert command (36201..36246 through the event table, 6050..6150 user types);
-// -1 for other ids.
+// kNoCommandType for other ids.
 HOLTERVIEW_EXPORT int InsertEventTypeFromCommand(unsigned id);
 
 // The 46 built-in event types in the order the review lists offer them (segment names, page

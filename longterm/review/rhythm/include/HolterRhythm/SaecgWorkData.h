@@ -127,10 +127,12 @@ public:
                           int* meanX, int* meanY, int* meanZ, int samplesPerColumn, unsigned columns,
                           unsigned start) const;
     // Print samples from `start` (relative to the window): up to *count raw samples of each lead
-    // with the beat data; *count becomes the number filled. -1 (nothing changed) when the start
-    // lies beyond the samples.
-    int GetPrintWaves(SSAECGWave* x, SSAECGWave* y, SSAECGWave* z, int* max3, int* min3, int* count,
-                      unsigned start) const;
+    // with the beat data; *count becomes the number filled. kPrintWavesFilled, or
+    // kStartBeyondSamples (nothing changed) when the start lies beyond the samples.
+    static constexpr int kPrintWavesFilled = 0;
+    static constexpr int kStartBeyondSamples = -1;
+    [[nodiscard]] int GetPrintWaves(SSAECGWave* x, SSAECGWave* y, SSAECGWave* z, int* max3, int* min3,
+                                    int* count, unsigned start) const;
 
     // Empties the samples, the beats and the results (the page's destruction).
     void Reset();

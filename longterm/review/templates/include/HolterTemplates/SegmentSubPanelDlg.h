@@ -72,7 +72,8 @@ public:
     void OnCommand(unsigned id);
     // The panel's right-click menu at a client point.
     void OnContextMenu(QPoint clientPoint);
-    // The beat type of a relabel command 39053..39064; -1 for other ids.
+    // The beat type of a relabel command 39053..39064; holter_review::kNoCommandType for
+    // other ids.
     static int TypeOfCommand(unsigned id);
 
     bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;

@@ -85,7 +85,8 @@ inline constexpr unsigned ID_TILE_MATCH_FIRST = 39161;
 inline constexpr unsigned ID_TILE_MATCH_LAST = 39173;
 inline constexpr unsigned ID_TILE_MATCH_CLASS = 39177;
 
-// The template type of a template-match command 39161..39173; -1 for other ids.
+// The template type of a template-match command 39161..39173; holter_review::kNoCommandType
+// for other ids.
 HOLTERVIEW_EXPORT int MatchTypeOfCommand(unsigned id);
 
 // Selection modes of the tile view.

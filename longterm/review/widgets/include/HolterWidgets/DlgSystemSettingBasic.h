@@ -68,8 +68,10 @@ public:
     // The logo the page shows and stores (empty: none) and its picture.
     const QString& LogoPath() const { return m_logoPath; }
     const QImage& Logo() const { return m_logo; }
-    // Draws the picture of `path` into the preview: 0, or -1 (nothing drawn) when the path is
-    // empty or the file is missing or not a picture.
+    // Draws the picture of `path` into the preview: kLogoShown, or kLogoNotShown (nothing drawn)
+    // when the path is empty or the file is missing or not a picture.
+    static constexpr int kLogoShown = 0;
+    static constexpr int kLogoNotShown = -1;
     int ShowLogo(const QString& path);
 
 protected:
