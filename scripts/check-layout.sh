@@ -54,13 +54,6 @@ longterm/review/orchestration roof
 longterm/classic/host above
 "
 
-# Dependencies between pages that stand until their shared parts move to the floor
-# ("<folder> <target>"): the beat scatter-plot and Lorenz views of the rhythm pages build on the
-# template views' Lorenz plots and beat tile panel.
-layer_exceptions="
-longterm/review/rhythm HolterTemplates
-"
-
 # Libraries made with add_library in product CMake files before the rule: generated service
 # bindings and internal archives outside the long-term review ("<file> <target>").
 bare_library_exceptions="
@@ -204,13 +197,11 @@ check_layers() {
     # The CMake side: each module's calls, joined to one line, name its dependencies. A call
     # counts when its subject is a module or module part the file declares (test targets named
     # in the same file are not products); the layer of a target is its declaring folder's.
-    awk -v root="$root/" -v layers="$review_layers" -v exceptions="$layer_exceptions" '
+    awk -v root="$root/" -v layers="$review_layers" '
         function rank(l) { return l == "floor" ? 1 : l == "page" ? 2 : l == "roof" ? 3 : l == "above" ? 4 : 0 }
         BEGIN {
             n = split(layers, rows, "\n")
             for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) layer_of[f[1]] = f[2]
-            n = split(exceptions, rows, "\n")
-            for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) allowed[f[1] " " f[2]] = 1
         }
         FNR == 1 { folder = FILENAME; sub("^" root, "", folder); sub("/CMakeLists.txt$", "", folder)
                    call = ""; parens = 0; depth = 0; testdepth = 0 }
@@ -261,7 +252,6 @@ check_layers() {
                     t = dep[i]
                     if (!(t in home) || home[t] == folder || !(home[t] in layer_of)) continue
                     other = layer_of[home[t]]
-                    if ((folder " " t) in allowed) continue
                     if (own == "") {
                         # Outside the layers only the product above the roof (and programs) link the roof.
                         if (other == "roof" && !(call_subject[c] in program))
@@ -292,13 +282,11 @@ check_layers() {
     find "${dirs[@]}" \( -name 'build*' -o -name '.git' -o -name '.cache' \) -prune -o -type f \
             \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print | sort | tr '\n' '\0' \
         | xargs -0 -r grep -nHE "$include_re" \
-        | awk -v root="$root/" -v layers="$review_layers" -v exceptions="$layer_exceptions" -v prefixes="$prefixes" '
+        | awk -v root="$root/" -v layers="$review_layers" -v prefixes="$prefixes" '
         function rank(l) { return l == "floor" ? 1 : l == "page" ? 2 : l == "roof" ? 3 : l == "above" ? 4 : 0 }
         BEGIN {
             n = split(layers, rows, "\n")
             for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) layer_of[f[1]] = f[2]
-            n = split(exceptions, rows, "\n")
-            for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) allowed[f[1] " " f[2]] = 1
             n = split(prefixes, rows, "\n")
             for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) prefix_folder[f[2]] = f[1]
         }
@@ -314,7 +302,7 @@ check_layers() {
             target = substr(content, RSTART, RLENGTH); sub(/^#[ \t]*include[ \t]*[<"]/, "", target); sub(/\/$/, "", target)
             if (!(target in prefix_folder)) next
             other_folder = prefix_folder[target]
-            if (other_folder == folder || ((folder " " target) in allowed)) next
+            if (other_folder == folder) next
             own = layer_of[folder]; other = layer_of[other_folder]
             if (rank(other) > rank(own))
                 print path ":" lineno ": the " own " module includes a header of the " other " module " target " above it"
