@@ -5,6 +5,8 @@
 #     only the top-level CMakeLists.txt names module folders;
 #   - no source file includes with "../";
 #   - no module folder (one whose CMakeLists.txt calls quenta_module) lies inside another;
+#   - no two module folders hold headers under the same include prefix (a folder of include/
+#     with headers in it): each module's headers are included by a prefix of its own;
 #   - every module declared with quenta_module has its row in the README's module map;
 #   - product CMake files (outside tests/ and bench/ folders and test-only if() blocks) make no
 #     library with a bare add_library: a deliverable is a quenta_module, a part of one a
@@ -166,6 +168,19 @@ check_tree() {
             fi
         done
     done
+
+    # Include prefixes: every folder under a module's include/ that holds headers, by module folder.
+    local prefix_faults
+    prefix_faults="$(for folder in "${folders[@]}"; do
+        [[ -d "$root/$folder/include" ]] || continue
+        find "$root/$folder/include" -mindepth 2 -type f \( -name '*.h' -o -name '*.hpp' \) -printf '%h\n' \
+            | sort -u | sed "s|^$root/$folder/include/||; s|\$| $folder|"
+    done | awk '{ if (($1 in holder) && holder[$1] != $2) print "include prefix " $1 "/ is held by " holder[$1] "/ and " $2 "/"; else holder[$1] = $2 }')"
+    while IFS= read -r line; do
+        [[ -n "$line" ]] || continue
+        echo "layout: $line"
+        failures=$((failures + 1))
+    done <<< "$prefix_faults"
 
     # The module map: rows "| `folder/` | `Target` | ...".
     local map=""
@@ -420,6 +435,19 @@ self_test() {
         outside_module="$(sed -n -E 's/^quenta_module\(([A-Za-z0-9_]+).*/\1/p' "$work/tree/$outside_cmake" | head -n 1)"
         plant "$outside_cmake" "target_link_libraries($outside_module PRIVATE $roof_module_name)"
         expect fail "the library $outside_module outside the layers linking the roof $roof_module_name"; unplant
+    fi
+    # A header under another module's include prefix.
+    local prefix_holder prefix_name other_module_folder
+    prefix_holder="$(cd "$work/tree" && find . -path '*/include/*/*.h' -not -path './include/*' | sed 's|^\./||' | sort | head -n 1)"
+    if [[ -n "$prefix_holder" ]]; then
+        prefix_name="${prefix_holder#*/include/}"; prefix_name="${prefix_name%%/*}"
+        other_module_folder="$(cd "$work/tree" && find . -path '*/include/*/*.h' -not -path './include/*' \
+            -not -path "./${prefix_holder%%/include/*}/*" | sed 's|^\./||; s|/include/.*||' | sort | head -n 1)"
+        mkdir -p "$work/tree/$other_module_folder/include/$prefix_name"
+        echo '#pragma once' > "$work/tree/$other_module_folder/include/$prefix_name/PlantedPrefix.h"
+        expect fail "a header of $other_module_folder/ under the include prefix $prefix_name/ of ${prefix_holder%%/include/*}/"
+        rm "$work/tree/$other_module_folder/include/$prefix_name/PlantedPrefix.h"
+        rmdir "$work/tree/$other_module_folder/include/$prefix_name" 2>/dev/null
     fi
     mkdir -p "$work/tree/$(dirname "$module_cmake")/inner"
     echo 'quenta_module(PlantedInner STATIC SOURCES src/Inner.cpp)' > "$work/tree/$(dirname "$module_cmake")/inner/CMakeLists.txt"
