@@ -5,6 +5,8 @@
 #     only the top-level CMakeLists.txt names module folders;
 #   - no source file includes with "../";
 #   - no module folder (one whose CMakeLists.txt calls quenta_module) lies inside another;
+#   - no two module folders hold headers under the same include prefix (a folder of include/
+#     with headers in it): each module's headers are included by a prefix of its own;
 #   - every module declared with quenta_module has its row in the README's module map;
 #   - product CMake files (outside tests/ and bench/ folders and test-only if() blocks) make no
 #     library with a bare add_library: a deliverable is a quenta_module, a part of one a
@@ -52,13 +54,6 @@ longterm/review/templates page
 longterm/review/rhythm page
 longterm/review/orchestration roof
 longterm/classic/host above
-"
-
-# Dependencies between pages that stand until their shared parts move to the floor
-# ("<folder> <target>"): the beat scatter-plot and Lorenz views of the rhythm pages build on the
-# template views' Lorenz plots and beat tile panel.
-layer_exceptions="
-longterm/review/rhythm HolterTemplates
 "
 
 # Libraries made with add_library in product CMake files before the rule: generated service
@@ -174,6 +169,19 @@ check_tree() {
         done
     done
 
+    # Include prefixes: every folder under a module's include/ that holds headers, by module folder.
+    local prefix_faults
+    prefix_faults="$(for folder in "${folders[@]}"; do
+        [[ -d "$root/$folder/include" ]] || continue
+        find "$root/$folder/include" -mindepth 2 -type f \( -name '*.h' -o -name '*.hpp' \) -printf '%h\n' \
+            | sort -u | sed "s|^$root/$folder/include/||; s|\$| $folder|"
+    done | awk '{ if (($1 in holder) && holder[$1] != $2) print "include prefix " $1 "/ is held by " holder[$1] "/ and " $2 "/"; else holder[$1] = $2 }')"
+    while IFS= read -r line; do
+        [[ -n "$line" ]] || continue
+        echo "layout: $line"
+        failures=$((failures + 1))
+    done <<< "$prefix_faults"
+
     # The module map: rows "| `folder/` | `Target` | ...".
     local map=""
     [[ -f "$root/README.md" ]] && map="$(grep -E '^\|[[:space:]]*`[^`]+/`[[:space:]]*\|[[:space:]]*`[^`]+`' "$root/README.md" \
@@ -204,13 +212,11 @@ check_layers() {
     # The CMake side: each module's calls, joined to one line, name its dependencies. A call
     # counts when its subject is a module or module part the file declares (test targets named
     # in the same file are not products); the layer of a target is its declaring folder's.
-    awk -v root="$root/" -v layers="$review_layers" -v exceptions="$layer_exceptions" '
+    awk -v root="$root/" -v layers="$review_layers" '
         function rank(l) { return l == "floor" ? 1 : l == "page" ? 2 : l == "roof" ? 3 : l == "above" ? 4 : 0 }
         BEGIN {
             n = split(layers, rows, "\n")
             for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) layer_of[f[1]] = f[2]
-            n = split(exceptions, rows, "\n")
-            for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) allowed[f[1] " " f[2]] = 1
         }
         FNR == 1 { folder = FILENAME; sub("^" root, "", folder); sub("/CMakeLists.txt$", "", folder)
                    call = ""; parens = 0; depth = 0; testdepth = 0 }
@@ -261,7 +267,6 @@ check_layers() {
                     t = dep[i]
                     if (!(t in home) || home[t] == folder || !(home[t] in layer_of)) continue
                     other = layer_of[home[t]]
-                    if ((folder " " t) in allowed) continue
                     if (own == "") {
                         # Outside the layers only the product above the roof (and programs) link the roof.
                         if (other == "roof" && !(call_subject[c] in program))
@@ -292,13 +297,11 @@ check_layers() {
     find "${dirs[@]}" \( -name 'build*' -o -name '.git' -o -name '.cache' \) -prune -o -type f \
             \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print | sort | tr '\n' '\0' \
         | xargs -0 -r grep -nHE "$include_re" \
-        | awk -v root="$root/" -v layers="$review_layers" -v exceptions="$layer_exceptions" -v prefixes="$prefixes" '
+        | awk -v root="$root/" -v layers="$review_layers" -v prefixes="$prefixes" '
         function rank(l) { return l == "floor" ? 1 : l == "page" ? 2 : l == "roof" ? 3 : l == "above" ? 4 : 0 }
         BEGIN {
             n = split(layers, rows, "\n")
             for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) layer_of[f[1]] = f[2]
-            n = split(exceptions, rows, "\n")
-            for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) allowed[f[1] " " f[2]] = 1
             n = split(prefixes, rows, "\n")
             for (i = 1; i <= n; i++) if (split(rows[i], f, " ") == 2) prefix_folder[f[2]] = f[1]
         }
@@ -314,7 +317,7 @@ check_layers() {
             target = substr(content, RSTART, RLENGTH); sub(/^#[ \t]*include[ \t]*[<"]/, "", target); sub(/\/$/, "", target)
             if (!(target in prefix_folder)) next
             other_folder = prefix_folder[target]
-            if (other_folder == folder || ((folder " " target) in allowed)) next
+            if (other_folder == folder) next
             own = layer_of[folder]; other = layer_of[other_folder]
             if (rank(other) > rank(own))
                 print path ":" lineno ": the " own " module includes a header of the " other " module " target " above it"
@@ -432,6 +435,19 @@ self_test() {
         outside_module="$(sed -n -E 's/^quenta_module\(([A-Za-z0-9_]+).*/\1/p' "$work/tree/$outside_cmake" | head -n 1)"
         plant "$outside_cmake" "target_link_libraries($outside_module PRIVATE $roof_module_name)"
         expect fail "the library $outside_module outside the layers linking the roof $roof_module_name"; unplant
+    fi
+    # A header under another module's include prefix.
+    local prefix_holder prefix_name other_module_folder
+    prefix_holder="$(cd "$work/tree" && find . -path '*/include/*/*.h' -not -path './include/*' | sed 's|^\./||' | sort | head -n 1)"
+    if [[ -n "$prefix_holder" ]]; then
+        prefix_name="${prefix_holder#*/include/}"; prefix_name="${prefix_name%%/*}"
+        other_module_folder="$(cd "$work/tree" && find . -path '*/include/*/*.h' -not -path './include/*' \
+            -not -path "./${prefix_holder%%/include/*}/*" | sed 's|^\./||; s|/include/.*||' | sort | head -n 1)"
+        mkdir -p "$work/tree/$other_module_folder/include/$prefix_name"
+        echo '#pragma once' > "$work/tree/$other_module_folder/include/$prefix_name/PlantedPrefix.h"
+        expect fail "a header of $other_module_folder/ under the include prefix $prefix_name/ of ${prefix_holder%%/include/*}/"
+        rm "$work/tree/$other_module_folder/include/$prefix_name/PlantedPrefix.h"
+        rmdir "$work/tree/$other_module_folder/include/$prefix_name" 2>/dev/null
     fi
     mkdir -p "$work/tree/$(dirname "$module_cmake")/inner"
     echo 'quenta_module(PlantedInner STATIC SOURCES src/Inner.cpp)' > "$work/tree/$(dirname "$module_cmake")/inner/CMakeLists.txt"

@@ -15,15 +15,15 @@
 #include <WorkstationShell/MainPages.h>
 #include <WorkstationShell/StartUp.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/SystemSet.h>
-#include <WorkstationCases/ItCaseRecord.h>
-#include <WorkstationCases/ItMgrFiles.h>
-#include <WorkstationCases/SpecialReportBridge.h>
 #include <WorkstationAcquisition/NewCaseDlg.h>
 #include <WorkstationAcquisition/SampleChildDlg.h>
 #include <WorkstationAcquisition/SampleDlg.h>
 #include <WorkstationAcquisition/SampleSettingDlg.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCases/SpecialReportBridge.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/TabCtrl.h>
 
 #include <AcqBoxSimulator.h>

@@ -10,7 +10,7 @@
 
 #include <LoopbackPort.h>
 #include <Wfdb.h>
-#include <Workstation/DevicePackets.h>
+#include <WorkstationBackend/DevicePackets.h>
 #include <WorkstationCases/ItCaseRecord.h>
 
 #include <QDateTime>

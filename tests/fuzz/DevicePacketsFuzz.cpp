@@ -5,7 +5,7 @@
 // chunk-size bytes, then the bytes.
 #include "FuzzSupport.h"
 
-#include <Workstation/DevicePackets.h>
+#include <WorkstationBackend/DevicePackets.h>
 
 #include <LinkSocket.h>
 

@@ -1,7 +1,7 @@
 // Building device frames and collecting what the receiver posts, for the device-input tests.
 #pragma once
 
-#include <Workstation/DevicePackets.h>
+#include <WorkstationBackend/DevicePackets.h>
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 // hostile streams and a randomised run.
 #include "DevicePacketSupport.h"
 
-#include <Workstation/DevicePackets.h>
+#include <WorkstationBackend/DevicePackets.h>
 
 #include <LinkSerial.h>
 #include <LinkSocket.h>

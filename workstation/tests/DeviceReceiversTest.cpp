@@ -4,11 +4,11 @@
 #include "DevicePacketSupport.h"
 #include "TestFolder.h"
 
-#include <Workstation/DevicePackets.h>
-#include <Workstation/DeviceReceivers.h>
-#include <Workstation/MyLogFile.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/DevicePackets.h>
+#include <WorkstationBackend/DeviceReceivers.h>
+#include <WorkstationBackend/MyLogFile.h>
+#include <WorkstationBackend/ThreadPool.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <IEcgSignal.h>
 #include <LinkSerial.h>

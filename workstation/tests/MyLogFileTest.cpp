@@ -1,5 +1,5 @@
 // The workstation's diagnostic log: file name, encoding, line prefix and level mask.
-#include <Workstation/MyLogFile.h>
+#include <WorkstationBackend/MyLogFile.h>
 
 #include "TestFolder.h"
 

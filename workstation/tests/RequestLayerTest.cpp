@@ -1,9 +1,9 @@
 // The server request layer and the local database preparation, against the real local store.
-#include <Workstation/ItSession.h>
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/SharedValues.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/ThreadPool.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationCommon/SharedValues.h>
 
 #include <platform/Text.h>
 

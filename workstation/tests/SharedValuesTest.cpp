@@ -1,5 +1,5 @@
 // Folder table, value table, bounded formatting and time-stamp texts.
-#include <Workstation/SharedValues.h>
+#include <WorkstationCommon/SharedValues.h>
 
 #include <gtest/gtest.h>
 

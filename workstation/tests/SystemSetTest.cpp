@@ -1,5 +1,5 @@
 // The configuration record: defaults, coercions, writers and remembered passwords.
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include "TestFolder.h"
 

@@ -1,5 +1,5 @@
 // Text conversion and folder helpers.
-#include <Workstation/TextHelpers.h>
+#include <WorkstationCommon/TextHelpers.h>
 
 #include "TestFolder.h"
 

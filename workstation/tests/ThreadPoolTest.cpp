@@ -1,5 +1,5 @@
 // The worker pool: round robin, order per worker, nothing lost, busy workers.
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ThreadPool.h>
 
 #include <platform/Threads.h>
 

@@ -1,5 +1,5 @@
 // The library-based warning log.
-#include <Workstation/WarningLog.h>
+#include <WorkstationCommon/WarningLog.h>
 
 #include "TestFolder.h"
 

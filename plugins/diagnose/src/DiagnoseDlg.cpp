@@ -2,6 +2,7 @@
 
 #include <VelmoraDiagnose/VelmoraDiagnose.h>
 
+#include <PluginFrame/PluginDialogBase.h>
 #include <PluginFrame/PluginTexts.h>
 #include <VelmoraAux/VelmoraAux.h>
 #include <platform/ui/Layout.h>
@@ -191,12 +192,7 @@ void CTestDiagnoseDlg::keyPressEvent(QKeyEvent* event)
 {
     // Return reaches the dialog only when no edit took it (the edits make a new line); neither
     // Return nor Escape closes the dialog or presses a button.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: HostDialog::keyPressEvent(event);
-    }
+    if (!plugin::TakeDialogKey(event)) HostDialog::keyPressEvent(event);
 }
 
 void CTestDiagnoseDlg::InsertToken(const QString& token)

@@ -7,6 +7,7 @@
 #include <PluginFrame/ButtonImage.h>
 #include <PluginFrame/MyStatic.h>
 #include <PluginFrame/PluginTexts.h>
+#include <PluginFrame/ReportJob.h>
 #include <PluginFrame/ReportLines.h>
 #include <VelmoraAux/VelmoraAux.h>
 #include <VelmoraDiagnose/VelmoraDiagnose.h>
@@ -16,11 +17,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QPrinter>
 #include <QScreen>
 
 using namespace platform::ui;
@@ -92,7 +91,7 @@ std::map<int, QRect> DialogLayout(QSize client)
     };
 }
 
-CFCGDlg::CFCGDlg() : HostDialog(QStringLiteral("LAYOUT:19000"))
+CFCGDlg::CFCGDlg() : PluginDialogBase(QStringLiteral("LAYOUT:19000"))
 {
     setObjectName(QStringLiteral("VelmoraFCG"));
     FcgState& s = TheFcgState();
@@ -203,16 +202,6 @@ bool CFCGDlg::OnClose()
     return true;
 }
 
-void CFCGDlg::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: HostDialog::keyPressEvent(event);
-    }
-}
-
 void CFCGDlg::DrawChartArea()
 {
     auto* area = FindChildById<QLabel>(kFcgChartArea);
@@ -292,10 +281,7 @@ void CFCGDlg::Scale(int* scale, bool up)
 
 void CFCGDlg::Diagnose()
 {
-    CVelmoraDiagnoseDlg dialog;
-    dialog.ShowDlg(m_strFeature, m_strConclusion, m_strProduct, m_strLanguage);
-    m_strFeature = dialog.m_strFeature;
-    m_strConclusion = dialog.m_strConclusion;
+    RunDiagnosis<CVelmoraDiagnoseDlg>();
     // The report's conclusion box holds five indented lines of at most 312 characters.
     TheFcgState().reportConclusion = plugin::FormatReportConclusion(m_strConclusion, 5, 312);
 }
@@ -304,17 +290,8 @@ void CFCGDlg::Print(bool atOnce)
 {
     FcgState& s = TheFcgState();
     if (!s.plugin.recordLoaded) return;
-    CVelmoraAux::PrintPreview_ChangeToolBar(1);
-    auto* frame = new plugin::CMainFrame(
-        [](DeviceContext& dc, plugin::PrintInfo& info, QWidget* owner) {
-            plugin::PrintJobScope printing;
-            DrawFcgPage(dc, info, owner);
-        },
-        parentWidget(), this, atOnce ? 1 : 0);
-    printFrame_ = frame;
-    const int paper = s.plugin.settings.paperCode;
-    frame->Create(s.Text("Cstring_WindowTitle"),
-                  [paper](QPrinter& printer) { plugin::SetUpPrinter(printer, paper, true); });
+    plugin::StartReportJob(this, atOnce, s.Text("Cstring_WindowTitle"), s.plugin.settings.paperCode,
+                           [](DeviceContext& dc, RECT page) { DrawFcgPage(dc, page); });
 }
 
 }  // namespace fcg

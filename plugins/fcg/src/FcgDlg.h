@@ -5,10 +5,9 @@
 
 #include <VelmoraFCG/FcgState.h>
 
-#include <PluginFrame/PrintHost.h>
+#include <PluginFrame/PluginDialogBase.h>
 #include <platform/ui/HostWindow.h>
 
-#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -17,16 +16,11 @@ class CMyStatic;
 
 namespace fcg {
 
-class CFCGDlg : public platform::ui::HostDialog {
+class CFCGDlg : public plugin::PluginDialogBase<platform::ui::HostDialog> {
 public:
     CFCGDlg();
     ~CFCGDlg() override;
 
-    QString m_strConclusion;
-    QString m_strFeature;
-    QString m_strProduct;
-    QString m_strLanguage;
-    QString m_strPath;
     int m_nZoom = 0;  // 0: six charts; 1: one chart enlarged
 
     void OnInitDialog() override;
@@ -37,7 +31,6 @@ public:
     void DrawChartArea();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -49,7 +42,6 @@ private:
     void Print(bool atOnce);
 
     CMyStatic* patientLine_ = nullptr;
-    QPointer<plugin::CMainFrame> printFrame_;
     int chartDraws_ = 0;
 };
 

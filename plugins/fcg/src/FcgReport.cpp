@@ -194,14 +194,13 @@ FcgPageLayout PrintFcgPage(DeviceContext& dc, RECT page, short* ii, short* v5)
     return layout;
 }
 
-void DrawFcgPage(DeviceContext& dc, plugin::PrintInfo& info, QWidget*)
+void DrawFcgPage(DeviceContext& dc, RECT page)
 {
     const FcgState& s = TheFcgState();
     std::vector<short> ii(kSegmentFrames);
     std::vector<short> v5(kSegmentFrames);
     CopySegment(*s.plugin.record, s.segmentIndex, ii.data(), v5.data());
-    PrintFcgPage(dc, RECT{0, 0, info.pageRect.width(), info.pageRect.height()}, ii.data(), v5.data());
-    info.maxPage = 1;
+    PrintFcgPage(dc, page, ii.data(), v5.data());
 }
 
 }  // namespace fcg

@@ -9,7 +9,8 @@
 
 namespace plugin {
 
-void StartReportJob(QWidget* owner, bool atOnce, const QString& title, int paperCode, ReportPageFn drawPage)
+void StartReportJob(QWidget* owner, bool atOnce, const QString& title, int paperCode, ReportPageFn drawPage,
+                    bool landscape)
 {
     CVelmoraAux::PrintPreview_ChangeToolBar(1);
     auto* frame = new CMainFrame(
@@ -19,7 +20,7 @@ void StartReportJob(QWidget* owner, bool atOnce, const QString& title, int paper
             info.maxPage = 1;
         },
         owner ? owner->parentWidget() : nullptr, owner, atOnce ? 1 : 0);
-    frame->Create(title, [paperCode](QPrinter& printer) { SetUpPrinter(printer, paperCode, true); });
+    frame->Create(title, [paperCode, landscape](QPrinter& printer) { SetUpPrinter(printer, paperCode, landscape); });
 }
 
 QHash<QString, QString> TextsByKey(const PluginState& state)

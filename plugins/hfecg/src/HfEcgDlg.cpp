@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -481,23 +480,9 @@ void CHFECGDlg::resizeEvent(QResizeEvent* event)
     LayOut();
 }
 
-void CHFECGDlg::keyPressEvent(QKeyEvent* event)
-{
-    // Return and Escape never end the dialog: only its close button does.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
-    }
-}
-
 void CHFECGDlg::Diagnose()
 {
-    CVelmoraDiagnoseDlg dialog;
-    dialog.ShowDlg(m_strFeature, m_strConclusion, m_strProduct, m_strLanguage);
-    m_strFeature = dialog.m_strFeature;
-    m_strConclusion = dialog.m_strConclusion;
+    RunDiagnosis<CVelmoraDiagnoseDlg>();
 }
 
 HfEcgReportInputs CHFECGDlg::ReportInputs() const

@@ -7,6 +7,7 @@
 #include <VelmoraHFECG/HfEcgView.h>
 
 #include <PluginFrame/PluginDialog.h>
+#include <PluginFrame/PluginDialogBase.h>
 
 #include <QDialog>
 #include <QWidget>
@@ -66,21 +67,15 @@ private:
     std::vector<int> beats_;  // the analysis' beats (frames), in table order
 };
 
-class CHFECGDlg : public QDialog {
+class CHFECGDlg : public plugin::PluginDialogBase<QDialog> {
 public:
     CHFECGDlg();
     ~CHFECGDlg() override;
-
-    QString m_strFeature;
-    QString m_strConclusion;
-    QString m_strProduct;
-    QString m_strLanguage;
 
     // Start-up after the record was accepted: layout, texts, the per-lead page.
     void Initialise();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -6,20 +6,17 @@
 #include <PluginFrame/MyStatic.h>
 #include <PluginFrame/PluginDialog.h>
 #include <PluginFrame/PluginTexts.h>
-#include <PluginFrame/PrintHost.h>
-#include <VelmoraAux/VelmoraAux.h>
+#include <PluginFrame/ReportJob.h>
 #include <VelmoraHRT/HrtReport.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -82,7 +79,8 @@ void HrtSetText(const HostBase& host, int id, const QString& text)
 
 }  // namespace
 
-CHRTDlg::CHRTDlg() : HostDialog(QStringLiteral("LAYOUT:21000")), m_hrtInfo(kHrtMaxQualifyingBeats), m_waveInfo(6000)
+CHRTDlg::CHRTDlg()
+    : PluginDialogBase(QStringLiteral("LAYOUT:21000")), m_hrtInfo(kHrtMaxQualifyingBeats), m_waveInfo(6000)
 {
     setObjectName(QStringLiteral("VelmoraHRT"));
     TheHrtView().Reset();
@@ -161,7 +159,7 @@ bool CHRTDlg::LoadRecord()
     state.keys = spec.keys;
     state.texts = QStringList{CPublicBase::GetText(kHrtTextOk), CPublicBase::GetText(kHrtTextNoFile),
                               CPublicBase::GetText(kHrtTextNotSupport), CPublicBase::GetText(kHrtTextWindowTitle)};
-    return plugin::ReadPluginRecord(spec, m_strRecordPath, state);
+    return plugin::ReadPluginRecord(spec, m_strPath, state);
 }
 
 void CHRTDlg::RunAnalysis()
@@ -408,19 +406,11 @@ void CHRTDlg::OnBnClickedPrintPreview()
 void CHRTDlg::PrintReport(bool atOnce)
 {
     if (!TheHrtRecordState().recordLoaded) return;
-    CVelmoraAux::PrintPreview_ChangeToolBar(1);
-    auto* frame = new plugin::CMainFrame(
-        [this](DeviceContext& dc, plugin::PrintInfo& info, QWidget*) {
-            plugin::PrintJobScope printing;
-            PrintHrtReport(dc, RECT{0, 0, info.pageRect.width(), info.pageRect.height()}, TheHrtView(), ReportInputs());
-            info.maxPage = 1;
-        },
-        parentWidget(), this, atOnce ? 1 : 0, 1);
     // The paper, landscape and 600 dpi on this job's printer only: the host's own settings and
     // its later jobs stay as they were.
-    const int paper = CPublicBase::GetPrintPaper();
-    frame->Create(CPublicBase::GetWindowTitle(),
-                  [paper](QPrinter& printer) { plugin::SetUpPrinter(printer, paper, true); });
+    plugin::StartReportJob(
+        this, atOnce, CPublicBase::GetWindowTitle(), CPublicBase::GetPrintPaper(),
+        [this](DeviceContext& dc, RECT page) { PrintHrtReport(dc, page, TheHrtView(), ReportInputs()); });
 }
 
 HrtReportInputs CHRTDlg::ReportInputs() const
@@ -431,16 +421,6 @@ HrtReportInputs CHRTDlg::ReportInputs() const
     if (auto* edit = FindChildById<QLineEdit>(1013)) in.sdnn = edit->text();
     if (auto* edit = FindChildById<QLineEdit>(1016)) in.lvef = edit->text();
     return in;
-}
-
-void CHRTDlg::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: HostDialog::keyPressEvent(event);
-    }
 }
 
 }  // namespace hrtdlg

@@ -6,6 +6,7 @@
 #include <VelmoraHRT/HrtView.h>
 
 #include <HrtKernel/HrtKernel.h>
+#include <PluginFrame/PluginDialogBase.h>
 #include <platform/ui/HostWindow.h>
 
 #include <QImage>
@@ -17,20 +18,17 @@ class QScrollBar;
 
 namespace hrtdlg {
 
-class CHRTDlg : public platform::ui::HostDialog {
+// The host's record path, product and language are the base's texts; the analysis carries no
+// features or conclusion.
+class CHRTDlg : public plugin::PluginDialogBase<platform::ui::HostDialog> {
 public:
     CHRTDlg();
     ~CHRTDlg() override;
-
-    QString m_strRecordPath;
-    QString m_strProduct;
-    QString m_strLanguage;
 
     void OnInitDialog() override;
     void OnSize(int sizeType) override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -28,7 +28,7 @@ int CExportVelmoraHRTDlg::ShowDlg(const char16_t* recordPath, const char16_t* pr
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return -1;
     try {
         hrtdlg::CHRTDlg dialog;
-        dialog.m_strRecordPath = HrtEntryText(recordPath);
+        dialog.m_strPath = HrtEntryText(recordPath);
         dialog.m_strProduct = HrtEntryText(product);
         dialog.m_strLanguage = HrtEntryText(language);
         if (!dialog.LoadHostLayout()) return -1;

@@ -6,8 +6,8 @@
 
 #include <PluginFrame/ButtonImage.h>
 #include <PluginFrame/PluginTexts.h>
-#include <PluginFrame/PrintHost.h>
 #include <PluginFrame/RecordReader.h>
+#include <PluginFrame/ReportJob.h>
 #include <PluginFrame/ReportLines.h>
 #include <VelmoraAux/VelmoraAux.h>
 #include <VelmoraDiagnose/VelmoraDiagnose.h>
@@ -16,10 +16,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -135,7 +133,7 @@ std::map<int, QRect> DialogLayout(QSize client)
     return rects;
 }
 
-CTestHRVDlg::CTestHRVDlg() : HostDialog(QStringLiteral("LAYOUT:23000")), calc_(std::make_unique<CHrvana>())
+CTestHRVDlg::CTestHRVDlg() : PluginDialogBase(QStringLiteral("LAYOUT:23000")), calc_(std::make_unique<CHrvana>())
 {
     setObjectName(QStringLiteral("VelmoraHRV"));
 }
@@ -240,16 +238,6 @@ bool CTestHRVDlg::OnClose()
 {
     // Only the close button ends the dialog.
     return true;
-}
-
-void CTestHRVDlg::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: HostDialog::keyPressEvent(event);
-    }
 }
 
 template <class Draw>
@@ -364,10 +352,7 @@ void CTestHRVDlg::SetDetrending(int order)
 
 void CTestHRVDlg::Diagnose()
 {
-    CVelmoraDiagnoseDlg dialog;
-    dialog.ShowDlg(m_strFeature, m_strConclusion, m_strProduct, m_strLanguage);
-    m_strFeature = dialog.m_strFeature;
-    m_strConclusion = dialog.m_strConclusion;
+    RunDiagnosis<CVelmoraDiagnoseDlg>();
     // The report prints the conclusion exactly as it came back.
     reportConclusion_ = m_strConclusion;
 }
@@ -388,18 +373,10 @@ HrvReportInputs CTestHRVDlg::ReportInputs() const
 void CTestHRVDlg::Print(bool atOnce)
 {
     if (m_nReadResult != 0) return;
-    CVelmoraAux::PrintPreview_ChangeToolBar(1);
-    auto* frame = new plugin::CMainFrame(
-        [this](DeviceContext& dc, plugin::PrintInfo& info, QWidget*) {
-            plugin::PrintJobScope printing;
-            const RECT page{0, 0, info.pageRect.width(), info.pageRect.height()};
-            PaintHrvReport(dc, page, ReportInputs());
-            info.maxPage = 1;
-        },
-        parentWidget(), this, atOnce ? 1 : 0);
-    const int paper = m_nPaperSize;
-    frame->Create(texts_.value("ID_DLG_Title") + texts_.value("IDC_BTN_PrintView"),
-                  [paper](QPrinter& printer) { plugin::SetUpPrinter(printer, paper, false); });
+    // The HRV report is a portrait page.
+    plugin::StartReportJob(
+        this, atOnce, texts_.value("ID_DLG_Title") + texts_.value("IDC_BTN_PrintView"), m_nPaperSize,
+        [this](DeviceContext& dc, RECT page) { PaintHrvReport(dc, page, ReportInputs()); }, false);
 }
 
 }  // namespace hrvdlg

@@ -6,6 +6,7 @@
 #include <VelmoraHRV/HrvReport.h>
 
 #include <HrvCalc/Hrvana.h>
+#include <PluginFrame/PluginDialogBase.h>
 #include <platform/ui/HostWindow.h>
 
 #include <QHash>
@@ -17,16 +18,11 @@ class QLabel;
 
 namespace hrvdlg {
 
-class CTestHRVDlg : public platform::ui::HostDialog {
+class CTestHRVDlg : public plugin::PluginDialogBase<platform::ui::HostDialog> {
 public:
     CTestHRVDlg();
     ~CTestHRVDlg() override;
 
-    QString m_strPath;
-    QString m_strFeature;
-    QString m_strConclusion;
-    QString m_strProduct;
-    QString m_strLanguage;
     int m_nReadResult = -1;    // 0 when the record was read
     int m_nSelectedPanel = 0;  // 0 time domain, 1 frequency domain, 2 nonlinear
     int m_nPaperSize = 9;
@@ -34,9 +30,6 @@ public:
     void OnInitDialog() override;
     void OnSize(int sizeType) override;
     bool OnClose() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ReadTexts();

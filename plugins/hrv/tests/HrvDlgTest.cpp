@@ -19,8 +19,8 @@
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Printing.h>
 #ifdef HRV_TEST_BRIDGE
-#include <Workstation/SystemSet.h>
 #include <WorkstationCases/SpecialReportBridge.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <platform/Ini.h>
 #endif
 

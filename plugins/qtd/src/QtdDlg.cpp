@@ -323,16 +323,6 @@ void CQTdDlg::resizeEvent(QResizeEvent* event)
     if (plot_) Redraw();
 }
 
-void CQTdDlg::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
-    }
-}
-
 void CQTdDlg::Redraw()
 {
     if (!TheQtdState().record) return;

@@ -7,6 +7,7 @@
 #include <VelmoraQTd/QtdView.h>
 
 #include <PluginFrame/PluginDialog.h>
+#include <PluginFrame/PluginDialogBase.h>
 
 #include <QDialog>
 #include <QPoint>
@@ -31,20 +32,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-class CQTdDlg : public QDialog {
+class CQTdDlg : public plugin::PluginDialogBase<QDialog> {
 public:
     CQTdDlg();
     ~CQTdDlg() override;
-
-    QString m_strPath;
-    QString m_strProduct;
-    QString m_strLanguage;
 
     // Start-up after the record was accepted: layout, texts, beat and QT detection.
     void Initialise();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

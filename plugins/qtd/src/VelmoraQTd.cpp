@@ -3,10 +3,7 @@
 
 #include "QtdDlg.h"
 
-#include <PluginFrame/PluginDialog.h>
-#include <PluginFrame/PluginTexts.h>
-
-#include <platform/Folders.h>
+#include <PluginFrame/PluginDialogBase.h>
 
 #include <SpecialAnalysisPlugins.h>
 
@@ -15,19 +12,13 @@ CExportVelmoraQTdDlg::~CExportVelmoraQTdDlg() = default;
 
 int CExportVelmoraQTdDlg::ShowDlg(const QString& path, const QString& product, const QString& language)
 {
-    // Our texts in the program folder go to the product folder when it has none.
-    plugin::CopyMissingShippedFiles(platform::ProgramFolder() / "VelmoraQTd", plugin::ProductFolder(product));
-    qtddlg::CQTdDlg dialog;
-    dialog.m_strPath = path;
-    dialog.m_strProduct = product;
-    dialog.m_strLanguage = language;
-    return plugin::RunPluginDialog(dialog, [&] {
-        if (!plugin::StartPluginDialog(qtddlg::QtdStartSpec(), path, product, language, qtddlg::TheQtdState())) {
-            return false;
-        }
-        dialog.Initialise();
-        return true;
-    });
+    // The analysis takes no features or conclusion.
+    QString features;
+    QString conclusion;
+    return plugin::ShowPluginDialog<qtddlg::CQTdDlg>(
+        "VelmoraQTd", path, features, conclusion, product, language, [](qtddlg::CQTdDlg& dialog) {
+            return plugin::RunStartedPluginDialog(dialog, qtddlg::QtdStartSpec(), qtddlg::TheQtdState());
+        });
 }
 
 int32_t ShowQtdDlg(const char* inputPath, char16_t* feature, char16_t* diagnosis, const char* productFolder,

@@ -9,6 +9,7 @@
 #include <VelmoraVcgEx/WndVcgLook.h>
 
 #include <PluginFrame/ListCtrlEx.h>
+#include <PluginFrame/PluginDialogBase.h>
 #include <PluginFrame/PrintHost.h>
 #include <PluginFrame/ReportLines.h>
 #include <VelmoraDiagnose/VelmoraDiagnose.h>
@@ -528,10 +529,8 @@ void CDiaVCG::keyPressEvent(QKeyEvent* event)
 
 void CDiaVCG::OnDiagnose()
 {
-    CVelmoraDiagnoseDlg dialog;
-    dialog.ShowDlg(m_strFeatures, m_strConclusion, m_strProduct, CLanguage::GetLanguageName(m_nDiagLanguage));
-    m_strFeatures = dialog.m_strFeature;
-    m_strConclusion = dialog.m_strConclusion;
+    plugin::DiagnosisRoundTrip<CVelmoraDiagnoseDlg>(m_strFeatures, m_strConclusion, m_strProduct,
+                                                    CLanguage::GetLanguageName(m_nDiagLanguage));
     m_signal.m_strConclusion = m_strConclusion;
 }
 

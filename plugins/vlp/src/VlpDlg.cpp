@@ -5,8 +5,8 @@
 
 #include <PluginFrame/ButtonImage.h>
 #include <PluginFrame/PluginTexts.h>
-#include <PluginFrame/PrintHost.h>
 #include <PluginFrame/RecordReader.h>
+#include <PluginFrame/ReportJob.h>
 #include <PluginFrame/ReportLines.h>
 #include <VelmoraAux/VelmoraAux.h>
 #include <VelmoraDiagnose/VelmoraDiagnose.h>
@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
@@ -460,7 +459,7 @@ void CDlgRR::WriteStatistics()
 
 // ---- main dialog ----
 
-CTestVLPDlg::CTestVLPDlg() : HostDialog(QStringLiteral("LAYOUT:24000"))
+CTestVLPDlg::CTestVLPDlg() : PluginDialogBase(QStringLiteral("LAYOUT:24000"))
 {
     setObjectName(QStringLiteral("VelmoraVLP"));
     vlp::TheVlpState().Reset();
@@ -588,16 +587,6 @@ bool CTestVLPDlg::OnClose()
     return true;
 }
 
-void CTestVLPDlg::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;
-    default: HostDialog::keyPressEvent(event);
-    }
-}
-
 void CTestVLPDlg::paintEvent(QPaintEvent* event)
 {
     HostDialog::paintEvent(event);
@@ -655,10 +644,7 @@ void CTestVLPDlg::ShowPage(int page)
 
 void CTestVLPDlg::Diagnose()
 {
-    CVelmoraDiagnoseDlg dialog;
-    dialog.ShowDlg(m_strFeature, m_strConclusion, m_strProduct, m_strLanguage);
-    m_strFeature = dialog.m_strFeature;
-    m_strConclusion = dialog.m_strConclusion;
+    RunDiagnosis<CVelmoraDiagnoseDlg>();
 }
 
 void CTestVLPDlg::PaintReport(DeviceContext& dc, RECT page, int report)
@@ -676,26 +662,19 @@ void CTestVLPDlg::PaintReport(DeviceContext& dc, RECT page, int report)
 void CTestVLPDlg::Print(bool atOnce)
 {
     if (m_nReadResult != 0 || vlp::TheVlpState().busy) return;
-    CVelmoraAux::PrintPreview_ChangeToolBar(1);
-    auto* frame = new plugin::CMainFrame(
-        [this](DeviceContext& dc, plugin::PrintInfo& info, QWidget*) {
-            plugin::PrintJobScope printing;
-            info.maxPage = 1;
-            auto* combo = FindChildById<QComboBox>(kVlpCombo);
-            const int report = combo ? combo->currentIndex() : -1;
-            if (report < 0 || report > 1) {
-                MessageBox(this, Text("ID_STR_SelectReport"), QString(), MB_OK | MB_ICONINFORMATION);
-                return;
-            }
-            PaintReport(dc, RECT{0, 0, info.pageRect.width(), info.pageRect.height()}, report);
-            // The analysis page shows its own view again.
-            if (analysis_) analysis_->PaintResult();
-        },
-        parentWidget(), this, atOnce ? 1 : 0);
-    const int paper = m_nPaperSize;
     auto* combo = FindChildById<QComboBox>(kVlpCombo);
-    frame->Create(combo ? combo->currentText() : QString(),
-                  [paper](QPrinter& printer) { plugin::SetUpPrinter(printer, paper, true); });
+    plugin::StartReportJob(this, atOnce, combo ? combo->currentText() : QString(), m_nPaperSize,
+                           [this](DeviceContext& dc, RECT page) {
+                               auto* combo = FindChildById<QComboBox>(kVlpCombo);
+                               const int report = combo ? combo->currentIndex() : -1;
+                               if (report < 0 || report > 1) {
+                                   MessageBox(this, Text("ID_STR_SelectReport"), QString(), MB_OK | MB_ICONINFORMATION);
+                                   return;
+                               }
+                               PaintReport(dc, page, report);
+                               // The analysis page shows its own view again.
+                               if (analysis_) analysis_->PaintResult();
+                           });
 }
 
 }  // namespace vlpdlg

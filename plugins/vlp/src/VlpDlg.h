@@ -5,6 +5,7 @@
 #include <VelmoraVLP/VlpAnalysis.h>
 #include <VelmoraVLP/VlpPlot.h>
 
+#include <PluginFrame/PluginDialogBase.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/HostWindow.h>
 
@@ -66,16 +67,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-class CTestVLPDlg : public platform::ui::HostDialog {
+class CTestVLPDlg : public plugin::PluginDialogBase<platform::ui::HostDialog> {
 public:
     CTestVLPDlg();
     ~CTestVLPDlg() override;
 
-    QString m_strPath;
-    QString m_strFeature;
-    QString m_strConclusion;
-    QString m_strProduct;
-    QString m_strLanguage;
     int m_nPaperSize = 9;
     int m_nReadResult = -1;  // 0 when the record was read
 
@@ -91,7 +87,6 @@ public:
     int analysisRuns = 0;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

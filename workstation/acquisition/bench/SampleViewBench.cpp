@@ -4,7 +4,7 @@
 #include <WorkstationAcquisition/SampleChildDlg.h>
 
 #include <AcqBoxSimulator.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <QApplication>
 

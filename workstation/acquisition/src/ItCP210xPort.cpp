@@ -1,8 +1,8 @@
 // The acquisition box's port over the serial library.
 #include <WorkstationAcquisition/ItCP210xPort.h>
 
-#include <Workstation/DeviceReceivers.h>
-#include <Workstation/MyLogFile.h>
+#include <WorkstationBackend/DeviceReceivers.h>
+#include <WorkstationBackend/MyLogFile.h>
 
 #include <platform/SerialPorts.h>
 

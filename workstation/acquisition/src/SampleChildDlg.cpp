@@ -7,12 +7,12 @@
 #include <WorkstationAcquisition/ItCP210xPort.h>
 #include <WorkstationAcquisition/SampleSettingDlg.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/AnalysisLibs.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationCases/MMTimer.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationTexts/LangText.h>
 
 #include <IEcgAnalyzer.h>

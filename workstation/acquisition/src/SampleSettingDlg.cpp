@@ -1,6 +1,6 @@
 #include <WorkstationAcquisition/SampleSettingDlg.h>
 
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Values.h>

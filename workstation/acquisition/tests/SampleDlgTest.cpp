@@ -5,7 +5,7 @@
 
 #include "AcquisitionTestSupport.h"
 
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/ui/Layout.h>
 #include <platform/ui/Menu.h>

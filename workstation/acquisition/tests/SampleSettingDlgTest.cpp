@@ -5,7 +5,7 @@
 
 #include "AcquisitionTestSupport.h"
 
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <QCheckBox>
 #include <QComboBox>

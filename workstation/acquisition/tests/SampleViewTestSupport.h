@@ -7,12 +7,12 @@
 
 #include <AcqBoxSimulator.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/ThreadPool.h>
 #include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <ISqliteDb.h>
 #include <platform/Text.h>

@@ -1,7 +1,7 @@
 // Rebuilding a long-term recording from a card image: a 24-hour 12-lead card image at 128
 // samples a second, and an hour at 1024 (where one output block alone would be 470 MB). The
 // counter peak_MiB is the process's peak resident memory after the run.
-#include <Workstation/ItHolter.h>
+#include <WorkstationBackend/ItHolter.h>
 
 #include <benchmark/benchmark.h>
 

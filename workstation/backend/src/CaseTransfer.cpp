@@ -1,10 +1,10 @@
-#include <Workstation/CaseTransfer.h>
+#include <WorkstationBackend/CaseTransfer.h>
 
-#include <Workstation/FileServerSync.h>
-#include <Workstation/ItHolter.h>
-#include <Workstation/ItSession.h>
-#include <Workstation/TextHelpers.h>
+#include <WorkstationBackend/FileServerSync.h>
+#include <WorkstationBackend/ItHolter.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/CaseTexts.h>
+#include <WorkstationCommon/TextHelpers.h>
 
 #include <FileTransfer/FileTransfer.h>
 

@@ -1,5 +1,5 @@
 // Command packets of ECG machines: the decoder, the zlib payload and the 16-byte reply.
-#include <Workstation/DevicePackets.h>
+#include <WorkstationBackend/DevicePackets.h>
 
 #include "LittleEndian.h"
 

@@ -1,5 +1,5 @@
 // The device listener's peer filter: parsing of the allowed-peer list and the address match.
-#include <Workstation/DevicePeers.h>
+#include <WorkstationBackend/DevicePeers.h>
 
 #include <optional>
 

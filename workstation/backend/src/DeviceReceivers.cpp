@@ -1,11 +1,11 @@
 // The TCP listener and the COM input that feed the receive-buffer table.
-#include <Workstation/DeviceReceivers.h>
+#include <WorkstationBackend/DeviceReceivers.h>
 
-#include <Workstation/DevicePackets.h>
-#include <Workstation/DeviceRecordMessage.h>
-#include <Workstation/MyLogFile.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/DevicePackets.h>
+#include <WorkstationBackend/DeviceRecordMessage.h>
+#include <WorkstationBackend/MyLogFile.h>
+#include <WorkstationBackend/ThreadPool.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <LinkSerial.h>
 #include <LinkSerialBinding.h>

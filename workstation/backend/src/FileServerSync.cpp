@@ -1,11 +1,11 @@
 // File-server synchronisation: the file server's list over HTTP (libcurl), the MD5 comparison
 // with the case folder, and unpacking and conversion of complete archives.
-#include <Workstation/FileServerSync.h>
+#include <WorkstationBackend/FileServerSync.h>
 
-#include <Workstation/ItHolter.h>
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/LoginUser.h>
+#include <WorkstationBackend/ItHolter.h>
 #include <WorkstationCases/CaseTexts.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationCommon/LoginUser.h>
 
 #include <platform/Text.h>
 

@@ -1,11 +1,11 @@
 // Long-term and blood-pressure case packages: the workstation's side of the module's package
 // import and export (registering, installing and uploading imported cases; gathering the files
 // and results of exported ones).
-#include <Workstation/ItHolter.h>
+#include <WorkstationBackend/ItHolter.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/TextHelpers.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationCommon/TextHelpers.h>
 
 #include <platform/Text.h>
 

@@ -1,10 +1,10 @@
 // The long-term module bridge: binding, forwarding, and its own work on case folders.
-#include <Workstation/ItHolter.h>
+#include <WorkstationBackend/ItHolter.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/MyLogFile.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/MyLogFile.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Text.h>
 

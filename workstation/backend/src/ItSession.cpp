@@ -1,13 +1,13 @@
 // The server request layer: the hand-off of requests to the worker pool and the operations of
 // CItSession that run on the caller's thread.
-#include <Workstation/ItSession.h>
+#include <WorkstationBackend/ItSession.h>
 
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/MyLogFile.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/MyLogFile.h>
+#include <WorkstationBackend/ThreadPool.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Text.h>
 

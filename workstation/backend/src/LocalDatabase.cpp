@@ -1,7 +1,7 @@
 // Binding and preparation of the local case database.
-#include <Workstation/LocalDatabase.h>
+#include <WorkstationBackend/LocalDatabase.h>
 
-#include <Workstation/SharedValues.h>
+#include <WorkstationCommon/SharedValues.h>
 
 #include <platform/Library.h>
 #include <platform/Text.h>

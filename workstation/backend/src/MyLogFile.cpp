@@ -1,7 +1,7 @@
 // The workstation's diagnostic log file.
-#include <Workstation/MyLogFile.h>
+#include <WorkstationBackend/MyLogFile.h>
 
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Folders.h>
 #include <platform/Text.h>

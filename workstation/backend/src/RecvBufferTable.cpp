@@ -4,11 +4,11 @@
 // two steps of one connection never overlap (the socket library re-arms the read event inside
 // Recv, so the next step's task can start while this one is still completing). The table lock
 // only guards finding, adding and removing entries.
-#include <Workstation/DevicePackets.h>
+#include <WorkstationBackend/DevicePackets.h>
 
 #include "LittleEndian.h"
 
-#include <Workstation/DeviceReceivers.h>
+#include <WorkstationBackend/DeviceReceivers.h>
 
 #include <LinkSerial.h>
 #include <LinkSocket.h>

@@ -1,17 +1,17 @@
 // The request dispatcher: runs on a worker for every request record and carries the request out
 // against the consultation client (online) or the local case store (offline).
-#include <Workstation/ItSession.h>
+#include <WorkstationBackend/ItSession.h>
 
-#include <Workstation/FileServerSync.h>
-#include <Workstation/ItHolter.h>
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/MyLogFile.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationBackend/FileServerSync.h>
+#include <WorkstationBackend/ItHolter.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/MyLogFile.h>
 #include <WorkstationCases/CaseTexts.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Text.h>
 #include <platform/Time.h>

@@ -1,5 +1,5 @@
 // The worker pool over the platform's message threads.
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ThreadPool.h>
 
 #include <platform/Threads.h>
 

@@ -1,10 +1,10 @@
 // Opening a long-term case of the network list: the busy check, the synchronisation outcome, the
 // background download against a loopback HTTP file server (checked by MD5, put in place only when
 // complete) and the opening in the stand-in long-term module.
-#include <Workstation/CaseTransfer.h>
+#include <WorkstationBackend/CaseTransfer.h>
 
-#include <Workstation/FileServerSync.h>
-#include <Workstation/ItHolter.h>
+#include <WorkstationBackend/FileServerSync.h>
+#include <WorkstationBackend/ItHolter.h>
 
 #include "BackendTestSupport.h"
 

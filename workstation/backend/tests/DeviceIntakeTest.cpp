@@ -3,17 +3,17 @@
 // device id; the request layer's inputs, started through the case-file manager, post it to a
 // window of the test's own, which hands it to the manager's intake. Offline the examination lands
 // in a local database file, online on the loopback consultation service.
-#include <Workstation/DevicePackets.h>
-#include <Workstation/DeviceReceivers.h>
-#include <Workstation/DeviceRecordMessage.h>
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/ItSession.h>
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/DevicePackets.h>
+#include <WorkstationBackend/DeviceReceivers.h>
+#include <WorkstationBackend/DeviceRecordMessage.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/ThreadPool.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Text.h>
 

@@ -1,6 +1,6 @@
 // The device listener's peer list: which setting allows which host, and which entries are
 // rejected as malformed.
-#include <Workstation/DevicePeers.h>
+#include <WorkstationBackend/DevicePeers.h>
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // File-server synchronisation against a loopback HTTP peer: the request the file server gets, the
 // comparison of its list with the case folder, unpacking through the stand-in long-term module,
 // and the file digest against md5sum.
-#include <Workstation/FileServerSync.h>
+#include <WorkstationBackend/FileServerSync.h>
 
-#include <Workstation/ItHolter.h>
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ItHolter.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/ThreadPool.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationCommon/LoginUser.h>
 
 #include "BackendTestSupport.h"
 

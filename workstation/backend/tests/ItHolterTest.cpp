@@ -1,9 +1,9 @@
 // The long-term module bridge: binding with and without the module, the rights it hands over,
 // what it stores after a case was shown, blood-pressure files, and the recording rebuild.
-#include <Workstation/ItHolter.h>
+#include <WorkstationBackend/ItHolter.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationCommon/LoginUser.h>
 
 #include "BackendTestSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include <WorkstationCases/ItCaseRecord.h>
 
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Text.h>
 

@@ -6,9 +6,9 @@
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
 
-#include <Workstation/LoginUser.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/TextHelpers.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationCommon/TextHelpers.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Text.h>
 

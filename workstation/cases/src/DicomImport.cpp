@@ -12,7 +12,7 @@
 // waveform gives a silent one.
 #include <WorkstationCases/ItCaseRecord.h>
 
-#include <Workstation/TextHelpers.h>
+#include <WorkstationCommon/TextHelpers.h>
 
 #include "WholeFile.h"
 

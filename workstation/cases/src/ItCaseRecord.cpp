@@ -7,8 +7,8 @@
 
 #include "WholeFile.h"
 
-#include <Workstation/SharedValues.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationCommon/SharedValues.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Text.h>
 

@@ -7,9 +7,9 @@
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationTexts/LangText.h>
 
-#include <Workstation/LoginUser.h>
-#include <Workstation/SharedValues.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationCommon/SharedValues.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Text.h>
 

@@ -1,5 +1,5 @@
 // The consultation client binding.
-#include <Workstation/ItServerCommunication.h>
+#include <WorkstationCases/ItServerCommunication.h>
 
 namespace workstation {
 

@@ -6,8 +6,8 @@
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
 
-#include <Workstation/LoginUser.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <SpecialAnalysisPlugins.h>
 

@@ -4,8 +4,8 @@
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
 
-#include <Workstation/SharedValues.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationCommon/SharedValues.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Text.h>
 

@@ -1,5 +1,5 @@
 // The logged-in user record.
-#include <Workstation/LoginUser.h>
+#include <WorkstationCommon/LoginUser.h>
 
 namespace workstation {
 

@@ -1,5 +1,5 @@
 // Folder table, value table, bounded formatting and time-stamp text.
-#include <Workstation/SharedValues.h>
+#include <WorkstationCommon/SharedValues.h>
 
 #include <platform/Folders.h>
 #include <platform/Text.h>

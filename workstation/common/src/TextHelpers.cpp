@@ -1,5 +1,5 @@
 // Text conversion and folder helpers over the platform text layer.
-#include <Workstation/TextHelpers.h>
+#include <WorkstationCommon/TextHelpers.h>
 
 #include <platform/Folders.h>
 #include <platform/Text.h>

@@ -1,7 +1,7 @@
 // The library-based warning log over log4cpp.
-#include <Workstation/WarningLog.h>
+#include <WorkstationCommon/WarningLog.h>
 
-#include <Workstation/TextHelpers.h>
+#include <WorkstationCommon/TextHelpers.h>
 
 #include <platform/Time.h>
 

@@ -1,7 +1,7 @@
 // The configuration record and its access to SystemSet.ini.
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 
-#include <Workstation/SharedValues.h>
+#include <WorkstationCommon/SharedValues.h>
 
 #include <platform/Ini.h>
 #include <platform/Protect.h>

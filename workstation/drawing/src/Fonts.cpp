@@ -1,8 +1,8 @@
 // Standard fonts, font descriptions, memory bitmaps, the background fill and the style applier.
 #include <WorkstationDrawing/Fonts.h>
 
-#include <Workstation/MyLogFile.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationBackend/MyLogFile.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <platform/Text.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/FontFaces.h>

@@ -2,8 +2,8 @@
 // applier of kit windows.
 #include <WorkstationDrawing/Fonts.h>
 
-#include <Workstation/MyLogFile.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationBackend/MyLogFile.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <platform/Text.h>
 #include <platform/ui/DeviceContext.h>
 #include <platform/ui/Layout.h>

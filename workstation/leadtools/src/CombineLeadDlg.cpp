@@ -4,10 +4,10 @@
 #include <WorkstationControls/ColumnFit.h>
 #include <WorkstationLeadTools/LeadCombineDlg.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/CaseTexts.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCommon/LoginUser.h>
 #include <WorkstationReview/ToolDialogs.h>
 #include <platform/Text.h>
 #include <platform/ui/Layout.h>

@@ -2,11 +2,11 @@
 #include <WorkstationLeadTools/MapPickers.h>
 #include <WorkstationControls/ColumnFit.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/ItMgrFiles.h>
-#include <WorkstationControls/DatePicker.h>
+#include <WorkstationCommon/LoginUser.h>
 #include <WorkstationControls/Calendar.h>
+#include <WorkstationControls/DatePicker.h>
 #include <WorkstationControls/ListPageBar.h>
 
 #include <platform/Text.h>

@@ -1,8 +1,8 @@
 // The wave strip: settings, layout, off-screen drawing, scrolling, hit test and sample edits.
 #include <WorkstationLeadTools/NaviDrawWave.h>
 
-#include <Workstation/SystemSet.h>
 #include <WorkstationCases/CaseTexts.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/ClassicControls.h>
 #include <WorkstationDrawing/GdiPlusLib.h>
 #include <platform/Text.h>

@@ -2,8 +2,8 @@
 #include <WorkstationLeadTools/WaveExpand.h>
 #include <WorkstationLeadTools/MapMerge.h>
 
-#include <Workstation/SystemSet.h>
 #include <WorkstationCases/AnalysisLibs.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationDrawing/GdiPlusLib.h>
 #include <WorkstationMeasure/CalipersDlg.h>
 #include <platform/ui/DeviceContext.h>

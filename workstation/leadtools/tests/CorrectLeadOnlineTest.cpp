@@ -2,8 +2,8 @@
 // the consulted examination that cannot be saved.
 #include "LeadToolsCaseStore.h"
 
-#include <Workstation/ItServerCommunication.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCases/ItServerCommunication.h>
 #include <WorkstationLeadTools/CorrectLeadDlg.h>
 #include <WorkstationTexts/LangText.h>
 #include <platform/ui/MessageBox.h>

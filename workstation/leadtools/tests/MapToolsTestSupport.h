@@ -5,13 +5,13 @@
 
 #include "S0010Record.h"
 
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/ItSession.h>
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/ThreadPool.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <platform/Text.h>
 #include <platform/ui/Menu.h>
 #include <platform/ui/MessageBox.h>

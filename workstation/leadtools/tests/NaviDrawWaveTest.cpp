@@ -3,7 +3,7 @@
 // double click and hint band.
 #include "LeadToolsTestSupport.h"
 
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/ClassicControls.h>
 #include <WorkstationDrawing/GdiPlusLib.h>
 #include <WorkstationLeadTools/LeadCombineDlg.h>

@@ -3,9 +3,9 @@
 // filling of the 50 rows of the page, offscreen.
 #include <WorkstationPages/ConsultCasePage.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/ThreadPool.h>
 #include <WorkstationCases/CaseTexts.h>
 #include <WorkstationShell/StartUp.h>
 #include <WorkstationTexts/NamedIds.h>

@@ -3,10 +3,10 @@
 
 #include <WorkstationPages/QueryAccount.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/CaseTexts.h>
 #include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/ListPageBar.h>
 
 #include <WorkstationPages/ListHeadSettingDlg.h>

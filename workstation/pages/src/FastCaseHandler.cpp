@@ -2,10 +2,10 @@
 
 #include "PageActions.h"
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCommon/LoginUser.h>
 #include <WorkstationControls/Calendar.h>
 #include <WorkstationControls/DatePicker.h>
 #include <WorkstationControls/ListPageBar.h>

@@ -3,8 +3,8 @@
 
 #include "PageActions.h"
 
-#include <Workstation/ItHolter.h>
-#include <Workstation/ItSession.h>
+#include <WorkstationBackend/ItHolter.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationControls/Calendar.h>

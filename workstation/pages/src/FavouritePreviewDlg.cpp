@@ -1,7 +1,7 @@
 #include <WorkstationPages/FavouritePreviewDlg.h>
 
-#include <Workstation/ItSession.h>
 #include <WorkstationAcquisition/SampleMenus.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/CaseTexts.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationTexts/LangText.h>

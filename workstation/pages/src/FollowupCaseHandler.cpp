@@ -2,8 +2,8 @@
 
 #include "PageActions.h"
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationCommon/LoginUser.h>
 #include <WorkstationControls/Calendar.h>
 #include <WorkstationControls/DatePicker.h>
 #include <WorkstationControls/ListPageBar.h>

@@ -5,11 +5,11 @@
 #include <WorkstationPages/AuditDlg.h>
 #include <WorkstationPages/PatientInfoDlg.h>
 
-#include <Workstation/CaseTransfer.h>
-#include <Workstation/LoginUser.h>
+#include <WorkstationBackend/CaseTransfer.h>
 #include <WorkstationCases/CaseTexts.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCommon/LoginUser.h>
 #include <WorkstationControls/Calendar.h>
 #include <WorkstationControls/DatePicker.h>
 #include <WorkstationControls/ListPageBar.h>

@@ -1,6 +1,6 @@
 #include <WorkstationPages/NetCaseRequests.h>
 
-#include <Workstation/ItSession.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationTexts/LangText.h>
 
 namespace workstation::pages {

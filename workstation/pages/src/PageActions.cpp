@@ -2,9 +2,9 @@
 
 #include <WorkstationPages/CaseListPage.h>
 
-#include <Workstation/ItSession.h>
 #include <WorkstationAcquisition/NewCaseDlg.h>
 #include <WorkstationAcquisition/SampleDlg.h>
+#include <WorkstationBackend/ItSession.h>
 
 #include <platform/ui/MessageBox.h>
 #include <platform/Process.h>

@@ -1,9 +1,9 @@
 #include <WorkstationPages/QueryAccount.h>
 
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <IServerCommunication.h>
 

@@ -5,8 +5,8 @@
 #include <WorkstationPages/AppointmentCorrelativeHandler.h>
 #include <WorkstationPages/FollowupCaseHandler.h>
 
-#include <Workstation/LoginUser.h>
 #include <WorkstationCases/CaseTexts.h>
+#include <WorkstationCommon/LoginUser.h>
 #include <WorkstationControls/DatePicker.h>
 
 #include <QLabel>

@@ -9,12 +9,12 @@
 
 #include <WorkstationPages/CaseListPage.h>
 
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/ItSession.h>
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/ThreadPool.h>
 #include <WorkstationCases/CaseRequests.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/ListPageBar.h>
 
 #include <platform/Text.h>

@@ -5,9 +5,9 @@
 
 #include "NetCaseFakes.h"
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/ThreadPool.h>
 #include <WorkstationControls/Calendar.h>
 #include <WorkstationControls/DatePicker.h>
 

@@ -1,8 +1,8 @@
 #include <WorkstationPages/QueryAccount.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <QDir>
 #include <QTemporaryDir>

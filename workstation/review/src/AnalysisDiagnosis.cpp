@@ -8,10 +8,10 @@
 
 #include <CaseQuery.h>
 #include <WorkstationAcquisition/SampleDlg.h>
-#include <WorkstationMeasure/CalipersDlg.h>
-#include <Workstation/ItSession.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/ItMgrFiles.h>
-#include <Workstation/LoginUser.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationMeasure/CalipersDlg.h>
 
 #include <platform/Text.h>
 #include <platform/ui/HostWindow.h>

@@ -10,7 +10,7 @@
 #include <WorkstationReview/EcgWavePanel.h>
 #include <WorkstationReview/MapTabs.h>
 
-#include <Workstation/ItSession.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationTexts/LangText.h>
 

@@ -6,8 +6,8 @@
 #include <WorkstationReview/EcgWavePanel.h>
 
 #include <GdtRecords.h>
-#include <Workstation/SystemSet.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationConfig/SystemSet.h>
 
 #include <platform/Text.h>
 #include <platform/ui/DeviceContext.h>

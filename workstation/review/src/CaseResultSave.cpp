@@ -2,9 +2,9 @@
 // the local case store), then the configured report file and the hospital-system result.
 #include <WorkstationReview/EcgWavePanel.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationTexts/LangText.h>
 #include <platform/Text.h>
 #include <platform/ui/MessageBox.h>

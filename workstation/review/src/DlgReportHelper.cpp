@@ -2,7 +2,7 @@
 #include <WorkstationReview/DlgReportHelper.h>
 
 #include <ISqliteDb.h>
-#include <Workstation/SharedValues.h>
+#include <WorkstationCommon/SharedValues.h>
 
 #include <platform/Library.h>
 #include <platform/Text.h>

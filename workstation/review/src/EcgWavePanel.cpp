@@ -2,9 +2,9 @@
 // helpers.
 #include <WorkstationReview/EcgWavePanel.h>
 
-#include <Workstation/SystemSet.h>
 #include <WorkstationCases/AnalysisLibs.h>
 #include <WorkstationCases/CaseTexts.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/ClassicControls.h>
 #include <WorkstationDrawing/Fonts.h>
 #include <WorkstationDrawing/GdiPlusLib.h>

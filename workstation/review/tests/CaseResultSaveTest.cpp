@@ -4,13 +4,13 @@
 #include <WorkstationReview/AnalysisDiagnosis.h>
 #include <WorkstationReview/EcgWavePanel.h>
 
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/ItSession.h>
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/ThreadPool.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationTexts/LangText.h>
 #include <platform/Text.h>
 #include <platform/ui/Application.h>

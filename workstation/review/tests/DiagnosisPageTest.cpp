@@ -5,7 +5,7 @@
 #include <WorkstationReview/EcgWavePanel.h>
 #include <WorkstationMeasure/CalipersDlg.h>
 
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <platform/Text.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Layout.h>

@@ -1,7 +1,7 @@
 // The case wave panel on the real graphics library with a 12-lead record made from PTB s0010_re:
 // the layout table of the binding, the scroll bar's room, display modes, divider marks, the
 // pull-measure values and a picture of the panel.
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationReview/EcgWavePanel.h>
 #include <platform/Text.h>
 #include <platform/ui/Application.h>

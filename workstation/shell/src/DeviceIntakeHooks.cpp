@@ -4,7 +4,7 @@
 #include <WorkstationShell/ErrorText.h>
 #include <WorkstationShell/MainDlg.h>
 
-#include <Workstation/DeviceReceivers.h>
+#include <WorkstationBackend/DeviceReceivers.h>
 #include <WorkstationCases/ItMgrFiles.h>
 
 #include <platform/ui/HostWindow.h>

@@ -1,7 +1,7 @@
 // Texts of request result codes.
 #include <WorkstationShell/ErrorText.h>
 
-#include <Workstation/ItSession.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationTexts/LangText.h>
 
 namespace workstation {

@@ -4,12 +4,12 @@
 #include <WorkstationShell/Edit2.h>
 #include <WorkstationShell/ErrorText.h>
 
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/MyLogFile.h>
-#include <Workstation/SharedValues.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationBackend/MyLogFile.h>
+#include <WorkstationBackend/ThreadPool.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationCommon/SharedValues.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationTexts/LangText.h>
 #include <WorkstationTexts/LanguageSetting.h>
 

@@ -4,9 +4,9 @@
 
 #include <WorkstationShell/LoginDlg.h>
 
-#include <Workstation/DeviceRecordMessage.h>
-#include <Workstation/MyLogFile.h>
-#include <Workstation/SystemSet.h>
+#include <WorkstationBackend/DeviceRecordMessage.h>
+#include <WorkstationBackend/MyLogFile.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/FlyWnd.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationControls/TreeCtrl.h>

@@ -2,7 +2,7 @@
 
 #include "SettingHandlers.h"
 
-#include <Workstation/SystemSet.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/TabCtrl.h>
 
 #include <platform/Process.h>

@@ -1,7 +1,7 @@
 #include "SettingHandlers.h"
 
-#include <Workstation/SystemSet.h>
 #include <WorkstationAcquisition/ComPortList.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationTexts/LangText.h>
 
 #include <platform/ui/Layout.h>

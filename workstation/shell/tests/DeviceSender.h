@@ -3,7 +3,7 @@
 #pragma once
 
 #include <LoopbackPort.h>
-#include <Workstation/DevicePackets.h>
+#include <WorkstationBackend/DevicePackets.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

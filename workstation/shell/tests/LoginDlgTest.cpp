@@ -2,12 +2,12 @@
 // logins, and the remembered users, remember-password and automatic-login boxes.
 #include <WorkstationShell/LoginDlg.h>
 
-#include <Workstation/LocalDatabase.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/SharedValues.h>
-#include <Workstation/SystemSet.h>
-#include <WorkstationTexts/LanguageSetting.h>
 #include <WindowTexts.h>
+#include <WorkstationBackend/LocalDatabase.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationCommon/SharedValues.h>
+#include <WorkstationConfig/SystemSet.h>
+#include <WorkstationTexts/LanguageSetting.h>
 
 #include <platform/Protect.h>
 #include <platform/ui/Application.h>

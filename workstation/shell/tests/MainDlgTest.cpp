@@ -11,14 +11,16 @@
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/RealWndHandler.h>
 
-#include <Workstation/DevicePackets.h>
-#include <Workstation/DeviceReceivers.h>
-#include <Workstation/DeviceRecordMessage.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/DevicePackets.h>
+#include <WorkstationBackend/DeviceReceivers.h>
+#include <WorkstationBackend/DeviceRecordMessage.h>
+#include <WorkstationBackend/ThreadPool.h>
 #include <WorkstationCases/ItCaseRecord.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/FlyWnd.h>
+#include <WorkstationControls/TabCtrl.h>
+#include <WorkstationControls/TreeCtrl.h>
 #include <WorkstationPages/CaseListFrame.h>
 #include <WorkstationPages/HospitalOrganization.h>
 #include <WorkstationPages/StatisticPage.h>
@@ -26,8 +28,6 @@
 #include <WorkstationReview/EcgWavePanel.h>
 #include <WorkstationReview/ReviewWindows.h>
 #include <WorkstationReview/ToolDialogs.h>
-#include <WorkstationControls/TabCtrl.h>
-#include <WorkstationControls/TreeCtrl.h>
 
 #include <platform/ui/Application.h>
 #include <platform/ui/HostWindow.h>

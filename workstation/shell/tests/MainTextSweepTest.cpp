@@ -9,24 +9,24 @@
 // dialog_<window>.png.
 #include "S0010Record.h"
 
-#include <Workstation/ItSession.h>
-#include <WorkstationShell/CaseListPages.h>
-#include <WorkstationShell/StartUp.h>
-#include <WorkstationShell/LoginDlg.h>
-#include <WorkstationShell/MainDlg.h>
-#include <WorkstationShell/RealWndHandler.h>
+#include <WindowTexts.h>
 #include <WorkstationAcquisition/NewCaseDlg.h>
 #include <WorkstationAcquisition/SampleSettingDlg.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationControls/FlyWnd.h>
+#include <WorkstationControls/TabCtrl.h>
+#include <WorkstationLeadTools/RenameLeadsDlg.h>
 #include <WorkstationPages/AuditDlg.h>
 #include <WorkstationPages/PageDialogs.h>
 #include <WorkstationPages/PatientInfoDlg.h>
 #include <WorkstationReview/DlgDrawWava.h>
 #include <WorkstationReview/EcgWavePanel.h>
 #include <WorkstationReview/ToolDialogs.h>
-#include <WorkstationControls/TabCtrl.h>
-#include <WorkstationLeadTools/RenameLeadsDlg.h>
-#include <WindowTexts.h>
+#include <WorkstationShell/CaseListPages.h>
+#include <WorkstationShell/LoginDlg.h>
+#include <WorkstationShell/MainDlg.h>
+#include <WorkstationShell/RealWndHandler.h>
+#include <WorkstationShell/StartUp.h>
 
 #include <platform/ui/Application.h>
 #include <platform/ui/Layout.h>

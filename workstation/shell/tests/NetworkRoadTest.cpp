@@ -9,20 +9,20 @@
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/StartUp.h>
 
-#include <Workstation/CaseTransfer.h>
-#include <Workstation/FileServerSync.h>
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/SystemSet.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/CaseTransfer.h>
+#include <WorkstationBackend/FileServerSync.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/ThreadPool.h>
 #include <WorkstationCases/ItMgrFiles.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/FlyWnd.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationPages/AuditDlg.h>
+#include <WorkstationPages/QueryAccount.h>
 #include <WorkstationReview/DlgDrawWava.h>
 #include <WorkstationReview/EcgWavePanel.h>
-#include <WorkstationPages/QueryAccount.h>
 
 #include <IServerCommunication.h>
 

@@ -1,9 +1,9 @@
 // Online login through the consultation client library, loaded by name, against a loopback
 // consultation service.
-#include <Workstation/ItServerCommunication.h>
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
-#include <Workstation/ThreadPool.h>
+#include <WorkstationBackend/ItSession.h>
+#include <WorkstationBackend/ThreadPool.h>
+#include <WorkstationCases/ItServerCommunication.h>
+#include <WorkstationCommon/LoginUser.h>
 
 #include <LoopbackConsultService.h>
 

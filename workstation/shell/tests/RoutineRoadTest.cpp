@@ -8,18 +8,18 @@
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/StartUp.h>
 
-#include <Workstation/ItSession.h>
-#include <Workstation/LoginUser.h>
 #include <CaseQuery.h>
 #include <ExamFiles.h>
-#include <Workstation/SharedValues.h>
-#include <Workstation/SystemSet.h>
 #include <WorkstationAcquisition/NewCaseDlg.h>
 #include <WorkstationAcquisition/SampleChildDlg.h>
 #include <WorkstationAcquisition/SampleDlg.h>
 #include <WorkstationAcquisition/SampleSettingDlg.h>
+#include <WorkstationBackend/ItSession.h>
 #include <WorkstationCases/CaseTexts.h>
 #include <WorkstationCases/ItCaseRecord.h>
+#include <WorkstationCommon/LoginUser.h>
+#include <WorkstationCommon/SharedValues.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationLeadTools/FastCombine.h>
 #include <WorkstationLeadTools/MapPickers.h>

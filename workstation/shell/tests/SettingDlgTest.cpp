@@ -5,8 +5,8 @@
 #include <WorkstationShell/MainDlg.h>
 #include <WorkstationShell/SettingDlg.h>
 
-#include <Workstation/SystemSet.h>
 #include <WorkstationAcquisition/ComPortList.h>
+#include <WorkstationConfig/SystemSet.h>
 #include <WorkstationControls/TabCtrl.h>
 #include <WorkstationControls/TreeCtrl.h>
 #include <WorkstationTexts/LangText.h>

@@ -3,7 +3,7 @@
 #include <WorkstationShell/LoginDlg.h>
 #include <WorkstationShell/StartUp.h>
 
-#include <Workstation/SharedValues.h>
+#include <WorkstationCommon/SharedValues.h>
 #include <WorkstationTexts/LangText.h>
 
 #include <LoopbackConsultService.h>

@@ -24,7 +24,7 @@ constexpr unsigned IDS_HRTMAIN_HRT_REPORT_TEXT = 20018;
 
 }  // namespace
 
-CDlgHRTMain::CDlgHRTMain(QWidget* parent) : CVelmoraBaseWnd(IDD_HRT_MAIN, parent)
+CDlgHRTMain::CDlgHRTMain(QWidget* parent) : CQrsPanelHost(IDD_HRT_MAIN, parent)
 {
     SetBKColor(rhythm::kPageColour);
 }
@@ -182,20 +182,6 @@ bool CDlgHRTMain::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t l
         // 2026 and 2027 stay unanswered: one portrait page.
         return CVelmoraBaseWnd::OnWindowMessage(message, wParam, lParam, result);
     }
-}
-
-void CDlgHRTMain::showEvent(QShowEvent* event)
-{
-    CVelmoraBaseWnd::showEvent(event);
-    if (m_pQrs != nullptr)
-        m_pQrs->OnHostShown();
-}
-
-void CDlgHRTMain::hideEvent(QHideEvent* event)
-{
-    CVelmoraBaseWnd::hideEvent(event);
-    if (m_pQrs != nullptr)
-        m_pQrs->OnHostHidden();
 }
 
 void CDlgHRTMain::DestroyWindow()

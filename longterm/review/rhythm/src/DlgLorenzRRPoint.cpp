@@ -7,10 +7,11 @@
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/Menu.h>
+
+#include <HolterPageParts/LorenzPlotContext.h>
 
 #include <QCursor>
 #include <QMouseEvent>

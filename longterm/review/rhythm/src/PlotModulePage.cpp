@@ -4,8 +4,8 @@
 // installed as the panel of the template views' large Lorenz window.
 #include <HolterRhythm/VelmoraPlotDlg.h>
 
+#include <HolterPageParts/LorenzPlotDlg.h>
 #include <HolterPageParts/ModulePage.h>
-#include <HolterTemplates/LorenzPlotDlg.h>
 
 #include <QComboBox>
 #include <QPointer>

@@ -96,7 +96,7 @@ QString ControlText(const QWidget* page, int id)
 
 }  // namespace
 
-CVelmoraDCDlgNew::CVelmoraDCDlgNew(QWidget* parent) : CVelmoraBaseWnd(IDD_DC_MAIN, parent)
+CVelmoraDCDlgNew::CVelmoraDCDlgNew(QWidget* parent) : CQrsPanelHost(IDD_DC_MAIN, parent)
 {
     SetBKColor(rhythm::kPageColour);
     m_list = FindChildById<QTableWidget>(this, IDC_DC_RUN_LIST);
@@ -380,20 +380,6 @@ void CVelmoraDCDlgNew::UpdateWnd()
         m_pQrs->Wave()->ReloadFromFile();
         m_pQrs->Wave()->update();
     }
-}
-
-void CVelmoraDCDlgNew::showEvent(QShowEvent* event)
-{
-    CVelmoraBaseWnd::showEvent(event);
-    if (m_pQrs != nullptr)
-        m_pQrs->OnHostShown();
-}
-
-void CVelmoraDCDlgNew::hideEvent(QHideEvent* event)
-{
-    CVelmoraBaseWnd::hideEvent(event);
-    if (m_pQrs != nullptr)
-        m_pQrs->OnHostHidden();
 }
 
 void CVelmoraDCDlgNew::DestroyWindow()

@@ -2,15 +2,15 @@
 
 #include <HolterRhythm/DlgLorenzRRPoint.h>
 
-#include <HolterTemplates/LorenzPlotContext.h>
-#include <HolterTemplates/SegmentSubPanelDlg.h>
+#include <HolterPageParts/LorenzPlotContext.h>
+#include <HolterPageParts/ReviewCommon.h>
+#include <HolterPageParts/SegmentSubPanelDlg.h>
 
 #include <HolterBase/CheckedFormat.h>
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterEngine/HolterHRVShortAnalyse.h>
-#include <HolterPageParts/ReviewCommon.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/ReviewFace.h>

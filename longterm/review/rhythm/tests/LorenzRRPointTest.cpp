@@ -3,7 +3,8 @@
 #include "RhythmTestSupport.h"
 
 #include <HolterRhythm/DlgLorenzRRPoint.h>
-#include <HolterTemplates/LorenzPlotContext.h>
+
+#include <HolterPageParts/LorenzPlotContext.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCases/PatientManager.h>

@@ -6,10 +6,11 @@
 
 #include <HolterRhythm/DlgLorenzRRPoint.h>
 #include <HolterRhythm/VelmoraPlotDlg.h>
-#include <HolterTemplates/SegmentSubPanelDlg.h>
+
+#include <HolterPageParts/ModulePage.h>
+#include <HolterPageParts/SegmentSubPanelDlg.h>
 
 #include <HolterBase/EnvSingleton.h>
-#include <HolterPageParts/ModulePage.h>
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>

@@ -1,7 +1,7 @@
 // The compact Lorenz plot over a day of one template's beats (100000 RR pairs): the conversion of
 // the series into pixels (each opening of the superposition panel and each Lorenz refresh) and
 // the picture it paints.
-#include <HolterTemplates/LorenzPlotDlg.h>
+#include <HolterPageParts/LorenzPlotDlg.h>
 
 #include <HolterEngine/HolterHRVDataManager.h>
 

@@ -1,8 +1,9 @@
 // The beat tile panel over the day-long case (MIT-BIH 100 and 208, beats from the annotations):
 // the R-R histogram's widest list, every beat of the day, handed to the panel (its rate list is
 // rebuilt), and a page step that refills and paints the eight tiles of a 4 x 2 panel.
-#include <HolterTemplates/SegmentSubPanelDlg.h>
 #include <HolterReviewKit.h>
+
+#include <HolterPageParts/SegmentSubPanelDlg.h>
 
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterResults.h>

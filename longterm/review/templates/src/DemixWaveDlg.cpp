@@ -1,15 +1,15 @@
 #include <HolterTemplates/DemixWaveDlg.h>
 
-#include <HolterTemplates/LorenzPlotContext.h>
-#include <HolterTemplates/LorenzPlotDlg.h>
 #include <HolterTemplates/OverlayWaveDlg.h>
-#include <HolterTemplates/SegmentSubPanelDlg.h>
 #include <HolterTemplates/SuperPositionWaveDlg.h>
-#include <HolterTemplates/TileMessages.h>
 #include <HolterTemplates/TileWaveDlg.h>
 
 #include <HolterPageParts/DlgDrawRRBarChart.h>
+#include <HolterPageParts/LorenzPlotContext.h>
+#include <HolterPageParts/LorenzPlotDlg.h>
 #include <HolterPageParts/ReviewCommon.h>
+#include <HolterPageParts/SegmentSubPanelDlg.h>
+#include <HolterPageParts/TileMessages.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

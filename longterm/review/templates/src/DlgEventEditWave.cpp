@@ -1,8 +1,9 @@
 #include <HolterTemplates/DlgEventEditWave.h>
 
-#include <HolterTemplates/SegmentSubDlg.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
+
+#include <HolterPageParts/SegmentSubDlg.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 

@@ -18,7 +18,7 @@ constexpr int kStripsTop = 120;
 
 }  // namespace
 
-CDlgQTMainWnd::CDlgQTMainWnd(QWidget* parent) : CVelmoraBaseWnd(IDD_QT_MAIN, parent)
+CDlgQTMainWnd::CDlgQTMainWnd(QWidget* parent) : CQrsPanelHost(IDD_QT_MAIN, parent)
 {
     SetBKColor(kQtPageBackground);
 }
@@ -151,20 +151,6 @@ bool CDlgQTMainWnd::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t
     default:
         return CVelmoraBaseWnd::OnWindowMessage(message, wParam, lParam, result);
     }
-}
-
-void CDlgQTMainWnd::showEvent(QShowEvent* event)
-{
-    CVelmoraBaseWnd::showEvent(event);
-    if (m_pQrs != nullptr)
-        m_pQrs->OnHostShown();
-}
-
-void CDlgQTMainWnd::hideEvent(QHideEvent* event)
-{
-    CVelmoraBaseWnd::hideEvent(event);
-    if (m_pQrs != nullptr)
-        m_pQrs->OnHostHidden();
 }
 
 void CDlgQTMainWnd::DestroyWindow()

@@ -1,10 +1,10 @@
 #include <HolterTemplates/DlgSegmentWidget.h>
 
-#include <HolterTemplates/SegmentSubDlg.h>
+#include <HolterPageParts/ReviewCommon.h>
+#include <HolterPageParts/SegmentSubDlg.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterPageParts/ReviewCommon.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <platform/ui/HostWindow.h>

@@ -1,12 +1,11 @@
 #include <HolterTemplates/DlgTemplateClassify.h>
 
-#include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/TileWaveDlg.h>
 
-#include "BeatStrips.h"
-#include "TypeToolbar.h"
-
+#include <HolterPageParts/BeatStrips.h>
+#include <HolterPageParts/LorenzPlotContext.h>
 #include <HolterPageParts/ReviewCommon.h>
+#include <HolterPageParts/TypeToolbar.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

@@ -1,8 +1,7 @@
 #include <HolterTemplates/EditSegmentDlg.h>
 
-#include <HolterTemplates/SegmentSubPanelDlg.h>
-
-#include "TypeToolbar.h"
+#include <HolterPageParts/SegmentSubPanelDlg.h>
+#include <HolterPageParts/TypeToolbar.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

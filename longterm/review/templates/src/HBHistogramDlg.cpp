@@ -3,11 +3,11 @@
 #include "BrowserModulePage.h"
 
 #include <HolterTemplates/EditSegmentDlg.h>
-#include <HolterTemplates/SegmentSubPanelDlg.h>
 
 #include <HolterPageParts/DlgDrawRRBarChart.h>
 #include <HolterPageParts/DlgQrs.h>
 #include <HolterPageParts/DlgShowQrs.h>
+#include <HolterPageParts/SegmentSubPanelDlg.h>
 
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterWidgets/UiText.h>

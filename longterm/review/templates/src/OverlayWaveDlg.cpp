@@ -1,18 +1,18 @@
 #include <HolterTemplates/OverlayWaveDlg.h>
 
-#include <HolterTemplates/LorenzPlotContext.h>
-#include <HolterTemplates/LorenzPlotDlg.h>
 #include <HolterTemplates/OverlayWaveSettingDlg.h>
-#include <HolterTemplates/TileMessages.h>
 
-#include "BeatStrips.h"
+#include <HolterPageParts/BeatStrips.h>
+#include <HolterPageParts/LorenzPlotContext.h>
+#include <HolterPageParts/LorenzPlotDlg.h>
+#include <HolterPageParts/ReviewCommon.h>
+#include <HolterPageParts/TileMessages.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterBase/HolterGlobalParam.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>
-#include <HolterPageParts/ReviewCommon.h>
 #include <HolterAnalysisManager/HolterAnalyseManager.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>

@@ -1,9 +1,10 @@
 #include <HolterTemplates/SuperPositionWaveDlg.h>
 
-#include <HolterTemplates/LorenzPlotContext.h>
-#include <HolterTemplates/LorenzPlotDlg.h>
 #include <HolterTemplates/OverlayWaveDlg.h>
-#include <HolterTemplates/TileMessages.h>
+
+#include <HolterPageParts/LorenzPlotContext.h>
+#include <HolterPageParts/LorenzPlotDlg.h>
+#include <HolterPageParts/TileMessages.h>
 
 #include <HolterBase/EnvSingleton.h>
 #include <HolterWidgets/UiText.h>

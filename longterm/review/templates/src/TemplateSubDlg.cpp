@@ -1,12 +1,11 @@
 #include <HolterTemplates/TemplateSubDlg.h>
 
-#include "CaseStrips.h"
-#include "TypeToolbar.h"
+#include <HolterPageParts/CaseStrips.h>
+#include <HolterPageParts/ReviewCommon.h>
+#include <HolterPageParts/TypeToolbar.h>
 
 #include <HolterTemplates/DemixWaveDlg.h>
 #include <HolterTemplates/TemplateMessages.h>
-
-#include <HolterPageParts/ReviewCommon.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

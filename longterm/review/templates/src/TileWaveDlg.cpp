@@ -1,16 +1,15 @@
 #include <HolterTemplates/TileWaveDlg.h>
 
 #include <HolterTemplates/DlgTemplateClassify.h>
-#include <HolterTemplates/LorenzPlotContext.h>
-#include <HolterTemplates/TileKeys.h>
-#include <HolterTemplates/TileMessages.h>
 
-#include "BeatStrips.h"
-#include "TypeToolbar.h"
-
+#include <HolterPageParts/BeatStrips.h>
 #include <HolterPageParts/DlgModuleQRS.h>
 #include <HolterPageParts/DrawCrossedMark.h>
+#include <HolterPageParts/LorenzPlotContext.h>
 #include <HolterPageParts/ReviewCommon.h>
+#include <HolterPageParts/TileKeys.h>
+#include <HolterPageParts/TileMessages.h>
+#include <HolterPageParts/TypeToolbar.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

@@ -2,9 +2,9 @@
 // each mode, its menus, the edit right and the amplitude factor.
 #include "TilesFixture.h"
 
-#include <HolterTemplates/SegmentSubDlg.h>
-
 #include <HolterPageParts/DlgModuleQRS.h>
+#include <HolterPageParts/SegmentSubDlg.h>
+
 #include <platform/ui/Menu.h>
 
 #include <QTest>

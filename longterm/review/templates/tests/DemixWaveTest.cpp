@@ -8,13 +8,14 @@
 #include "TilesFixture.h"
 
 #include <HolterTemplates/DlgTemplateClassify.h>
-#include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/SuperPositionWaveDlg.h>
-#include <HolterTemplates/TileMessages.h>
 #include <HolterTemplates/TileWaveDlg.h>
 
-#include <HolterEngine/HolterDataManager.h>
 #include <HolterPageParts/DlgDrawRRBarChart.h>
+#include <HolterPageParts/LorenzPlotContext.h>
+#include <HolterPageParts/TileMessages.h>
+
+#include <HolterEngine/HolterDataManager.h>
 #include <HolterWidgets/VelmoraBTN.h>
 
 #include <QDir>

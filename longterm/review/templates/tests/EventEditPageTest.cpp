@@ -7,9 +7,10 @@
 #include <HolterEvents/DlgEventSelectList.h>
 #include <HolterTemplates/DlgEventEditMain.h>
 #include <HolterTemplates/DlgEventEditWave.h>
-#include <HolterTemplates/SegmentSubDlg.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/MessageBox.h>
+
+#include <HolterPageParts/SegmentSubDlg.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
 

@@ -4,11 +4,11 @@
 
 #include <HolterTemplates/EditSegmentDlg.h>
 #include <HolterTemplates/HBHistogramDlg.h>
-#include <HolterTemplates/SegmentSubDlg.h>
-#include <HolterTemplates/SegmentSubPanelDlg.h>
 
 #include <HolterPageParts/DlgDrawRRBarChart.h>
 #include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/SegmentSubDlg.h>
+#include <HolterPageParts/SegmentSubPanelDlg.h>
 
 #include <QLabel>
 #include <QListWidget>

@@ -8,9 +8,10 @@
 #include <HolterEngine/HolterHRVDataManager.h>
 #include <HolterEngine/HolterUpdate.h>
 #include <HolterRhythm/VelmoraPlotDlg.h>
-#include <HolterTemplates/LorenzPlotContext.h>
-#include <HolterTemplates/LorenzPlotDlg.h>
 #include <platform/ui/HostWindow.h>
+
+#include <HolterPageParts/LorenzPlotContext.h>
+#include <HolterPageParts/LorenzPlotDlg.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -8,13 +8,14 @@
 #include <HolterReviewKit.h>
 
 #include <HolterEngine/HolterDataGetSingleton.h>
-#include <HolterTemplates/LorenzPlotContext.h>
-#include <HolterTemplates/LorenzPlotDlg.h>
 #include <HolterTemplates/OverlayPointColours.h>
 #include <HolterTemplates/OverlayWaveDlg.h>
 #include <HolterTemplates/SuperPositionWaveDlg.h>
-#include <HolterTemplates/TileMessages.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
+
+#include <HolterPageParts/LorenzPlotContext.h>
+#include <HolterPageParts/LorenzPlotDlg.h>
+#include <HolterPageParts/TileMessages.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>

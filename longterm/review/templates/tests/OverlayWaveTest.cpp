@@ -10,16 +10,17 @@
 
 #include <HolterBase/IniReadWrite.h>
 #include <HolterEngine/HolterUpdate.h>
-#include <HolterPageParts/ReviewCommon.h>
-#include <HolterTemplates/LorenzPlotContext.h>
-#include <HolterTemplates/LorenzPlotDlg.h>
 #include <HolterTemplates/OverlayWaveDlg.h>
 #include <HolterTemplates/OverlayWaveSettingDlg.h>
 #include <HolterTemplates/SuperPositionWaveDlg.h>
-#include <HolterTemplates/TileMessages.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/Ini.h>
 #include <platform/ui/HostWindow.h>
+
+#include <HolterPageParts/LorenzPlotContext.h>
+#include <HolterPageParts/LorenzPlotDlg.h>
+#include <HolterPageParts/ReviewCommon.h>
+#include <HolterPageParts/TileMessages.h>
 
 #include <QComboBox>
 #include <QMouseEvent>

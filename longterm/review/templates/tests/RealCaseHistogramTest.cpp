@@ -8,13 +8,14 @@
 
 #include <HolterTemplates/EditSegmentDlg.h>
 #include <HolterTemplates/HBHistogramDlg.h>
-#include <HolterTemplates/SegmentSubDlg.h>
-#include <HolterTemplates/SegmentSubPanelDlg.h>
+
+#include <HolterPageParts/DlgDrawRRBarChart.h>
+#include <HolterPageParts/SegmentSubDlg.h>
+#include <HolterPageParts/SegmentSubPanelDlg.h>
 
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>
-#include <HolterPageParts/DlgDrawRRBarChart.h>
 
 #include <QCoreApplication>
 #include <QListWidget>

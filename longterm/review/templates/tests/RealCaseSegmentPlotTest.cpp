@@ -12,8 +12,9 @@
 #include <HolterRhythm/VelmoraPlotDlg.h>
 #include <HolterTemplates/DlgSegmentMain.h>
 #include <HolterTemplates/DlgSegmentWidget.h>
-#include <HolterTemplates/SegmentSubDlg.h>
-#include <HolterTemplates/SegmentSubPanelDlg.h>
+
+#include <HolterPageParts/SegmentSubDlg.h>
+#include <HolterPageParts/SegmentSubPanelDlg.h>
 
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>

@@ -6,9 +6,10 @@
 
 #include <HolterTemplates/DlgSegmentMain.h>
 #include <HolterTemplates/DlgSegmentWidget.h>
-#include <HolterTemplates/SegmentSubDlg.h>
 
 #include <HolterPageParts/ModulePage.h>
+#include <HolterPageParts/SegmentSubDlg.h>
+
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>
 #include <HolterCaseWindow/Modules.h>

@@ -8,10 +8,11 @@
 
 #include <HolterTemplates/DlgSegmentMain.h>
 #include <HolterTemplates/DlgSegmentWidget.h>
-#include <HolterTemplates/SegmentSubDlg.h>
+
+#include <HolterPageParts/ModulePage.h>
+#include <HolterPageParts/SegmentSubDlg.h>
 
 #include <HolterBase/EnvSingleton.h>
-#include <HolterPageParts/ModulePage.h>
 #include <HolterCaseWindow/Modules.h>
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataGetSingleton.h>

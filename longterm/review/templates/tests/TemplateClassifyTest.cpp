@@ -6,8 +6,9 @@
 #include "EditRecorder.h"
 #include "TilesFixture.h"
 
-#include <HolterTemplates/LorenzPlotContext.h>
 #include <HolterTemplates/TileWaveDlg.h>
+
+#include <HolterPageParts/LorenzPlotContext.h>
 
 #include <QDir>
 #include <QScrollBar>

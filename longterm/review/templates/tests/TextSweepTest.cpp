@@ -6,9 +6,10 @@
 #include <HolterTemplates/DlgEventEditMain.h>
 #include <HolterTemplates/DlgEventEditWave.h>
 #include <HolterTemplates/DlgTemplate.h>
-#include <HolterTemplates/SegmentSubDlg.h>
 #include <HolterTemplates/TemplateSubDlg.h>
 #include <TextSweep.h>
+
+#include <HolterPageParts/SegmentSubDlg.h>
 
 #include <QMenu>
 

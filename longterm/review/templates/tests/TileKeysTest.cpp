@@ -1,6 +1,6 @@
 // The key table of the tiles (which keys give which command, and in which languages there is a
 // table at all) and the arrows' neighbour rule of a three-row grid filled column by column.
-#include <HolterTemplates/TileKeys.h>
+#include <HolterPageParts/TileKeys.h>
 
 #include <gtest/gtest.h>
 

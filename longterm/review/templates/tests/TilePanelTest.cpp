@@ -4,8 +4,9 @@
 #include "TilesFixture.h"
 
 #include <HolterTemplates/EditSegmentDlg.h>
-#include <HolterTemplates/SegmentSubDlg.h>
-#include <HolterTemplates/SegmentSubPanelDlg.h>
+
+#include <HolterPageParts/SegmentSubDlg.h>
+#include <HolterPageParts/SegmentSubPanelDlg.h>
 
 #include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraListWnd.h>

@@ -7,11 +7,10 @@
 #include "EditRecorder.h"
 #include "TilesFixture.h"
 
-#include <HolterTemplates/LorenzPlotContext.h>
-#include <HolterTemplates/TileKeys.h>
-#include <HolterTemplates/TileMessages.h>
-
 #include <HolterPageParts/DlgModuleQRS.h>
+#include <HolterPageParts/LorenzPlotContext.h>
+#include <HolterPageParts/TileKeys.h>
+#include <HolterPageParts/TileMessages.h>
 
 #include <QDir>
 #include <QScrollBar>

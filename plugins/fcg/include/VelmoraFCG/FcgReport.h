@@ -23,9 +23,9 @@ struct FcgPageLayout {
     int chartsResult = 0;   // the impulse-response chart's result
 };
 
-// The page callback of the print host: copies the selected segment out of the record and draws
-// the page into the printable page.
-VELMORAFCG_EXPORT void DrawFcgPage(platform::ui::DeviceContext& dc, plugin::PrintInfo& info, QWidget* owner);
+// The report page of the print job: copies the selected segment out of the record and draws the
+// page into the printable page `page`.
+VELMORAFCG_EXPORT void DrawFcgPage(platform::ui::DeviceContext& dc, RECT page);
 
 // Draws the page into `page` from the two segment buffers.
 VELMORAFCG_EXPORT FcgPageLayout PrintFcgPage(platform::ui::DeviceContext& dc, RECT page, short* ii, short* v5);

@@ -6,7 +6,7 @@
 // returns it ends the program. A newer client version on the server starts the update program.
 #pragma once
 
-#include <Workstation/ItSession.h>
+#include <WorkstationBackend/ItSession.h>
 
 #include <platform/ui/HostWindow.h>
 

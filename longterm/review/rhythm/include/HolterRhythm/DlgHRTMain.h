@@ -5,10 +5,11 @@
 // library with the means of the list and the tachogram of the shown result.
 #pragma once
 
+#include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/QrsPanelHost.h>
 #include <HolterRhythm/DlgHRTList.h>
 #include <HolterRhythm/DlgHRTRRWave.h>
 #include <HolterRhythm/HolterRhythmExport.h>
-#include <HolterPageParts/DlgQrs.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
 #include <HolterResults.h>
@@ -18,7 +19,7 @@
 
 inline constexpr unsigned IDD_HRT_MAIN = 1414;
 
-class HOLTERVIEW_EXPORT CDlgHRTMain : public CVelmoraBaseWnd {
+class HOLTERVIEW_EXPORT CDlgHRTMain : public CQrsPanelHost {
     Q_OBJECT
 
 public:
@@ -51,18 +52,14 @@ public:
 
     CDlgHRTList* List() const { return m_pList; }
     CDlgHRTRRWave* Wave() const { return m_pWave; }
-    CDlgQrs* Browser() const { return m_pQrs; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void Layout();
 
     QPointer<CDlgHRTRRWave> m_pWave;
     QPointer<CDlgHRTList> m_pList;
-    QPointer<CDlgQrs> m_pQrs;
     bool m_bDestroyed = false;
 };

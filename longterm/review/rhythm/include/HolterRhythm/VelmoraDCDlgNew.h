@@ -16,6 +16,7 @@
 #include <HolterEngine/HolterDataManager.h>
 #include <HolterPageParts/DlgHRTrendWave.h>
 #include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/QrsPanelHost.h>
 #include <platform/ui/DeviceContext.h>
 
 #include <QPointer>
@@ -43,7 +44,7 @@ inline constexpr int IDC_DC_LABEL_FIRST = 26539;
 inline constexpr int IDC_DC_CAPACITY = 26542;
 inline constexpr int IDC_DC_RUN_CAPTION = 26543;
 
-class HOLTERVIEW_EXPORT CVelmoraDCDlgNew : public CVelmoraBaseWnd {
+class HOLTERVIEW_EXPORT CVelmoraDCDlgNew : public CQrsPanelHost {
     Q_OBJECT
 
 public:
@@ -109,14 +110,11 @@ public:
     RECT LastPrintRect() const { return m_lastPrintRect; }
     double PixelsPerMm() const { return m_fPxPerMmX; }
     CDlgHRTrendWave* Trend() const { return m_pTrend; }
-    CDlgQrs* Browser() const { return m_pQrs; }
     QComboBox* HalfBox() const { return m_half; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void Layout();
@@ -130,7 +128,6 @@ private:
     platform::ui::LogFont ChartFont(CDC* dc, double screenPoints, int printPoints, bool printBold) const;
 
     QPointer<CDlgHRTrendWave> m_pTrend;
-    QPointer<CDlgQrs> m_pQrs;
     QTableWidget* m_list = nullptr;
     QComboBox* m_half = nullptr;
     CVelmoraBTN* m_preview = nullptr;

@@ -14,9 +14,10 @@
 // from 1, LPARAM the page count).
 #pragma once
 
-#include <HolterPageParts/DlgSingleWave.h>
 #include <HolterTemplates/HolterTemplatesExport.h>
-#include <HolterTemplates/TileMessages.h>
+
+#include <HolterPageParts/DlgSingleWave.h>
+#include <HolterPageParts/TileMessages.h>
 
 #include <HolterBase/Kinds.h>
 

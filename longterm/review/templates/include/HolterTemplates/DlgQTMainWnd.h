@@ -11,6 +11,7 @@
 
 #include <HolterPageParts/DlgHRTrendWave.h>
 #include <HolterPageParts/DlgQrs.h>
+#include <HolterPageParts/QrsPanelHost.h>
 #include <HolterTemplates/DlgQTWave.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
 
@@ -25,7 +26,7 @@ inline constexpr unsigned IDD_QT_MAIN = 22003;
 // The page background the panel gives its pages.
 inline constexpr COLORREF kQtPageBackground = RGB(245, 246, 250);
 
-class HOLTERVIEW_EXPORT CDlgQTMainWnd : public CVelmoraBaseWnd {
+class HOLTERVIEW_EXPORT CDlgQTMainWnd : public CQrsPanelHost {
     Q_OBJECT
 
 public:
@@ -48,19 +49,15 @@ public:
 
     CDlgQTWave* Wave(int kind) const;
     CDlgHRTrendWave* Trend() const { return m_pTrend; }
-    CDlgQrs* Browser() const { return m_pQrs; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void Layout();
 
     std::array<QPointer<CDlgQTWave>, 3> m_waves;
     QPointer<CDlgHRTrendWave> m_pTrend;
-    QPointer<CDlgQrs> m_pQrs;
     CHolterVectorData<SHRInfo>* m_pMinHR = nullptr;
     bool m_bDestroyed = false;
 };

@@ -8,7 +8,8 @@
 #pragma once
 
 #include <HolterTemplates/HolterTemplatesExport.h>
-#include <HolterTemplates/TileMessages.h>
+
+#include <HolterPageParts/TileMessages.h>
 
 #include <HolterResults.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>

@@ -6,7 +6,8 @@
 #pragma once
 
 #include <HolterTemplates/HolterTemplatesExport.h>
-#include <HolterTemplates/TileMessages.h>
+
+#include <HolterPageParts/TileMessages.h>
 
 #include <HolterWidgets/VelmoraBaseWnd.h>
 

@@ -4,7 +4,7 @@
 // is the overlay's (TileMessages.h).
 #pragma once
 
-#include <HolterTemplates/TileMessages.h>
+#include <HolterPageParts/TileMessages.h>
 
 #include <cstdint>
 

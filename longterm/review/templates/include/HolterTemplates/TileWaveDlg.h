@@ -18,7 +18,8 @@
 
 #include <HolterTemplates/HolterTemplatesExport.h>
 #include <HolterTemplates/TileMarks.h>
-#include <HolterTemplates/TileMessages.h>
+
+#include <HolterPageParts/TileMessages.h>
 
 #include <CaseRecords.h>
 #include <HolterBase/Kinds.h>

@@ -3,7 +3,7 @@
 // A number with several meanings has one name per meaning, each an alias of the same number.
 #pragma once
 
-#include <HolterTemplates/HolterTemplatesExport.h>
+#include <HolterPageParts/HolterPagePartsExport.h>
 
 #include <cstdint>
 

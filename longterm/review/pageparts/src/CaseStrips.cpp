@@ -1,4 +1,4 @@
-#include "CaseStrips.h"
+#include <HolterPageParts/CaseStrips.h>
 
 #include <HolterPageParts/ReviewCommon.h>
 

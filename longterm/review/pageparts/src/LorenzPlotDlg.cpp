@@ -1,6 +1,6 @@
-#include <HolterTemplates/LorenzPlotDlg.h>
+#include <HolterPageParts/LorenzPlotDlg.h>
 
-#include <HolterTemplates/LorenzPlotContext.h>
+#include <HolterPageParts/LorenzPlotContext.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterEngine/HolterHRVShortAnalyse.h>

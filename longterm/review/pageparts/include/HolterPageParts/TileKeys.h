@@ -5,7 +5,7 @@
 // German, Czech, Turkish); in the other languages the keys produce no command at all.
 #pragma once
 
-#include <HolterTemplates/HolterTemplatesExport.h>
+#include <HolterPageParts/HolterPagePartsExport.h>
 
 #include <HolterBase/EnvSettings.h>
 

@@ -1,4 +1,4 @@
-#include <HolterTemplates/TileKeys.h>
+#include <HolterPageParts/TileKeys.h>
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // overlay and tile views and the Lorenz plots share: one record per process, made on first use.
 #pragma once
 
-#include <HolterTemplates/HolterTemplatesExport.h>
+#include <HolterPageParts/HolterPagePartsExport.h>
 
 #include <QPointer>
 #include <QWidget>

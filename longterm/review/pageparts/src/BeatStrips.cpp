@@ -1,4 +1,4 @@
-#include "BeatStrips.h"
+#include <HolterPageParts/BeatStrips.h>
 
 #include <HolterCases/PatientManager.h>
 #include <HolterEngine/HolterDataManager.h>

@@ -1,4 +1,4 @@
-#include "TypeToolbar.h"
+#include <HolterPageParts/TypeToolbar.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

@@ -11,8 +11,8 @@
 // redirects the engine's change notification: the module window keeps receiving it.
 #pragma once
 
-#include <HolterTemplates/HolterTemplatesExport.h>
-#include <HolterTemplates/TileMessages.h>
+#include <HolterPageParts/HolterPagePartsExport.h>
+#include <HolterPageParts/TileMessages.h>
 
 #include <HolterWidgets/VelmoraBaseWnd.h>
 

@@ -10,7 +10,7 @@
 // (serial) through its platform::WindowPoster (DeviceRecordMessage.h tells what they carry).
 #pragma once
 
-#include <Workstation/DeviceRecordMessage.h>
+#include <WorkstationBackend/DeviceRecordMessage.h>
 
 #include <platform/WindowPoster.h>
 

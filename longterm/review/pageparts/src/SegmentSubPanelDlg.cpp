@@ -1,8 +1,7 @@
-#include <HolterTemplates/SegmentSubPanelDlg.h>
-
-#include <HolterTemplates/SegmentSubDlg.h>
+#include <HolterPageParts/SegmentSubPanelDlg.h>
 
 #include <HolterPageParts/ReviewCommon.h>
+#include <HolterPageParts/SegmentSubDlg.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

@@ -14,8 +14,8 @@
 // ISegmentStripHost).
 #pragma once
 
-#include <HolterTemplates/HolterTemplatesExport.h>
-#include <HolterTemplates/TileMessages.h>
+#include <HolterPageParts/HolterPagePartsExport.h>
+#include <HolterPageParts/TileMessages.h>
 
 #include <CaseRecords.h>
 #include <HolterBase/Kinds.h>

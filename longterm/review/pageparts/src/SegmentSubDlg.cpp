@@ -1,15 +1,12 @@
-#include <HolterTemplates/SegmentSubDlg.h>
+#include <HolterPageParts/SegmentSubDlg.h>
 
-#include "CaseStrips.h"
-
-#include <HolterTemplates/TileKeys.h>
-
-#include "BeatStrips.h"
-#include "TypeToolbar.h"
-
+#include <HolterPageParts/BeatStrips.h>
+#include <HolterPageParts/CaseStrips.h>
 #include <HolterPageParts/DlgModuleQRS.h>
 #include <HolterPageParts/DrawCrossedMark.h>
 #include <HolterPageParts/ReviewCommon.h>
+#include <HolterPageParts/TileKeys.h>
+#include <HolterPageParts/TypeToolbar.h>
 
 #include <HolterBase/ConvertString.h>
 #include <HolterBase/EnvSingleton.h>

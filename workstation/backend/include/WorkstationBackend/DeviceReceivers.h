@@ -7,7 +7,7 @@
 // OnSerialDataReceived, which runs CRecvBufferTable::Append on that thread.
 #pragma once
 
-#include <Workstation/DevicePeers.h>
+#include <WorkstationBackend/DevicePeers.h>
 #include <WorkstationCases/DeviceIntake.h>
 
 #include <platform/WindowPoster.h>

@@ -1,4 +1,4 @@
-#include <HolterTemplates/LorenzPlotContext.h>
+#include <HolterPageParts/LorenzPlotContext.h>
 
 SLorenzPlotContext& GetLorenzPlotContext()
 {

@@ -11,8 +11,9 @@
 #pragma once
 
 #include <HolterEngine/HolterHRVDataManager.h>
-#include <HolterTemplates/HolterTemplatesExport.h>
 #include <HolterWidgets/VelmoraBaseWnd.h>
+
+#include <HolterPageParts/HolterPagePartsExport.h>
 
 #include <QImage>
 #include <QPointer>
