@@ -9,6 +9,7 @@
 #include <VelmoraHRT/VelmoraHRT.h>
 
 #include <HrtSynthRecord.h>
+#include <PythonReference.h>
 #include <PdfRaster.h>
 
 #include <EcgRecordFile/EcgRecordFile.h>
@@ -48,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -492,6 +494,48 @@ TEST_F(HrtDialog, PtbRecordHasNoPrematureBeatAndNoAverage) {
         tachogram->render(&device);
         EXPECT_NE(device.FindText(QStringLiteral("No virtual value!")), nullptr);
         artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hrt-dialog-ptb-mean.png")));
+        Press(d, 1000);
+    });
+    EXPECT_EQ(out.result, 1);
+}
+
+// The whole of MIT-BIH 800 (30 minutes at its own 128 Hz, its two signals as leads II and V1)
+// through the entry: the one ventricular premature beat of the reference labels whose neighbourhood
+// meets the rules (at 1753.5 s) is found, and the TO and TS the dialog shows, of the beat and of the
+// averaged tachogram, are those of an independent numpy computation of the rules over the dialog's
+// R positions and labels, to the four decimals shown.
+TEST_F(HrtDialog, MitBih800ShowsTheTurbulenceOfAnIndependentComputation) {
+    std::string error;
+    std::unique_ptr<ECGRECORD> mit = wfdb::LoadTwoLeadRecord("800", 128.0, 0, 1800, &error);
+    ASSERT_TRUE(mit) << error;
+    SetPatient(*mit, "mitdb-800", "SVDB 800");
+    const fs::path path = WriteRecord(*mit, "800.ecg");
+    const Outcome out = RunEntry(U16(path), u"English", [](QDialog* d) {
+        const HrtViewState& view = TheHrtView();
+        ASSERT_GT(view.rCount, 1800);
+        ASSERT_LT(view.rCount, kHrtViewMaxBeats);
+        std::ostringstream input;
+        input << 128 << ' ' << view.rCount << '\n';
+        for (int i = 0; i < view.rCount; ++i) input << view.rPos[i] << ' ' << view.beatLabel[i] << '\n';
+        const testsupport::ReferenceValues ref = testsupport::RunReferenceScript(
+            std::string(QUENTA_SOURCE_DIR) + "/analysis/special/hrtkernel/tests/hrt_reference.py", {}, input.str());
+        ASSERT_EQ(ref.count("qualifying"), 1u);
+        ASSERT_GE(ref.at("qualifying"), 1.0);
+        EXPECT_EQ(view.analysisResult, static_cast<int>(ref.at("qualifying")));
+        EXPECT_NEAR(view.rPos[static_cast<int>(ref.at("beat_0"))] / 128.0, 1753.46, 0.15);
+        // Shown with four decimals: the reference rounded the same way (a float's error is far
+        // below the last decimal).
+        const auto shown = [](double value) { return QString::asprintf("%.4f", value); };
+        EXPECT_EQ(TextOf(d, 1007), shown(ref.at("to_0")));
+        EXPECT_EQ(TextOf(d, 1008), shown(ref.at("ts_0")));
+        Press(d, 1003);
+        EXPECT_EQ(TextOf(d, 1007), shown(ref.at("average_to")));
+        EXPECT_EQ(TextOf(d, 1008), shown(ref.at("average_ts")));
+        std::printf("MIT-BIH 800 in the HRT dialog: %d R positions, %d qualifying; TO %s %%, TS %s ms/RR "
+                    "(reference %.4f, %.4f)\n",
+                    view.rCount, view.analysisResult, TextOf(d, 1007).toUtf8().constData(),
+                    TextOf(d, 1008).toUtf8().constData(), ref.at("average_to"), ref.at("average_ts"));
+        artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hrt-dialog-mitdb800-mean.png")));
         Press(d, 1000);
     });
     EXPECT_EQ(out.result, 1);
