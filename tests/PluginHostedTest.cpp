@@ -7,6 +7,8 @@
 // the whole call, the other two while their preview shows); every preview comes up in front with
 // its dialog hidden and closes by its close button, Esc and the window manager's close, the dialog
 // coming back; the conclusion typed in the diagnosis dialog is found in the case store afterwards.
+// The QT-dispersion and high-frequency ECG plug-ins, which no page opens, are called through their
+// entries loaded by name while the workstation runs, and their previews checked the same way.
 // The WFDB reader names a parameter like a Qt keyword: it comes before any Qt header.
 #include <Wfdb.h>
 
@@ -27,6 +29,11 @@
 #include <WorkstationControls/TabCtrl.h>
 
 #include <AcqBoxSimulator.h>
+#include <TwelveLeadRecord.h>
+
+#include <EcgRecordFile/EcgRecordFile.h>
+#include <SpecialAnalysisPlugins.h>
+#include <platform/Library.h>
 
 #include <ITimeConvert.h>
 
@@ -59,6 +66,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -374,6 +382,50 @@ void ClosePreview(QMainWindow* preview, Way way)
     }
 }
 
+// The three rounds of a preview, one for each way out: opened by the dialog's `previewButton`, in
+// front (exposed, the active window) with the dialog and the program's main window hidden and the
+// preview standing in as the main window, closed, and the dialog back in front; `back` checks more
+// once the dialog is back. The picture of the first round is kept as hosted-<name>-preview.
+void PreviewRounds(Script& script, QPointer<QDialog>& dialog, CMainDlg*& main, int previewButton, const char* name,
+                   std::function<void(const std::string&)> back)
+{
+    for (Way way : {Way::CloseButton, Way::Escape, Way::WindowClose}) {
+        const std::string wayName = kWayNames[int(way)];
+        script.Then("preview opened (" + wayName + ")", [&dialog] { return dialog && dialog->isVisible(); },
+                    [&dialog, previewButton] { Press(dialog, previewButton); });
+        script.Then("preview in front (" + wayName + ")",
+                    [] {
+                        QMainWindow* preview = VisiblePreview();
+                        return preview && preview->windowHandle() && preview->windowHandle()->isExposed() &&
+                               QApplication::activeWindow() == preview;
+                    },
+                    [&dialog, &main, way, wayName, name] {
+                        QMainWindow* preview = VisiblePreview();
+                        EXPECT_FALSE(dialog->isVisible()) << wayName;
+                        EXPECT_FALSE(main->isVisible()) << wayName;
+                        EXPECT_EQ(ui::ApplicationMainWindow(), preview) << wayName;
+                        if (way == Way::CloseButton)
+                            GrabScreen(QStringLiteral("hosted-%1-preview").arg(QLatin1String(name)));
+                        ClosePreview(preview, way);
+                    },
+                    [&dialog] {
+                        QMainWindow* preview = VisiblePreview();
+                        QWidget* active = QApplication::activeWindow();
+                        return std::string(preview ? "preview shown" : "no preview") +
+                               (preview && preview->windowHandle() && preview->windowHandle()->isExposed() ? ", exposed" : "") +
+                               ", active window " + (active ? active->objectName().toStdString() : "none") +
+                               ", dialog " + (dialog && dialog->isVisible() ? "shown" : "hidden");
+                    });
+        script.Then("dialog back (" + wayName + ")",
+                    // Back in front: the window that takes the keys again.
+                    [&dialog] {
+                        return VisiblePreview() == nullptr && dialog && dialog->isVisible() &&
+                               (dialog->isActiveWindow() || !UnderWindowManager());
+                    },
+                    [back, wayName] { back(wayName); });
+    }
+}
+
 TEST_P(PluginHosted, AStoredCaseOpensFromTheNetworkListWithTheHostSteppingAsideAndItsConclusionIsKept)
 {
     const Kind kind = GetParam();
@@ -402,42 +454,8 @@ TEST_P(PluginHosted, AStoredCaseOpensFromTheNetworkListWithTheHostSteppingAsideA
         EXPECT_FALSE(shown.contains(QStringLiteral("女"))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("Female"))) << shown.toStdString();
     });
-    for (Way way : {Way::CloseButton, Way::Escape, Way::WindowClose}) {
-        const std::string wayName = kWayNames[int(way)];
-        script.Then("preview opened (" + wayName + ")", [&] { return dialog && dialog->isVisible(); }, [&, way] {
-            Press(dialog, kind.previewButton);
-        });
-        script.Then("preview in front (" + wayName + ")",
-                    [&] {
-                        QMainWindow* preview = VisiblePreview();
-                        return preview && preview->windowHandle() && preview->windowHandle()->isExposed() &&
-                               QApplication::activeWindow() == preview;
-                    },
-                    [&, way, wayName] {
-                        QMainWindow* preview = VisiblePreview();
-                        EXPECT_FALSE(dialog->isVisible()) << wayName;
-                        EXPECT_FALSE(main->isVisible()) << wayName;
-                        EXPECT_EQ(ui::ApplicationMainWindow(), preview) << wayName;
-                        if (way == Way::CloseButton)
-                            GrabScreen(QStringLiteral("hosted-%1-preview").arg(QLatin1String(kind.name)));
-                        ClosePreview(preview, way);
-                    },
-                    [&] {
-                        QMainWindow* preview = VisiblePreview();
-                        QWidget* active = QApplication::activeWindow();
-                        return std::string(preview ? "preview shown" : "no preview") +
-                               (preview && preview->windowHandle() && preview->windowHandle()->isExposed() ? ", exposed" : "") +
-                               ", active window " + (active ? active->objectName().toStdString() : "none") +
-                               ", dialog " + (dialog && dialog->isVisible() ? "shown" : "hidden");
-                    });
-        script.Then("dialog back (" + wayName + ")",
-                    // Back in front: the window that takes the keys again.
-                    [&] {
-                        return VisiblePreview() == nullptr && dialog && dialog->isVisible() &&
-                               (dialog->isActiveWindow() || !UnderWindowManager());
-                    },
-                    [&, wayName] { EXPECT_EQ(main->isVisible(), !kind.hostHiddenWhileDialogRuns) << wayName; });
-    }
+    PreviewRounds(script, dialog, main, kind.previewButton, kind.name,
+                  [&](const std::string& wayName) { EXPECT_EQ(main->isVisible(), !kind.hostHiddenWhileDialogRuns) << wayName; });
     script.Then("diagnosis saved, dialog closed", [&] { return dialog && dialog->isVisible(); }, [&] {
         QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" Reviewed"), true); });
         Press(dialog, kind.diagnoseButton);
@@ -573,6 +591,98 @@ TEST_F(PluginHosted, AVcgRecordedFromTheBoxOpensInThePluginAndItsConclusionIsKep
     EXPECT_TRUE(script.Run());
     EXPECT_FALSE(appId.empty());
 }
+
+// The QT-dispersion and high-frequency ECG plug-ins, which no page of the workstation opens: their
+// C entry loaded by name from the program folder and called as an outside host calls it, with the
+// workstation running (started from its entry, logged in, its main window up) on PTB s0010_re
+// written as a packed record file. Each preview comes up in front with the dialog and the
+// workstation's main window hidden, closes by its close button, Esc and the window's close, and the
+// dialog comes back in front; after the dialog the workstation is back as the program's main window.
+struct OutsideKind {
+    const char* name;     // test name
+    const char* library;  // loaded by name
+    const char* entry;    // its C entry
+    const char* dialog;   // object name of the dialog
+    int previewButton, closeButton;
+};
+
+const OutsideKind kOutsideKinds[] = {
+    {"Qtd", "VelmoraQTd", "ShowQtdDlg", "VelmoraQTd", 1011, 1008},
+    {"HfEcg", "VelmoraHFECG", "ShowHfEcgDlg", "VelmoraHFECG", 1005, 1002},
+};
+
+void PrintTo(const OutsideKind& kind, std::ostream* os) { *os << kind.name; }
+
+// A plug-in library loaded by name from the program folder, kept loaded to the end of the process
+// as a host keeps its plug-ins (the window kit holds the factories of their controls).
+platform::Library& KeptLibrary(const char* name)
+{
+    static auto* kept = new std::map<std::string, platform::Library>();
+    auto it = kept->find(name);
+    if (it == kept->end()) it = kept->emplace(name, platform::Library(name, platform::ProgramFolder())).first;
+    return it->second;
+}
+
+class PluginHostedByEntry : public HostedRun, public ::testing::TestWithParam<OutsideKind> {
+protected:
+    void SetUp() override { SetUpRun(0); }
+    void TearDown() override { TearDownRun(); }
+};
+
+TEST_P(PluginHostedByEntry, EachPreviewComesUpInFrontAndClosesBackToItsDialog)
+{
+    const OutsideKind kind = GetParam();
+    std::string error;
+    std::unique_ptr<ECGRECORD> ptb = wfdb::LoadTwelveLeadRecord("s0010_re", &error);
+    ASSERT_TRUE(ptb) << error;
+    std::strncpy(ptb->recordNumber, "s0010_re", sizeof ptb->recordNumber - 1);
+    std::strncpy(ptb->patientName, "PTB s0010", sizeof ptb->patientName - 1);
+    ptb->sex = 2;  // not given
+    ptb->age = 52;
+    ptb->ageUnit = 'Y';
+    const fs::path record = fs::temp_directory_path() / (std::string("plugin-hosted-") + kind.name + ".ecg");
+    ASSERT_EQ(WritePackedEcgRecord(record.c_str(), ptb.get()), 0);
+    platform::Library& library = KeptLibrary(kind.library);
+    ASSERT_TRUE(library) << library.LastError();
+    const auto entry = library.Function<ShowSpecialDlgFn>(kind.entry);
+    ASSERT_NE(entry, nullptr);
+
+    Script script;
+    CMainDlg* main = nullptr;
+    QPointer<QDialog> dialog;
+    int entryResult = -1;
+    bool returned = false;
+    Login(script);
+    script.Then("main window", [&main] { return (main = VisibleTopLevel<CMainDlg>()) != nullptr; }, [&] {
+        ASSERT_EQ(ui::ApplicationMainWindow(), main);
+        // Queued: the entry runs the dialog modally, and the script goes on inside it.
+        QTimer::singleShot(0, main, [&] {
+            std::vector<char16_t> feature(kSpecialTextCapacity, 0), diagnosis(kSpecialTextCapacity, 0);
+            entryResult = entry(record.c_str(), feature.data(), diagnosis.data(), "TavrinNET", PluginLanguageName(0));
+            returned = true;
+        });
+    });
+    script.Then("the plug-in's dialog", [&] { return (dialog = FindDialog(kind.dialog)) != nullptr; }, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        GrabScreen(QStringLiteral("hosted-%1-dialog").arg(QLatin1String(kind.name)));
+    });
+    PreviewRounds(script, dialog, main, kind.previewButton, kind.name, [&](const std::string& wayName) {
+        EXPECT_TRUE(main->isVisible()) << wayName;
+        EXPECT_EQ(ui::ApplicationMainWindow(), main) << wayName;
+        EXPECT_FALSE(returned) << wayName << ": the dialog's loop ended under the preview";
+    });
+    script.Then("dialog closed", [&] { return dialog && dialog->isVisible(); }, [&] { Press(dialog, kind.closeButton); });
+    script.Then("host back", [&] { return returned && FindDialog(kind.dialog) == nullptr && main->isVisible(); }, [&] {
+        EXPECT_EQ(entryResult, 1);
+        EXPECT_EQ(ui::ApplicationMainWindow(), main);
+        main->ExitMainWindow();
+    });
+    EXPECT_TRUE(script.Run());
+    fs::remove(record);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PluginHostedByEntry, ::testing::ValuesIn(kOutsideKinds),
+                         [](const ::testing::TestParamInfo<OutsideKind>& info) { return std::string(info.param.name); });
 
 // The texts of a plug-in and of its diagnosis dialog in the workstation's language, for every
 // language it ships: the plug-in's title and buttons are texts of its own language section (none
