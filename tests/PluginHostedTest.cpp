@@ -7,8 +7,10 @@
 // the whole call, the other two while their preview shows); every preview comes up in front with
 // its dialog hidden and closes by its close button, Esc and the window manager's close, the dialog
 // coming back; the conclusion typed in the diagnosis dialog is found in the case store afterwards.
-// The QT-dispersion and high-frequency ECG plug-ins, which no page opens, are called through their
-// entries loaded by name while the workstation runs, and their previews checked the same way.
+// The late-potential and HRV cases also come in as a user imports a stored record file (导入 on
+// the 病历收藏 page). The QT-dispersion and high-frequency ECG plug-ins, which no page opens, are
+// called through their entries loaded by name while the workstation runs, and their previews
+// checked the same way.
 // The WFDB reader names a parameter like a Qt keyword: it comes before any Qt header.
 #include <Wfdb.h>
 
@@ -54,6 +56,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QFile>
+#include <QFileDialog>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QScreen>
@@ -382,6 +385,41 @@ void ClosePreview(QMainWindow* preview, Way way)
     }
 }
 
+// The patient as the workstation stored it (52 years, no sex) in what the plug-in's dialog shows:
+// its labels and the text its painted patient lines keep beside the picture.
+void ExpectStoredPatientShown(QDialog* dialog)
+{
+    QString shown;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) shown += label->text() + QLatin1Char('\n');
+    for (QWidget* child : dialog->findChildren<QWidget*>())
+        if (child->property("patientLine").isValid()) shown += child->property("patientLine").toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("52Y"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("女"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Female"))) << shown.toStdString();
+}
+
+// " Reviewed" added to the conclusion in the diagnosis dialog, then the plug-in closed.
+void ReviewAndClose(QDialog* dialog, const Kind& kind)
+{
+    QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" Reviewed"), true); });
+    Press(dialog, kind.diagnoseButton);
+    Press(dialog, kind.closeButton);
+}
+
+// The last step: once the plug-in has gone and the host's main window is back, the reviewed
+// conclusion is in the store for the examination `appId`, and the program ends.
+void ExpectReviewedConclusionKept(Script& script, const Kind& kind, CMainDlg*& main, const std::u16string& appId)
+{
+    script.Then("host back", [&kind, &main] { return FindDialog(kind.dialog) == nullptr && main->isVisible(); },
+                [&main, &appId] {
+                    EXPECT_EQ(ui::ApplicationMainWindow(), main);
+                    const std::optional<std::u16string> stored = StoredConclusion(appId);
+                    ASSERT_TRUE(stored.has_value());
+                    EXPECT_NE(stored->find(u" Reviewed"), std::u16string::npos) << platform::Utf16ToUtf8(*stored);
+                    main->ExitMainWindow();
+                });
+}
+
 // The three rounds of a preview, one for each way out: opened by the dialog's `previewButton`, in
 // front (exposed, the active window) with the dialog and the program's main window hidden and the
 // preview standing in as the main window, closed, and the dialog back in front; `back` checks more
@@ -441,33 +479,13 @@ TEST_P(PluginHosted, AStoredCaseOpensFromTheNetworkListWithTheHostSteppingAsideA
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         hostHiddenUnderDialog = !main->isVisible();
         GrabScreen(QStringLiteral("hosted-%1-dialog").arg(QLatin1String(kind.name)));
-        // The patient as the workstation stored it: 52 years, no sex.
-        const QString shown = [&] {
-            QString all;
-            for (QLabel* label : dialog->findChildren<QLabel*>()) all += label->text() + QLatin1Char('\n');
-            // The painted patient lines keep their text beside the picture.
-            for (QWidget* child : dialog->findChildren<QWidget*>())
-                if (child->property("patientLine").isValid()) all += child->property("patientLine").toString();
-            return all;
-        }();
-        EXPECT_TRUE(shown.contains(QStringLiteral("52Y"))) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("女"))) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("Female"))) << shown.toStdString();
+        ExpectStoredPatientShown(dialog);
     });
     PreviewRounds(script, dialog, main, kind.previewButton, kind.name,
                   [&](const std::string& wayName) { EXPECT_EQ(main->isVisible(), !kind.hostHiddenWhileDialogRuns) << wayName; });
-    script.Then("diagnosis saved, dialog closed", [&] { return dialog && dialog->isVisible(); }, [&] {
-        QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" Reviewed"), true); });
-        Press(dialog, kind.diagnoseButton);
-        Press(dialog, kind.closeButton);
-    });
-    script.Then("host back", [&] { return FindDialog(kind.dialog) == nullptr && main->isVisible(); }, [&] {
-        EXPECT_EQ(ui::ApplicationMainWindow(), main);
-        const std::optional<std::u16string> stored = StoredConclusion(appId);
-        ASSERT_TRUE(stored.has_value());
-        EXPECT_NE(stored->find(u" Reviewed"), std::u16string::npos) << platform::Utf16ToUtf8(*stored);
-        main->ExitMainWindow();
-    });
+    script.Then("diagnosis saved, dialog closed", [&] { return dialog && dialog->isVisible(); },
+                [&] { ReviewAndClose(dialog, kind); });
+    ExpectReviewedConclusionKept(script, kind, main, appId);
     EXPECT_TRUE(script.Run());
     EXPECT_EQ(hostHiddenUnderDialog, kind.hostHiddenWhileDialogRuns);
 }
@@ -578,19 +596,81 @@ TEST_F(PluginHosted, AVcgRecordedFromTheBoxOpensInThePluginAndItsConclusionIsKep
         EXPECT_TRUE(text.contains(QStringLiteral("52Y"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(kind.patient))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("女"))) << text.toStdString();
-        QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" Reviewed"), true); });
-        Press(dialog, kind.diagnoseButton);
-        Press(dialog, kind.closeButton);
+        ReviewAndClose(dialog, kind);
     });
-    script.Then("host back", [&] { return FindDialog(kind.dialog) == nullptr && main->isVisible(); }, [&] {
-        const std::optional<std::u16string> stored = StoredConclusion(appId);
-        ASSERT_TRUE(stored.has_value());
-        EXPECT_NE(stored->find(u" Reviewed"), std::u16string::npos) << platform::Utf16ToUtf8(*stored);
-        main->ExitMainWindow();
-    });
+    ExpectReviewedConclusionKept(script, kind, main, appId);
     EXPECT_TRUE(script.Run());
     EXPECT_FALSE(appId.empty());
 }
+
+// A late-potential or HRV examination imported as a user imports one: a stored record file of the
+// kind (PTB s0010_re's Frank leads, or five minutes of MIT-BIH 100, in the workstation's own record
+// file form, as another workstation exports it; a 52-year-old patient whose sex is not given) chosen
+// in the file dialog of 导入 on the 病历收藏 page, which registers it as a new examination and stores
+// it; then opened from 网络病历 into its plug-in, and the conclusion typed in the diagnosis dialog
+// found in the store for the imported examination afterwards.
+class PluginHostedImported : public PluginHosted {};
+
+TEST_P(PluginHostedImported, AnImportedCaseOpensInThePluginAndItsConclusionIsKept)
+{
+    const Kind kind = GetParam();
+    const fs::path file = fs::temp_directory_path() /
+                          (std::string("plugin-hosted-import") + (kind.recordType == EcgRecordType_Hrv ? ".hrv" : ".vlp"));
+    fs::remove(file);
+    Script script;
+    CMainDlg* main = nullptr;
+    QPointer<QDialog> dialog;
+    std::u16string appId;
+    const auto page = [&](ListPage which) {
+        return main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(which)));
+    };
+    Login(script);
+    script.Then("导入", [&] { return (main = VisibleTopLevel<CMainDlg>()) != nullptr; }, [&] {
+        CItMgrFiles& files = CItMgrFiles::GetInstance();
+        ASSERT_NE(files.TimeConvert(), nullptr);
+        ASSERT_TRUE(FillCase(files.CurrentCase(), kind, files.TimeConvert()->DaysInLastYears(52)));
+        ASSERT_EQ(files.CurrentCase().SaveFile(file), 0);
+        files.CurrentCase().FreeBuffers();
+        files.CurrentCase().Reset();
+        ASSERT_TRUE(main->SelectNavItem(QStringLiteral("病历收藏")));
+        auto* import = ui::FindChildByName<QAbstractButton>(page(ListPage::FavouriteCase), QStringLiteral("btn_import"));
+        ASSERT_NE(import, nullptr);
+        // Queued: the file dialog runs modally, and the script goes on inside it.
+        QTimer::singleShot(0, import, [import] { import->click(); });
+    });
+    script.Then("the file chosen", [] { return VisibleTopLevel<QFileDialog>() != nullptr; }, [&] {
+        // The file's path typed into the name field, and Enter.
+        auto* name = VisibleTopLevel<QFileDialog>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(file.string()));
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    });
+    // The import ends with its box (导入 was the first).
+    script.Then("imported", [&] { return VisibleTopLevel<QFileDialog>() == nullptr && boxes.size() >= 2; }, [&] {
+        // The imported examination is the current case, registered under a new id.
+        appId = platform::BufferText(CItMgrFiles::GetInstance().CurrentCase().Check.ApplicationId, -1,
+                                     int32_t(std::size(CItMgrFiles::GetInstance().CurrentCase().Check.ApplicationId)));
+        std::string said;
+        for (const std::string& box : boxes) said += box + " | ";
+        ASSERT_FALSE(appId.empty()) << said;
+    });
+    OpenListedCase(script, kind, main);
+    script.Then("the plug-in's dialog", [&] { return (dialog = FindDialog(kind.dialog)) != nullptr; }, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        GrabScreen(QStringLiteral("hosted-%1-imported-dialog").arg(QLatin1String(kind.name)));
+        ExpectStoredPatientShown(dialog);
+        ReviewAndClose(dialog, kind);
+    });
+    ExpectReviewedConclusionKept(script, kind, main, appId);
+    EXPECT_TRUE(script.Run());
+    const auto failed = std::find_if(boxes.begin(), boxes.end(),
+                                     [](const std::string& box) { return box.find("操作失败") != std::string::npos; });
+    EXPECT_EQ(failed, boxes.end()) << *failed;
+    fs::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PluginHostedImported, ::testing::Values(kKinds[1], kKinds[2]),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
 // The QT-dispersion and high-frequency ECG plug-ins, which no page of the workstation opens: their
 // C entry loaded by name from the program folder and called as an outside host calls it, with the
