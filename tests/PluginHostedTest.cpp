@@ -8,9 +8,9 @@
 // its dialog hidden and closes by its close button, Esc and the window manager's close, the dialog
 // coming back; the conclusion typed in the diagnosis dialog is found in the case store afterwards.
 // The late-potential and HRV cases also come in as a user imports a stored record file (导入 on
-// the 病历收藏 page). The QT-dispersion and high-frequency ECG plug-ins, which no page opens, are
-// called through their entries loaded by name while the workstation runs, and their previews
-// checked the same way.
+// the 病历收藏 page). The QT-dispersion, high-frequency ECG, FCG and HRT plug-ins, which no page
+// opens, are called through their entries while the workstation runs, and their previews checked
+// the same way.
 // The WFDB reader names a parameter like a Qt keyword: it comes before any Qt header.
 #include <Wfdb.h>
 
@@ -36,6 +36,7 @@
 #include <EcgRecordFile/EcgRecordFile.h>
 #include <SpecialAnalysisPlugins.h>
 #include <platform/Library.h>
+#include <VelmoraHRT/VelmoraHRT.h>
 
 #include <ITimeConvert.h>
 
@@ -672,15 +673,16 @@ TEST_P(PluginHostedImported, AnImportedCaseOpensInThePluginAndItsConclusionIsKep
 INSTANTIATE_TEST_SUITE_P(, PluginHostedImported, ::testing::Values(kKinds[1], kKinds[2]),
                          [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
-// The QT-dispersion and high-frequency ECG plug-ins, which no page of the workstation opens: their
-// C entry loaded by name from the program folder and called as an outside host calls it, with the
+// The QT-dispersion, high-frequency ECG, FCG and HRT plug-ins, which no page of the workstation opens:
+// their C entry loaded by name from the program folder (the HRT plug-in's exported class, which a
+// host links) and called as an outside host calls it, with the
 // workstation running (started from its entry, logged in, its main window up) on PTB s0010_re
 // written as a packed record file. Each preview comes up in front with the dialog and the
 // workstation's main window hidden, closes by its close button, Esc and the window's close, and the
 // dialog comes back in front; after the dialog the workstation is back as the program's main window.
 struct OutsideKind {
     const char* name;     // test name
-    const char* library;  // loaded by name
+    const char* library;  // loaded by name (C entry), or null: the HRT plug-in's class entry, linked
     const char* entry;    // its C entry
     const char* dialog;   // object name of the dialog
     int previewButton, closeButton;
@@ -689,6 +691,8 @@ struct OutsideKind {
 const OutsideKind kOutsideKinds[] = {
     {"Qtd", "VelmoraQTd", "ShowQtdDlg", "VelmoraQTd", 1011, 1008},
     {"HfEcg", "VelmoraHFECG", "ShowHfEcgDlg", "VelmoraHFECG", 1005, 1002},
+    {"Fcg", "VelmoraFCG", "ShowFcgDlg", "VelmoraFCG", 1014, 1004},
+    {"Hrt", nullptr, nullptr, "VelmoraHRT", 1004, 1000},
 };
 
 void PrintTo(const OutsideKind& kind, std::ostream* os) { *os << kind.name; }
@@ -701,6 +705,28 @@ platform::Library& KeptLibrary(const char* name)
     auto it = kept->find(name);
     if (it == kept->end()) it = kept->emplace(name, platform::Library(name, platform::ProgramFolder())).first;
     return it->second;
+}
+
+// The plug-in's entry on a record file as an outside host calls it: the C entry of the library
+// loaded by name, or the HRT plug-in's exported class. Its result, or -1 when the entry is missing.
+std::function<int(const fs::path&)> OutsideEntry(const OutsideKind& kind)
+{
+    if (kind.library == nullptr) {
+        return [](const fs::path& record) {
+            CExportVelmoraHRTDlg entry;
+            return entry.ShowDlg(record.u16string().c_str(), u"TavrinNET",
+                                 platform::Utf8ToUtf16(PluginLanguageName(0)).c_str());
+        };
+    }
+    platform::Library& library = KeptLibrary(kind.library);
+    EXPECT_TRUE(library) << library.LastError();
+    const auto entry = library ? library.Function<ShowSpecialDlgFn>(kind.entry) : nullptr;
+    EXPECT_NE(entry, nullptr) << kind.entry;
+    return [entry](const fs::path& record) {
+        if (entry == nullptr) return -1;
+        std::vector<char16_t> feature(kSpecialTextCapacity, 0), diagnosis(kSpecialTextCapacity, 0);
+        return int(entry(record.c_str(), feature.data(), diagnosis.data(), "TavrinNET", PluginLanguageName(0)));
+    };
 }
 
 class PluginHostedByEntry : public HostedRun, public ::testing::TestWithParam<OutsideKind> {
@@ -722,10 +748,8 @@ TEST_P(PluginHostedByEntry, EachPreviewComesUpInFrontAndClosesBackToItsDialog)
     ptb->ageUnit = 'Y';
     const fs::path record = fs::temp_directory_path() / (std::string("plugin-hosted-") + kind.name + ".ecg");
     ASSERT_EQ(WritePackedEcgRecord(record.c_str(), ptb.get()), 0);
-    platform::Library& library = KeptLibrary(kind.library);
-    ASSERT_TRUE(library) << library.LastError();
-    const auto entry = library.Function<ShowSpecialDlgFn>(kind.entry);
-    ASSERT_NE(entry, nullptr);
+    const std::function<int(const fs::path&)> entry = OutsideEntry(kind);
+    ASSERT_FALSE(HasFailure());
 
     Script script;
     CMainDlg* main = nullptr;
@@ -737,8 +761,7 @@ TEST_P(PluginHostedByEntry, EachPreviewComesUpInFrontAndClosesBackToItsDialog)
         ASSERT_EQ(ui::ApplicationMainWindow(), main);
         // Queued: the entry runs the dialog modally, and the script goes on inside it.
         QTimer::singleShot(0, main, [&] {
-            std::vector<char16_t> feature(kSpecialTextCapacity, 0), diagnosis(kSpecialTextCapacity, 0);
-            entryResult = entry(record.c_str(), feature.data(), diagnosis.data(), "TavrinNET", PluginLanguageName(0));
+            entryResult = entry(record);
             returned = true;
         });
     });
