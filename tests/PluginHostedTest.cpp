@@ -7,6 +7,10 @@
 // the whole call, the other two while their preview shows); every preview comes up in front with
 // its dialog hidden and closes by its close button, Esc and the window manager's close, the dialog
 // coming back; the conclusion typed in the diagnosis dialog is found in the case store afterwards.
+// The late-potential and HRV cases also come in as a user imports a stored record file (导入 on
+// the 病历收藏 page). The QT-dispersion, high-frequency ECG, FCG and HRT plug-ins, which no page
+// opens, are called through their entries while the workstation runs, and their previews checked
+// the same way.
 // The WFDB reader names a parameter like a Qt keyword: it comes before any Qt header.
 #include <Wfdb.h>
 
@@ -27,6 +31,12 @@
 #include <WorkstationControls/TabCtrl.h>
 
 #include <AcqBoxSimulator.h>
+#include <TwelveLeadRecord.h>
+
+#include <EcgRecordFile/EcgRecordFile.h>
+#include <SpecialAnalysisPlugins.h>
+#include <platform/Library.h>
+#include <VelmoraHRT/VelmoraHRT.h>
 
 #include <ITimeConvert.h>
 
@@ -47,6 +57,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QFile>
+#include <QFileDialog>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QScreen>
@@ -59,6 +70,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -374,6 +386,85 @@ void ClosePreview(QMainWindow* preview, Way way)
     }
 }
 
+// The patient as the workstation stored it (52 years, no sex) in what the plug-in's dialog shows:
+// its labels and the text its painted patient lines keep beside the picture.
+void ExpectStoredPatientShown(QDialog* dialog)
+{
+    QString shown;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) shown += label->text() + QLatin1Char('\n');
+    for (QWidget* child : dialog->findChildren<QWidget*>())
+        if (child->property("patientLine").isValid()) shown += child->property("patientLine").toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("52Y"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("女"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Female"))) << shown.toStdString();
+}
+
+// " Reviewed" added to the conclusion in the diagnosis dialog, then the plug-in closed.
+void ReviewAndClose(QDialog* dialog, const Kind& kind)
+{
+    QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" Reviewed"), true); });
+    Press(dialog, kind.diagnoseButton);
+    Press(dialog, kind.closeButton);
+}
+
+// The last step: once the plug-in has gone and the host's main window is back, the reviewed
+// conclusion is in the store for the examination `appId`, and the program ends.
+void ExpectReviewedConclusionKept(Script& script, const Kind& kind, CMainDlg*& main, const std::u16string& appId)
+{
+    script.Then("host back", [&kind, &main] { return FindDialog(kind.dialog) == nullptr && main->isVisible(); },
+                [&main, &appId] {
+                    EXPECT_EQ(ui::ApplicationMainWindow(), main);
+                    const std::optional<std::u16string> stored = StoredConclusion(appId);
+                    ASSERT_TRUE(stored.has_value());
+                    EXPECT_NE(stored->find(u" Reviewed"), std::u16string::npos) << platform::Utf16ToUtf8(*stored);
+                    main->ExitMainWindow();
+                });
+}
+
+// The three rounds of a preview, one for each way out: opened by the dialog's `previewButton`, in
+// front (exposed, the active window) with the dialog and the program's main window hidden and the
+// preview standing in as the main window, closed, and the dialog back in front; `back` checks more
+// once the dialog is back. The picture of the first round is kept as hosted-<name>-preview.
+void PreviewRounds(Script& script, QPointer<QDialog>& dialog, CMainDlg*& main, int previewButton, const char* name,
+                   std::function<void(const std::string&)> back)
+{
+    for (Way way : {Way::CloseButton, Way::Escape, Way::WindowClose}) {
+        const std::string wayName = kWayNames[int(way)];
+        script.Then("preview opened (" + wayName + ")", [&dialog] { return dialog && dialog->isVisible(); },
+                    [&dialog, previewButton] { Press(dialog, previewButton); });
+        script.Then("preview in front (" + wayName + ")",
+                    [] {
+                        QMainWindow* preview = VisiblePreview();
+                        return preview && preview->windowHandle() && preview->windowHandle()->isExposed() &&
+                               QApplication::activeWindow() == preview;
+                    },
+                    [&dialog, &main, way, wayName, name] {
+                        QMainWindow* preview = VisiblePreview();
+                        EXPECT_FALSE(dialog->isVisible()) << wayName;
+                        EXPECT_FALSE(main->isVisible()) << wayName;
+                        EXPECT_EQ(ui::ApplicationMainWindow(), preview) << wayName;
+                        if (way == Way::CloseButton)
+                            GrabScreen(QStringLiteral("hosted-%1-preview").arg(QLatin1String(name)));
+                        ClosePreview(preview, way);
+                    },
+                    [&dialog] {
+                        QMainWindow* preview = VisiblePreview();
+                        QWidget* active = QApplication::activeWindow();
+                        return std::string(preview ? "preview shown" : "no preview") +
+                               (preview && preview->windowHandle() && preview->windowHandle()->isExposed() ? ", exposed" : "") +
+                               ", active window " + (active ? active->objectName().toStdString() : "none") +
+                               ", dialog " + (dialog && dialog->isVisible() ? "shown" : "hidden");
+                    });
+        script.Then("dialog back (" + wayName + ")",
+                    // Back in front: the window that takes the keys again.
+                    [&dialog] {
+                        return VisiblePreview() == nullptr && dialog && dialog->isVisible() &&
+                               (dialog->isActiveWindow() || !UnderWindowManager());
+                    },
+                    [back, wayName] { back(wayName); });
+    }
+}
+
 TEST_P(PluginHosted, AStoredCaseOpensFromTheNetworkListWithTheHostSteppingAsideAndItsConclusionIsKept)
 {
     const Kind kind = GetParam();
@@ -389,67 +480,13 @@ TEST_P(PluginHosted, AStoredCaseOpensFromTheNetworkListWithTheHostSteppingAsideA
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         hostHiddenUnderDialog = !main->isVisible();
         GrabScreen(QStringLiteral("hosted-%1-dialog").arg(QLatin1String(kind.name)));
-        // The patient as the workstation stored it: 52 years, no sex.
-        const QString shown = [&] {
-            QString all;
-            for (QLabel* label : dialog->findChildren<QLabel*>()) all += label->text() + QLatin1Char('\n');
-            // The painted patient lines keep their text beside the picture.
-            for (QWidget* child : dialog->findChildren<QWidget*>())
-                if (child->property("patientLine").isValid()) all += child->property("patientLine").toString();
-            return all;
-        }();
-        EXPECT_TRUE(shown.contains(QStringLiteral("52Y"))) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("女"))) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("Female"))) << shown.toStdString();
+        ExpectStoredPatientShown(dialog);
     });
-    for (Way way : {Way::CloseButton, Way::Escape, Way::WindowClose}) {
-        const std::string wayName = kWayNames[int(way)];
-        script.Then("preview opened (" + wayName + ")", [&] { return dialog && dialog->isVisible(); }, [&, way] {
-            Press(dialog, kind.previewButton);
-        });
-        script.Then("preview in front (" + wayName + ")",
-                    [&] {
-                        QMainWindow* preview = VisiblePreview();
-                        return preview && preview->windowHandle() && preview->windowHandle()->isExposed() &&
-                               QApplication::activeWindow() == preview;
-                    },
-                    [&, way, wayName] {
-                        QMainWindow* preview = VisiblePreview();
-                        EXPECT_FALSE(dialog->isVisible()) << wayName;
-                        EXPECT_FALSE(main->isVisible()) << wayName;
-                        EXPECT_EQ(ui::ApplicationMainWindow(), preview) << wayName;
-                        if (way == Way::CloseButton)
-                            GrabScreen(QStringLiteral("hosted-%1-preview").arg(QLatin1String(kind.name)));
-                        ClosePreview(preview, way);
-                    },
-                    [&] {
-                        QMainWindow* preview = VisiblePreview();
-                        QWidget* active = QApplication::activeWindow();
-                        return std::string(preview ? "preview shown" : "no preview") +
-                               (preview && preview->windowHandle() && preview->windowHandle()->isExposed() ? ", exposed" : "") +
-                               ", active window " + (active ? active->objectName().toStdString() : "none") +
-                               ", dialog " + (dialog && dialog->isVisible() ? "shown" : "hidden");
-                    });
-        script.Then("dialog back (" + wayName + ")",
-                    // Back in front: the window that takes the keys again.
-                    [&] {
-                        return VisiblePreview() == nullptr && dialog && dialog->isVisible() &&
-                               (dialog->isActiveWindow() || !UnderWindowManager());
-                    },
-                    [&, wayName] { EXPECT_EQ(main->isVisible(), !kind.hostHiddenWhileDialogRuns) << wayName; });
-    }
-    script.Then("diagnosis saved, dialog closed", [&] { return dialog && dialog->isVisible(); }, [&] {
-        QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" Reviewed"), true); });
-        Press(dialog, kind.diagnoseButton);
-        Press(dialog, kind.closeButton);
-    });
-    script.Then("host back", [&] { return FindDialog(kind.dialog) == nullptr && main->isVisible(); }, [&] {
-        EXPECT_EQ(ui::ApplicationMainWindow(), main);
-        const std::optional<std::u16string> stored = StoredConclusion(appId);
-        ASSERT_TRUE(stored.has_value());
-        EXPECT_NE(stored->find(u" Reviewed"), std::u16string::npos) << platform::Utf16ToUtf8(*stored);
-        main->ExitMainWindow();
-    });
+    PreviewRounds(script, dialog, main, kind.previewButton, kind.name,
+                  [&](const std::string& wayName) { EXPECT_EQ(main->isVisible(), !kind.hostHiddenWhileDialogRuns) << wayName; });
+    script.Then("diagnosis saved, dialog closed", [&] { return dialog && dialog->isVisible(); },
+                [&] { ReviewAndClose(dialog, kind); });
+    ExpectReviewedConclusionKept(script, kind, main, appId);
     EXPECT_TRUE(script.Run());
     EXPECT_EQ(hostHiddenUnderDialog, kind.hostHiddenWhileDialogRuns);
 }
@@ -560,19 +597,195 @@ TEST_F(PluginHosted, AVcgRecordedFromTheBoxOpensInThePluginAndItsConclusionIsKep
         EXPECT_TRUE(text.contains(QStringLiteral("52Y"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(kind.patient))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("女"))) << text.toStdString();
-        QTimer::singleShot(0, [] { plugintest::AppendToConclusion(QStringLiteral(" Reviewed"), true); });
-        Press(dialog, kind.diagnoseButton);
-        Press(dialog, kind.closeButton);
+        ReviewAndClose(dialog, kind);
     });
-    script.Then("host back", [&] { return FindDialog(kind.dialog) == nullptr && main->isVisible(); }, [&] {
-        const std::optional<std::u16string> stored = StoredConclusion(appId);
-        ASSERT_TRUE(stored.has_value());
-        EXPECT_NE(stored->find(u" Reviewed"), std::u16string::npos) << platform::Utf16ToUtf8(*stored);
-        main->ExitMainWindow();
-    });
+    ExpectReviewedConclusionKept(script, kind, main, appId);
     EXPECT_TRUE(script.Run());
     EXPECT_FALSE(appId.empty());
 }
+
+// A late-potential or HRV examination imported as a user imports one: a stored record file of the
+// kind (PTB s0010_re's Frank leads, or five minutes of MIT-BIH 100, in the workstation's own record
+// file form, as another workstation exports it; a 52-year-old patient whose sex is not given) chosen
+// in the file dialog of 导入 on the 病历收藏 page, which registers it as a new examination and stores
+// it; then opened from 网络病历 into its plug-in, and the conclusion typed in the diagnosis dialog
+// found in the store for the imported examination afterwards.
+class PluginHostedImported : public PluginHosted {};
+
+TEST_P(PluginHostedImported, AnImportedCaseOpensInThePluginAndItsConclusionIsKept)
+{
+    const Kind kind = GetParam();
+    const fs::path file = fs::temp_directory_path() /
+                          (std::string("plugin-hosted-import") + (kind.recordType == EcgRecordType_Hrv ? ".hrv" : ".vlp"));
+    fs::remove(file);
+    Script script;
+    CMainDlg* main = nullptr;
+    QPointer<QDialog> dialog;
+    std::u16string appId;
+    const auto page = [&](ListPage which) {
+        return main->TabStrip()->GetPageWindow(main->NavTabId(static_cast<int>(which)));
+    };
+    Login(script);
+    script.Then("导入", [&] { return (main = VisibleTopLevel<CMainDlg>()) != nullptr; }, [&] {
+        CItMgrFiles& files = CItMgrFiles::GetInstance();
+        ASSERT_NE(files.TimeConvert(), nullptr);
+        ASSERT_TRUE(FillCase(files.CurrentCase(), kind, files.TimeConvert()->DaysInLastYears(52)));
+        ASSERT_EQ(files.CurrentCase().SaveFile(file), 0);
+        files.CurrentCase().FreeBuffers();
+        files.CurrentCase().Reset();
+        ASSERT_TRUE(main->SelectNavItem(QStringLiteral("病历收藏")));
+        auto* import = ui::FindChildByName<QAbstractButton>(page(ListPage::FavouriteCase), QStringLiteral("btn_import"));
+        ASSERT_NE(import, nullptr);
+        // Queued: the file dialog runs modally, and the script goes on inside it.
+        QTimer::singleShot(0, import, [import] { import->click(); });
+    });
+    script.Then("the file chosen", [] { return VisibleTopLevel<QFileDialog>() != nullptr; }, [&] {
+        // The file's path typed into the name field, and Enter.
+        auto* name = VisibleTopLevel<QFileDialog>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(file.string()));
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    });
+    // The import ends with its box (导入 was the first).
+    script.Then("imported", [&] { return VisibleTopLevel<QFileDialog>() == nullptr && boxes.size() >= 2; }, [&] {
+        // The imported examination is the current case, registered under a new id.
+        appId = platform::BufferText(CItMgrFiles::GetInstance().CurrentCase().Check.ApplicationId, -1,
+                                     int32_t(std::size(CItMgrFiles::GetInstance().CurrentCase().Check.ApplicationId)));
+        std::string said;
+        for (const std::string& box : boxes) said += box + " | ";
+        ASSERT_FALSE(appId.empty()) << said;
+    });
+    OpenListedCase(script, kind, main);
+    script.Then("the plug-in's dialog", [&] { return (dialog = FindDialog(kind.dialog)) != nullptr; }, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        GrabScreen(QStringLiteral("hosted-%1-imported-dialog").arg(QLatin1String(kind.name)));
+        ExpectStoredPatientShown(dialog);
+        ReviewAndClose(dialog, kind);
+    });
+    ExpectReviewedConclusionKept(script, kind, main, appId);
+    EXPECT_TRUE(script.Run());
+    const auto failed = std::find_if(boxes.begin(), boxes.end(),
+                                     [](const std::string& box) { return box.find("操作失败") != std::string::npos; });
+    EXPECT_EQ(failed, boxes.end()) << *failed;
+    fs::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PluginHostedImported, ::testing::Values(kKinds[1], kKinds[2]),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+
+// The QT-dispersion, high-frequency ECG, FCG and HRT plug-ins, which no page of the workstation opens:
+// their C entry loaded by name from the program folder (the HRT plug-in's exported class, which a
+// host links) and called as an outside host calls it, with the
+// workstation running (started from its entry, logged in, its main window up) on PTB s0010_re
+// written as a packed record file. Each preview comes up in front with the dialog and the
+// workstation's main window hidden, closes by its close button, Esc and the window's close, and the
+// dialog comes back in front; after the dialog the workstation is back as the program's main window.
+struct OutsideKind {
+    const char* name;     // test name
+    const char* library;  // loaded by name (C entry), or null: the HRT plug-in's class entry, linked
+    const char* entry;    // its C entry
+    const char* dialog;   // object name of the dialog
+    int previewButton, closeButton;
+};
+
+const OutsideKind kOutsideKinds[] = {
+    {"Qtd", "VelmoraQTd", "ShowQtdDlg", "VelmoraQTd", 1011, 1008},
+    {"HfEcg", "VelmoraHFECG", "ShowHfEcgDlg", "VelmoraHFECG", 1005, 1002},
+    {"Fcg", "VelmoraFCG", "ShowFcgDlg", "VelmoraFCG", 1014, 1004},
+    {"Hrt", nullptr, nullptr, "VelmoraHRT", 1004, 1000},
+};
+
+void PrintTo(const OutsideKind& kind, std::ostream* os) { *os << kind.name; }
+
+// A plug-in library loaded by name from the program folder, kept loaded to the end of the process
+// as a host keeps its plug-ins (the window kit holds the factories of their controls).
+platform::Library& KeptLibrary(const char* name)
+{
+    static auto* kept = new std::map<std::string, platform::Library>();
+    auto it = kept->find(name);
+    if (it == kept->end()) it = kept->emplace(name, platform::Library(name, platform::ProgramFolder())).first;
+    return it->second;
+}
+
+// The plug-in's entry on a record file as an outside host calls it: the C entry of the library
+// loaded by name, or the HRT plug-in's exported class. Its result, or -1 when the entry is missing.
+std::function<int(const fs::path&)> OutsideEntry(const OutsideKind& kind)
+{
+    if (kind.library == nullptr) {
+        return [](const fs::path& record) {
+            CExportVelmoraHRTDlg entry;
+            return entry.ShowDlg(record.u16string().c_str(), u"TavrinNET",
+                                 platform::Utf8ToUtf16(PluginLanguageName(0)).c_str());
+        };
+    }
+    platform::Library& library = KeptLibrary(kind.library);
+    EXPECT_TRUE(library) << library.LastError();
+    const auto entry = library ? library.Function<ShowSpecialDlgFn>(kind.entry) : nullptr;
+    EXPECT_NE(entry, nullptr) << kind.entry;
+    return [entry](const fs::path& record) {
+        if (entry == nullptr) return -1;
+        std::vector<char16_t> feature(kSpecialTextCapacity, 0), diagnosis(kSpecialTextCapacity, 0);
+        return int(entry(record.c_str(), feature.data(), diagnosis.data(), "TavrinNET", PluginLanguageName(0)));
+    };
+}
+
+class PluginHostedByEntry : public HostedRun, public ::testing::TestWithParam<OutsideKind> {
+protected:
+    void SetUp() override { SetUpRun(0); }
+    void TearDown() override { TearDownRun(); }
+};
+
+TEST_P(PluginHostedByEntry, EachPreviewComesUpInFrontAndClosesBackToItsDialog)
+{
+    const OutsideKind kind = GetParam();
+    std::string error;
+    std::unique_ptr<ECGRECORD> ptb = wfdb::LoadTwelveLeadRecord("s0010_re", &error);
+    ASSERT_TRUE(ptb) << error;
+    std::strncpy(ptb->recordNumber, "s0010_re", sizeof ptb->recordNumber - 1);
+    std::strncpy(ptb->patientName, "PTB s0010", sizeof ptb->patientName - 1);
+    ptb->sex = 2;  // not given
+    ptb->age = 52;
+    ptb->ageUnit = 'Y';
+    const fs::path record = fs::temp_directory_path() / (std::string("plugin-hosted-") + kind.name + ".ecg");
+    ASSERT_EQ(WritePackedEcgRecord(record.c_str(), ptb.get()), 0);
+    const std::function<int(const fs::path&)> entry = OutsideEntry(kind);
+    ASSERT_FALSE(HasFailure());
+
+    Script script;
+    CMainDlg* main = nullptr;
+    QPointer<QDialog> dialog;
+    int entryResult = -1;
+    bool returned = false;
+    Login(script);
+    script.Then("main window", [&main] { return (main = VisibleTopLevel<CMainDlg>()) != nullptr; }, [&] {
+        ASSERT_EQ(ui::ApplicationMainWindow(), main);
+        // Queued: the entry runs the dialog modally, and the script goes on inside it.
+        QTimer::singleShot(0, main, [&] {
+            entryResult = entry(record);
+            returned = true;
+        });
+    });
+    script.Then("the plug-in's dialog", [&] { return (dialog = FindDialog(kind.dialog)) != nullptr; }, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        GrabScreen(QStringLiteral("hosted-%1-dialog").arg(QLatin1String(kind.name)));
+    });
+    PreviewRounds(script, dialog, main, kind.previewButton, kind.name, [&](const std::string& wayName) {
+        EXPECT_TRUE(main->isVisible()) << wayName;
+        EXPECT_EQ(ui::ApplicationMainWindow(), main) << wayName;
+        EXPECT_FALSE(returned) << wayName << ": the dialog's loop ended under the preview";
+    });
+    script.Then("dialog closed", [&] { return dialog && dialog->isVisible(); }, [&] { Press(dialog, kind.closeButton); });
+    script.Then("host back", [&] { return returned && FindDialog(kind.dialog) == nullptr && main->isVisible(); }, [&] {
+        EXPECT_EQ(entryResult, 1);
+        EXPECT_EQ(ui::ApplicationMainWindow(), main);
+        main->ExitMainWindow();
+    });
+    EXPECT_TRUE(script.Run());
+    fs::remove(record);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PluginHostedByEntry, ::testing::ValuesIn(kOutsideKinds),
+                         [](const ::testing::TestParamInfo<OutsideKind>& info) { return std::string(info.param.name); });
 
 // The texts of a plug-in and of its diagnosis dialog in the workstation's language, for every
 // language it ships: the plug-in's title and buttons are texts of its own language section (none

@@ -14,4 +14,11 @@ namespace wfdb {
 // cannot be read, has fewer than twelve signals or more frames than the record holds.
 std::unique_ptr<ECGRECORD> LoadTwelveLeadRecord(const std::string& name, std::string* error);
 
+// `seconds` from second `from` of a two-signal record (MIT-BIH) as the leads II and V1 of an
+// ECGRECORD: its first signal as lead II, its second as V1, less their baselines, at `rate` Hz
+// (resampled when that is not the record's own rate), the gain of its first signal; the other
+// leads 0. Null (with the reason in *error) when the stretch cannot be read or does not fit.
+std::unique_ptr<ECGRECORD> LoadTwoLeadRecord(const std::string& name, double rate, int from, int seconds,
+                                             std::string* error);
+
 }  // namespace wfdb

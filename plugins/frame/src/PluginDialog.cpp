@@ -8,8 +8,11 @@
 #include <VelmoraAux/VelmoraAux.h>
 
 #include <QDialog>
+#include <QEventLoop>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace plugin {
 
@@ -63,10 +66,37 @@ int PixelsPerMillimetre(int dpi)
     return dpi <= 0 ? 0 : (dpi * 10 + 253) / 254;
 }
 
+namespace {
+
+// The dialogs in RunPluginDialog's loop, innermost last.
+std::vector<const QWidget*>& RunningPluginDialogs()
+{
+    static std::vector<const QWidget*> running;
+    return running;
+}
+
+}  // namespace
+
 int RunPluginDialog(QDialog& dialog, const std::function<bool()>& start)
 {
     if (start && !start()) return kDialogCancelled;
-    return dialog.exec() == QDialog::Accepted ? kDialogClosed : kDialogCancelled;
+    // A loop of our own rather than QDialog::exec, whose loop ends as soon as the dialog is hidden.
+    if (dialog.windowModality() == Qt::NonModal) dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setResult(0);
+    QEventLoop loop;
+    const QMetaObject::Connection done = QObject::connect(&dialog, &QDialog::finished, &loop, [&loop] { loop.quit(); });
+    RunningPluginDialogs().push_back(&dialog);
+    dialog.show();
+    loop.exec(QEventLoop::DialogExec);
+    std::erase(RunningPluginDialogs(), &dialog);
+    QObject::disconnect(done);
+    return dialog.result() == QDialog::Accepted ? kDialogClosed : kDialogCancelled;
+}
+
+bool RunsPluginDialogLoop(const QWidget* dialog)
+{
+    const auto& running = RunningPluginDialogs();
+    return dialog != nullptr && std::find(running.begin(), running.end(), dialog) != running.end();
 }
 
 int32_t RunSpecialEntry(const char* inputPath, char16_t* feature, char16_t* diagnosis, const char* productFolder,

@@ -89,9 +89,20 @@ CMainFrame::~CMainFrame()
     if (!ended_) {
         if (platform::ui::ApplicationMainWindow() == this || platform::ui::ApplicationMainWindow() == nullptr)
             platform::ui::SetApplicationMainWindow(savedMainWindow_);
-        if (mainWindow_) mainWindow_->show();
-        if (owner_) owner_->show();
+        BringBack();
     }
+}
+
+void CMainFrame::BringBack()
+{
+    if (mainWindow_) mainWindow_->show();
+    if (!owner_) return;
+    // The dialog comes back as the window in front that takes the keys, whichever window the
+    // window manager would pick once the preview has gone.
+    QWidget* dialog = owner_->window();
+    owner_->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 bool CMainFrame::Create(const QString& title, const std::function<void(QPrinter&)>& setUp)
@@ -245,8 +256,7 @@ void CMainFrame::EndJob()
     hide();
     if (platform::ui::ApplicationMainWindow() == this || platform::ui::ApplicationMainWindow() == nullptr)
         platform::ui::SetApplicationMainWindow(savedMainWindow_);
-    if (mainWindow_) mainWindow_->show();
-    if (owner_) owner_->show();
+    BringBack();
     deleteLater();
 }
 

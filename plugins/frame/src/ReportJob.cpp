@@ -20,6 +20,8 @@ void StartReportJob(QWidget* owner, bool atOnce, const QString& title, int paper
             info.maxPage = 1;
         },
         owner ? owner->parentWidget() : nullptr, owner, atOnce ? 1 : 0);
+    // A dialog run by RunPluginDialog keeps its loop while hidden: it steps aside under the preview.
+    frame->SetOwnerHiddenDuringPreview(RunsPluginDialogLoop(owner ? owner->window() : nullptr));
     frame->Create(title, [paperCode, landscape](QPrinter& printer) { SetUpPrinter(printer, paperCode, landscape); });
 }
 

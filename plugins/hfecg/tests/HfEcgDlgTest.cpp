@@ -394,7 +394,7 @@ TEST_F(HfEcgDialog, RealRecordFirstBeatPickingGainAndTheListsCountsOnThePrintedR
 }
 
 // The diagnosis dialog's conclusion reaches the printed report and the caller; the preview
-// shows over the dialog and gives it back when closed.
+// shows in the dialog's place and gives it back when closed.
 TEST_F(HfEcgDialog, DiagnosisTextsReachTheReportAndThePreviewClosesBackToTheDialog) {
   auto record = S0010();
   ASSERT_NE(record, nullptr);
@@ -423,6 +423,7 @@ TEST_F(HfEcgDialog, DiagnosisTextsReachTheReportAndThePreviewClosesBackToTheDial
     }
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("High-frequency ECG analysisPrint preview"));
+    EXPECT_FALSE(d->isVisible());  // stepped aside, its modal loop kept
     artefact::SavePng(preview->grab().toImage(), Artefact(QStringLiteral("hfecg-print-preview.png")));
     auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
     ASSERT_NE(closePreview, nullptr);

@@ -3,12 +3,16 @@
 // the swallowed keys, the record built from the PTB s0010_re median beat with inserted premature
 // beats (labels, markers, modes, selection by a click, scrolling), a steady rhythm's mean rate,
 // two dialogs in a row, Russian, and PTB s0010_re itself. Pictures of both modes are kept.
+// The WFDB reader names a parameter like a Qt keyword: it comes before any Qt header.
+#include <Wfdb.h>
+
 #include <VelmoraHRT/HrtReport.h>
 #include <VelmoraHRT/HrtView.h>
 #include <VelmoraHRT/PublicBase.h>
 #include <VelmoraHRT/VelmoraHRT.h>
 
 #include <HrtSynthRecord.h>
+#include <PythonReference.h>
 #include <PdfRaster.h>
 
 #include <EcgRecordFile/EcgRecordFile.h>
@@ -48,6 +52,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -492,6 +499,71 @@ TEST_F(HrtDialog, PtbRecordHasNoPrematureBeatAndNoAverage) {
         tachogram->render(&device);
         EXPECT_NE(device.FindText(QStringLiteral("No virtual value!")), nullptr);
         artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hrt-dialog-ptb-mean.png")));
+        Press(d, 1000);
+    });
+    EXPECT_EQ(out.result, 1);
+}
+
+// The numpy computation of the turbulence rules (the kernel tests' script) over beats at `rate` Hz:
+// their positions and labels (1 ventricular premature beat).
+testsupport::ReferenceValues TurbulenceReference(int rate, const std::vector<std::pair<int64_t, int>>& beats) {
+    std::ostringstream input;
+    input << rate << ' ' << beats.size() << '\n';
+    for (const auto& [position, label] : beats) input << position << ' ' << label << '\n';
+    return testsupport::RunReferenceScript(
+        std::string(QUENTA_SOURCE_DIR) + "/analysis/special/hrtkernel/tests/hrt_reference.py", {}, input.str());
+}
+
+// The whole of MIT-BIH 800 (30 minutes at its own 128 Hz, its two signals as leads II and V1)
+// through the entry: the one ventricular premature beat of the reference labels whose neighbourhood
+// meets the rules (at 1753.5 s) is found, and the TO and TS the dialog shows, of the beat and of the
+// averaged tachogram, are those of an independent numpy computation of the rules, to the four
+// decimals shown: over the dialog's R positions and labels, and over the reference annotations'
+// beats and labels (ventricular and fusion beats labelled 1), which type the beats independently.
+TEST_F(HrtDialog, MitBih800ShowsTheTurbulenceOfAnIndependentComputation) {
+    std::string error;
+    std::unique_ptr<ECGRECORD> mit = wfdb::LoadTwoLeadRecord("800", 128.0, 0, 1800, &error);
+    ASSERT_TRUE(mit) << error;
+    std::vector<wfdb::Annotation> annotations;
+    ASSERT_TRUE(wfdb::ReadAnnotations(fs::path(QUENTA_SHARED_DATA) / "wfdb" / "800.atr", &annotations, &error)) << error;
+    std::vector<std::pair<int64_t, int>> annotated;
+    for (const wfdb::Annotation& a : annotations)
+        if (wfdb::IsBeatCode(a.code))
+            annotated.emplace_back(a.sample, wfdb::IsVentricularCode(a.code) || a.code == wfdb::kFusion ? 1 : 0);
+    const testsupport::ReferenceValues byAnnotations = TurbulenceReference(128, annotated);
+    ASSERT_EQ(byAnnotations.count("qualifying"), 1u);
+    ASSERT_EQ(byAnnotations.at("qualifying"), 1.0);
+    SetPatient(*mit, "mitdb-800", "SVDB 800");
+    const fs::path path = WriteRecord(*mit, "800.ecg");
+    const Outcome out = RunEntry(U16(path), u"English", [&](QDialog* d) {
+        const HrtViewState& view = TheHrtView();
+        ASSERT_GT(view.rCount, 1800);
+        ASSERT_LT(view.rCount, kHrtViewMaxBeats);
+        std::vector<std::pair<int64_t, int>> found;
+        for (int i = 0; i < view.rCount; ++i) found.emplace_back(view.rPos[i], view.beatLabel[i]);
+        const testsupport::ReferenceValues ref = TurbulenceReference(128, found);
+        ASSERT_EQ(ref.count("qualifying"), 1u);
+        ASSERT_GE(ref.at("qualifying"), 1.0);
+        EXPECT_EQ(view.analysisResult, static_cast<int>(ref.at("qualifying")));
+        EXPECT_NEAR(view.rPos[static_cast<int>(ref.at("beat_0"))] / 128.0, 1753.46, 0.15);
+        // Shown with four decimals: the reference rounded the same way (a float's error is far
+        // below the last decimal).
+        const auto shown = [](double value) { return QString::asprintf("%.4f", value); };
+        EXPECT_EQ(TextOf(d, 1007), shown(ref.at("to_0")));
+        EXPECT_EQ(TextOf(d, 1008), shown(ref.at("ts_0")));
+        EXPECT_EQ(TextOf(d, 1007), shown(byAnnotations.at("to_0")));
+        EXPECT_EQ(TextOf(d, 1008), shown(byAnnotations.at("ts_0")));
+        EXPECT_NEAR(view.rPos[static_cast<int>(ref.at("beat_0"))],
+                    annotated[static_cast<std::size_t>(byAnnotations.at("beat_0"))].first, 0.15 * 128);
+        Press(d, 1003);
+        EXPECT_EQ(TextOf(d, 1007), shown(ref.at("average_to")));
+        EXPECT_EQ(TextOf(d, 1008), shown(ref.at("average_ts")));
+        std::printf("MIT-BIH 800 in the HRT dialog: %d R positions, %d qualifying; TO %s %%, TS %s ms/RR "
+                    "(reference %.4f, %.4f; over the annotations %.4f, %.4f)\n",
+                    view.rCount, view.analysisResult, TextOf(d, 1007).toUtf8().constData(),
+                    TextOf(d, 1008).toUtf8().constData(), ref.at("average_to"), ref.at("average_ts"),
+                    byAnnotations.at("average_to"), byAnnotations.at("average_ts"));
+        artefact::SavePng(d->grab().toImage(), Artefact(QStringLiteral("hrt-dialog-mitdb800-mean.png")));
         Press(d, 1000);
     });
     EXPECT_EQ(out.result, 1);

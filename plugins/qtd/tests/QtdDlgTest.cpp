@@ -559,7 +559,7 @@ TEST_F(QtdDialog, ShortBeatlessAndMissingRecords) {
 }
 
 // The menus under the Russian host: their items in Russian units, the current value as the
-// default item; the preview shows over the dialog and gives it back when closed.
+// default item; the preview shows in the dialog's place and gives it back when closed.
 TEST_F(QtdDialog, RussianMenusKeepTheCurrentItemAsDefaultAndThePreviewClosesBack) {
   auto record = S0010();
   ASSERT_NE(record, nullptr);
@@ -598,7 +598,8 @@ TEST_F(QtdDialog, RussianMenusKeepTheCurrentItemAsDefaultAndThePreviewClosesBack
     ChooseFromMenu(d, 1000, QStringLiteral("12.5мм/с"));
     EXPECT_EQ(TheQtdView().speed, 12.5f);
 
-    // The preview over the dialog; closing it gives the dialog back.
+    // The preview in the dialog's place (the dialog hidden, its modal loop kept); closing it
+    // gives the dialog back.
     QTest::mouseClick(Control<QWidget>(d, 1011), Qt::LeftButton);
     QApplication::processEvents();
     QMainWindow* preview = nullptr;
@@ -607,7 +608,7 @@ TEST_F(QtdDialog, RussianMenusKeepTheCurrentItemAsDefaultAndThePreviewClosesBack
     }
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Анализ дисперсии QT"));
-    EXPECT_EQ(preview->geometry(), d->geometry());  // over the dialog, which keeps running modal
+    EXPECT_FALSE(d->isVisible());
     artefact::SavePng(preview->grab().toImage(), Artefact(QStringLiteral("qtd-print-preview.png")));
     auto* closePreview = preview->findChild<QToolButton*>(QStringLiteral("preview_e300"));
     ASSERT_NE(closePreview, nullptr);

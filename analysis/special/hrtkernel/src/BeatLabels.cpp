@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace hrtkernel {
@@ -189,7 +190,11 @@ int LabelBeats(const int* leadII, const int* leadV1, int frames, int sampleRate,
         const bool wide = span >= dominantWidth + wideBy && span <= widest;
         const int local = LabelLocalInterval(r, i, scratch);
         const bool early = i > 0 && local > 0 && (r[i] - r[i - 1]) < 0.85 * local;
-        const bool v = (c < 0.7 && wide) || (c < 0.75 && early) || c < 0.4;
+        // A fully compensatory pause: the coupling and the pause after the beat together last two
+        // beats of the local rhythm (within 5 %), as when the beat did not reset the sinus node.
+        const bool compensated = early && i + 1 < count &&
+                                 std::abs(r[i + 1] - r[i - 1] - 2 * local) <= 0.1 * local;
+        const bool v = (c < 0.7 && wide) || (c < 0.75 && early) || (c < 0.9 && compensated) || c < 0.4;
         if (v) {
             ventricular[i] = 1;
             ++labelled;

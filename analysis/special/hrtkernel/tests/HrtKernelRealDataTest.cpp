@@ -6,6 +6,7 @@
 
 #include <Ec57Veb.h>
 #include <PythonReference.h>
+#include <TwelveLeadRecord.h>
 #include <Wfdb.h>
 
 #include <gtest/gtest.h>
@@ -32,35 +33,21 @@ struct MitRecord {
 // II, its second as V1; the reference beats at the new rate, counted from the window's start.
 MitRecord LoadMit(const char* name, double rate, int seconds, int from = 0) {
     MitRecord out;
-    wfdb::Header header;
-    std::vector<std::vector<int32_t>> signals;
     std::string error;
-    const auto hea = kHrtData / (std::string(name) + ".hea");
-    if (!wfdb::ReadHeader(hea, &header, &error) ||
-        !wfdb::ReadSignals(hea, &header, &signals, &error, static_cast<int64_t>(from * header.frequency),
-                           static_cast<int64_t>(seconds * header.frequency))) {
+    out.record = wfdb::LoadTwoLeadRecord(name, rate, from, seconds, &error);
+    if (!out.record) {
         ADD_FAILURE() << error;
         return out;
     }
+    wfdb::Header header;
+    EXPECT_TRUE(wfdb::ReadHeader(kHrtData / (std::string(name) + ".hea"), &header, &error)) << error;
     std::vector<wfdb::Annotation> annotations;
     EXPECT_TRUE(wfdb::ReadAnnotations(kHrtData / (std::string(name) + ".atr"), &annotations, &error)) << error;
-    out.record = std::make_unique<ECGRECORD>();
-    std::memset(out.record.get(), 0, sizeof(ECGRECORD));
-    const std::vector<int32_t> ii = wfdb::Resample(signals[0], header.frequency, rate);
-    const std::vector<int32_t> v1 = wfdb::Resample(signals[1], header.frequency, rate);
-    const std::size_t frames = std::min<std::size_t>(ii.size(), kEcgRecordMaxFrames);
-    out.record->sampleRate = static_cast<uint16_t>(rate);
-    out.record->frameCount = static_cast<uint32_t>(frames);
-    out.record->countsPerMillivolt = static_cast<uint32_t>(header.signals[0].gain);
-    for (std::size_t f = 0; f < frames; ++f) {
-        out.record->samples[f][1] = static_cast<int16_t>(ii[f] - header.signals[0].baseline);
-        out.record->samples[f][6] = static_cast<int16_t>(v1[f] - header.signals[1].baseline);
-    }
     const int64_t first = static_cast<int64_t>(from * header.frequency);
     for (const wfdb::Annotation& a : annotations) {
         if (!wfdb::IsBeatCode(a.code) || a.sample < first) continue;
         const int64_t at = wfdb::ResampleIndex(a.sample - first, header.frequency, rate);
-        if (at >= static_cast<int64_t>(frames)) break;
+        if (at >= static_cast<int64_t>(out.record->frameCount)) break;
         out.reference.push_back({at, wfdb::IsVentricularCode(a.code), a.code == wfdb::kFusion || a.code == 13});
     }
     return out;
@@ -163,26 +150,29 @@ TEST(HrtKernelRealData, ALongRecordStopsAtTheLastPositionThatFits) {
     EXPECT_EQ(run.labels[kHrtMaxRPositions].label, 0);
 }
 
-// A window of MIT-BIH 100 around its one ventricular premature beat (at 1518.9 s), whose
-// neighbourhood meets the rules, reaches a turbulence result. The qualifying beat is the ventricular
-// beat of the reference labels, and its TO and TS, and the averaged ones, equal those of an
-// independent numpy computation of the rules over the kernel's own R positions and labels (to four
-// decimals). (Record 800's one such beat, at 1753.5 s, is early but correlates 0.85 with the
-// dominant beat in its two leads and is 10 ms wider: the labels take it for normal.)
-TEST(HrtKernelRealData, TheQualifyingBeatOfRecord100MatchesAnIndependentComputation) {
+// MIT-BIH 100 and 800 each have one ventricular premature beat whose neighbourhood meets the
+// rules (100 at 1518.9 s, 800 at 1753.5 s, by the reference labels). A window of 100 around its beat
+// at 500 Hz, and the whole of 800 at its own 128 Hz (1885 R positions, within the limit), reach a
+// turbulence result: the qualifying beat is the ventricular beat of the reference labels, and its TO
+// and TS, and the averaged ones, equal those of an independent numpy computation of the rules over
+// the kernel's own R positions and labels (to four decimals). 800's beat is early with a shape near
+// the dominant one (correlation 0.85) and a fully compensatory pause: the pause rule labels it.
+TEST(HrtKernelRealData, TheQualifyingBeatsOfRecords100And800MatchAnIndependentComputation) {
     struct Window {
         const char* record;
+        double rate;
         int from, seconds;
         int atLeast;  // qualifying beats the reference labels allow
-    } windows[] = {{"100", 1400, 240, 1}};
+    } windows[] = {{"100", 500.0, 1400, 240, 1}, {"800", 128.0, 0, 1800, 1}};
     for (const Window& w : windows) {
         SCOPED_TRACE(w.record);
-        MitRecord mit = LoadMit(w.record, 500.0, w.seconds, w.from);
+        MitRecord mit = LoadMit(w.record, w.rate, w.seconds, w.from);
         ASSERT_TRUE(mit.record);
         KernelRun run = RunKernel(*mit.record);
         ASSERT_GT(run.count, 100);
+        ASSERT_LT(run.count, kHrtMaxRPositions);  // the whole stretch was searched
         std::ostringstream input;
-        input << 500 << ' ' << run.count << '\n';
+        input << w.rate << ' ' << run.count << '\n';
         for (int i = 0; i < run.count; ++i) input << run.r[i] << ' ' << run.labels[i].label << '\n';
         const testsupport::ReferenceValues ref = testsupport::RunReferenceScript(
             std::string(QUENTA_SOURCE_DIR) + "/analysis/special/hrtkernel/tests/hrt_reference.py", {}, input.str());
@@ -195,13 +185,13 @@ TEST(HrtKernelRealData, TheQualifyingBeatOfRecord100MatchesAnIndependentComputat
             const std::string n = std::to_string(k);
             const int beat = static_cast<int>(ref.at("beat_" + n));
             std::printf("  beat %d at %.2f s: TO %.4f %% (reference %.4f), TS %.4f ms/RR (reference %.4f)\n", beat,
-                        w.from + run.r[beat] / 500.0, run.beats[k].to, ref.at("to_" + n), run.beats[k].ts, ref.at("ts_" + n));
+                        w.from + run.r[beat] / w.rate, run.beats[k].to, ref.at("to_" + n), run.beats[k].ts, ref.at("ts_" + n));
             EXPECT_NEAR(run.beats[k].to, ref.at("to_" + n), 5e-5) << k;
             EXPECT_NEAR(run.beats[k].ts, ref.at("ts_" + n), 5e-5) << k;
             // The beat is a ventricular one of the reference labels (within 150 ms).
             bool annotated = false;
             for (const ec57::LabelledBeat& b : mit.reference)
-                annotated = annotated || (b.ventricular && std::abs(b.sample - run.r[beat]) <= 75);
+                annotated = annotated || (b.ventricular && std::abs(b.sample - run.r[beat]) <= 0.15 * w.rate);
             EXPECT_TRUE(annotated) << "beat " << beat;
         }
         if (run.result > 0) {

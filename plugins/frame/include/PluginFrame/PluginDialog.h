@@ -70,8 +70,13 @@ bool ReadPluginRecord(const PluginStartSpec& spec, const QString& path, PluginSt
 int PixelsPerMillimetre(int dpi);
 
 // Runs a plug-in dialog for an entry: `start` runs first (false: cancelled without showing the
-// dialog), then the dialog modally; 1 when it was accepted (its close button), else 2.
+// dialog), then the dialog modally; 1 when it was accepted (its close button), else 2. The modal
+// loop ends only when the dialog is done (accepted, rejected, closed), not when it is hidden: the
+// dialog steps aside while its print preview shows and comes back after.
 int RunPluginDialog(QDialog& dialog, const std::function<bool()>& start);
+
+// True while `dialog` runs in RunPluginDialog's modal loop.
+bool RunsPluginDialogLoop(const QWidget* dialog);
 
 // The entry in the bridge header's C form: UTF-8 path, product and language; the two texts as
 // zero-terminated UTF-16 buffers of kSpecialTextCapacity units, read in and written back (cut

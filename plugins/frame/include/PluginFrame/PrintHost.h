@@ -84,6 +84,8 @@ private:
     void PrintAll(QPrinter& printer, bool preview);
     void PrintFromPreview();
     void EndJob();
+    // Shows the main window and the owner dialog again, the dialog in front and active.
+    void BringBack();
 
     PageCallback page_;
     QPointer<QWidget> mainWindow_;

@@ -11,12 +11,15 @@
 //     it); shape is compared over -100 .. +140 ms around R with shifts of up to 30 ms. A beat is V
 //     when its QRS is wide against the dominant beat and differs from it in shape (correlation
 //     with the dominant beat, best over a small shift, averaged over the two leads), or when its
-//     shape differs and it comes early against the local rhythm, or when its shape is wholly
-//     different. Width is the span over which the beat's slope, summed over the two leads,
-//     stays above a quarter of its own peak; a span of more than 240 ms is taken for noise, not
-//     a wide QRS. "Wide" is 25 ms wider than the dominant beat, "differs" a correlation below
-//     0.7 (wide) or 0.75 (early), "wholly different" below 0.4, "early" an interval shorter than
-//     0.85 x the median of the eight before. Tuned on MIT-BIH 208, checked on 100.
+//     shape differs and it comes early against the local rhythm, or when it comes early, differs
+//     a little in shape and is followed by a fully compensatory pause (the beat did not reset
+//     the sinus rhythm), or when its shape is wholly different. Width is the span over which the
+//     beat's slope, summed over the two leads, stays above a quarter of its own peak; a span of
+//     more than 240 ms is taken for noise, not a wide QRS. "Wide" is 25 ms wider than the
+//     dominant beat, "differs" a correlation below 0.7 (wide) or 0.75 (early), "a little" below
+//     0.9, "wholly different" below 0.4, "early" an interval shorter than 0.85 x the median L of
+//     the eight before, "fully compensatory" the coupling and the pause together within 5 % of
+//     2 L. Tuned on MIT-BIH 208, checked on 100 and 800.
 //  3. Qualification. With RR(k) the interval ending at beat k (ms) and v a V beat:
 //     - the five intervals before v (RR(v-5) .. RR(v-1)) and the fifteen after the pause
 //       (RR(v+2) .. RR(v+16)) join normal beats;
