@@ -5,6 +5,7 @@
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationControls/ClassicControls.h>
 #include <WorkstationLeadTools/CorrectLeadDlg.h>
+#include <WorkstationTexts/LangText.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QCoreApplication>
@@ -256,5 +257,43 @@ TEST(LeadCorrection, CancelReloadsTheStoredRecordAndSaveStoresTheCorrection)
         }
     }
     for (const auto& box : boxes) ADD_FAILURE() << box.text.toStdString();
+    platform::ui::SetMessageBoxHook({});
+}
+
+TEST(LeadCorrection, ARecordFileThatCannotBeReadBackIsReported)
+{
+    CaseStore store;
+    std::vector<platform::ui::MessageBoxRequest> boxes;
+    platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return platform::ui::IDOK;
+    });
+    CItCaseRecord original;
+    ASSERT_NO_FATAL_FAILURE(leadtools_test::FillS0010(original));
+    ASSERT_FALSE(store.AddExamination(original).empty());
+    CItCaseRecord record;
+    ASSERT_EQ(record.LoadFile(original.FilePath), kCaseOk);
+    const int16_t first = record.Wave.Samples[0];
+
+    CCorrectLeadDlg dialog(&record, nullptr);
+    dialog.show();
+    Settle();
+    ASSERT_NE(dialog.Panel(), nullptr);
+    dialog.Panel()->OnCommand(5003);  // RA
+    dialog.Panel()->OnCommand(5004);  // LA
+    Settle();
+    ASSERT_EQ(record.Wave.Samples[0], int16_t(-first));
+    // The file the dialog reads back on closing is there but holds no record.
+    std::u16string path;
+    int custom = 0;
+    CItMgrFiles::GetInstance().DownloadCaseFiles(record.Check, path, custom);
+    ASSERT_FALSE(path.empty());
+    std::ofstream(std::filesystem::path(platform::Utf16ToUtf8(path)), std::ios::binary | std::ios::trunc) << "not a record";
+    dialog.Panel()->OnCommand(kCorrectionClose);
+    Settle();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(CLangText::GetInstance().GetText(143)));
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8("文件不存在！"));
     platform::ui::SetMessageBoxHook({});
 }
