@@ -305,7 +305,8 @@ TEST(LeadCorrection, ARecordFileThatCannotBeReadBackIsReported)
     int custom = 0;
     CItMgrFiles::GetInstance().DownloadCaseFiles(record.Check, path, custom);
     ASSERT_FALSE(path.empty());
-    std::ofstream(std::filesystem::path(platform::Utf16ToUtf8(path)), std::ios::binary | std::ios::trunc) << "not a record";
+    const std::filesystem::path file(platform::Utf16ToUtf8(path));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a record";
     dialog.Panel()->OnCommand(kCorrectionClose);
     Settle();
 
