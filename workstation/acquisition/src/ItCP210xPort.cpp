@@ -116,11 +116,11 @@ int CItCP210xPort::Close()
     return 0;
 }
 
-int CItCP210xPort::WriteCommand(const AcqCommand& command)
+AcqCommandWrite CItCP210xPort::WriteCommand(const AcqCommand& command)
 {
     if (!m_port || !m_open)
-        return -1;
-    return m_port->Write(command.data(), kAcqCommandBytes) < 0 ? -1 : 0;
+        return AcqCommandWrite::NotOpen;
+    return m_port->Write(command.data(), kAcqCommandBytes) < 0 ? AcqCommandWrite::Failed : AcqCommandWrite::Written;
 }
 
 }  // namespace workstation

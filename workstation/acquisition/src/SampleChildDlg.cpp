@@ -311,8 +311,11 @@ void CSampleChildDlg::ApplyFilters()
     wave.LowPass = static_cast<uint8_t>(m_filters.lowPass);
     wave.HighPass = RecordHighPassByte(m_filters.highPassStep, m_filters.timeConstant);
     if (m_settings.Machine_Type == 2) return;
-    if (const auto command = BuildAcqCommand(m_filters); command && m_port->OpenResult() != 0)
-        m_port->WriteCommand(*command);
+    const auto command = BuildAcqCommand(m_filters);
+    if (!command || m_port->OpenResult() == 0) return;
+    // A refused write leaves the box on its earlier filters. A port that has failed is found
+    // by the next 20 ms read, which stops the view; nothing else is undone here.
+    if (m_port->WriteCommand(*command) != AcqCommandWrite::Written) return;
 }
 
 // ---------------------------------------------------------------------------------------------

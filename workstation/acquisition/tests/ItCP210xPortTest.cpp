@@ -89,12 +89,12 @@ TEST(AcqPort, OpensTheAdapterAt1MbaudAndSendsOnlyTheStartCommand)
     EXPECT_TRUE(box.Receive(1, 200).empty()) << "nothing but the start command";
 
     const AcqCommand filters = *BuildAcqCommand({3, 2, 4, 1});
-    EXPECT_EQ(port.WriteCommand(filters), 0);
+    EXPECT_EQ(port.WriteCommand(filters), AcqCommandWrite::Written);
     EXPECT_EQ(box.Receive(kAcqCommandBytes), std::vector<uint8_t>(filters.begin(), filters.end()));
 
     EXPECT_EQ(port.Close(), 0);
     EXPECT_EQ(port.OpenResult(), 0);
-    EXPECT_EQ(port.WriteCommand(filters), -1);
+    EXPECT_EQ(port.WriteCommand(filters), AcqCommandWrite::NotOpen);
 }
 
 TEST(AcqPort, ReadsOnlyWholeBlocksOf800Bytes)

@@ -81,7 +81,7 @@ void PostReadStep(int socket)
         step->window = state.window ? state.window : std::make_shared<const platform::WindowPoster>();
         ++state.pending;
     }
-    if (CThreadPool::GetInstance().Post(RunReadStep, step.get()) == 0)
+    if (CThreadPool::GetInstance().Post(RunReadStep, step.get()) == kPoolTaskPosted)
         step.release();  // the task owns it now
     else
         StepDone();
@@ -197,7 +197,7 @@ ISocket* CSocketPtr::Get() const
 int CSocketPtr::Open(int port)
 {
     if (!m_socket)
-        return -1;
+        return kNoListenSocket;
     return m_socket->Open(nullptr, port);
 }
 
@@ -249,13 +249,13 @@ int OnSerialDataReceived(ISerialPort* port, void* context, int portNumber, int b
 {
     auto* window = static_cast<const platform::WindowPoster*>(context);
     if (!port || !window || !*window || bytesWaiting <= 0)
-        return -1;
+        return kSerialDataRefused;
     try {
         CRecvBufferTable::GetInstance().Append(*window, port, portNumber, bytesWaiting);
     } catch (...) {
-        return -1;  // out of memory; nothing may reach the serial library's thread
+        return kSerialDataRefused;  // out of memory; nothing may reach the serial library's thread
     }
-    return 0;
+    return kSerialDataHandedOn;
 }
 
 CItComPort::CItComPort() = default;

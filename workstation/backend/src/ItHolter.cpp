@@ -353,7 +353,7 @@ int CItHolter::ImportCases(std::vector<std::u16string>* caseNames, std::vector<s
 int CItHolter::HolterCompression(const std::u16string& source, const std::u16string& target, int flag)
 {
     if (holter_ == nullptr)
-        return -1;
+        return kHolterMissing;
     const int result = holter_->HolterCompression(source, target, flag);
     CMyLogFile::GetInstance().WriteLog(kLogDebug, "HolterCompression返回值:%d", result);
     return result;
@@ -362,7 +362,7 @@ int CItHolter::HolterCompression(const std::u16string& source, const std::u16str
 int CItHolter::HolterDecompression(const std::u16string& source, const std::u16string& target, int flag)
 {
     if (holter_ == nullptr)
-        return -1;
+        return kHolterMissing;
     const int result = holter_->HolterDecompression(source, target, flag);
     CMyLogFile::GetInstance().WriteLog(kLogDebug, "HolterDecompression 返回值:\n%d,\n%s,\n%s", result,
                                        platform::Utf16ToUtf8(source).c_str(), platform::Utf16ToUtf8(target).c_str());
@@ -372,7 +372,7 @@ int CItHolter::HolterDecompression(const std::u16string& source, const std::u16s
 int CItHolter::HolterIsCompressComplete(const std::u16string& source, const std::u16string& target)
 {
     if (holter_ == nullptr)
-        return -1;
+        return kHolterMissing;
     const int result = holter_->HolterIsCompressComplete(source, target);
     CMyLogFile::GetInstance().WriteLog(kLogDebug, "HolterIsCompressComplete 返回值:%d", result);
     return result;
@@ -381,7 +381,7 @@ int CItHolter::HolterIsCompressComplete(const std::u16string& source, const std:
 int CItHolter::HolterIsDecompressComplete(const std::u16string& source, const std::u16string& target)
 {
     if (holter_ == nullptr)
-        return -1;
+        return kHolterMissing;
     const int result = holter_->HolterIsDecompressComplete(source, target);
     CMyLogFile::GetInstance().WriteLog(kLogDebug, "HolterIsDecompressComplete 返回值:%d", result);
     return result;

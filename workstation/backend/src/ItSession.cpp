@@ -150,7 +150,7 @@ bool CItSession::Run(int kind, void* result, const std::array<uintptr_t, 5>& arg
     request->progress = m_progress;
     request->args = args;
     request->done.Reset();
-    if (CThreadPool::GetInstance().Post(&ServerRequestProc, request.get()) != 0)
+    if (CThreadPool::GetInstance().Post(&ServerRequestProc, request.get()) != kPoolTaskPosted)
         return false;
     if (m_progress != nullptr)
         m_progress->RequestProgress(1);

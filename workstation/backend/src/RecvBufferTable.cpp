@@ -217,7 +217,7 @@ CRecvBufferTable::~CRecvBufferTable() = default;
 int CRecvBufferTable::Process(const platform::WindowPoster& window, int socket, int)
 {
     if (!d->ws)
-        return -1;
+        return kRecvStepFailed;
     const HeldEntry held = Impl::Acquire(d->socketLock, d->socketEntries, static_cast<uintptr_t>(socket));
     Entry& e = *held;
 
@@ -231,7 +231,7 @@ int CRecvBufferTable::Process(const platform::WindowPoster& window, int socket, 
         const bool between = e.prefixCount == 0;
         result = d->ReadPrefix(window, socket, e);
         if (result < 0 || (result == 0 && between))
-            result = -1;
+            result = kRecvStepFailed;
     } else {
         result = d->ReadData(window, socket, e);
     }
@@ -313,20 +313,20 @@ void CRecvBufferTable::Impl::Complete(const platform::WindowPoster& window, int 
 int CRecvBufferTable::Append(const platform::WindowPoster& window, ISerialPort* port, int, int available)
 {
     if (!port || available <= 0)
-        return -1;
+        return kRecvStepFailed;
     const HeldEntry held = Impl::Acquire(d->serialLock, d->serialEntries, reinterpret_cast<uintptr_t>(port));
     Entry& e = *held;
     if (!e.buffer) {
         e.buffer.reset(new (std::nothrow) uint8_t[kSerialRecordBytes]);
         if (!e.buffer)
-            return -1;
+            return kRecvStepFailed;
         e.dataSize = kSerialRecordBytes;
         e.received = 0;
     }
     const int wanted = std::min(kSerialRecordBytes - static_cast<int>(e.received), available);
     const int n = port->Read(e.buffer.get() + e.received, wanted);
     if (n < 1)
-        return -1;
+        return kRecvStepFailed;
     e.received += static_cast<uint32_t>(std::min(n, wanted));
     if (e.received < e.dataSize) {
         Post(window, kMsgComDeviceRecord, nullptr, Percent(e.received, e.dataSize));

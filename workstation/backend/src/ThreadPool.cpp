@@ -104,7 +104,7 @@ int CThreadPool::Post(PoolTask task, void* argument)
 {
     const int count = d->count.load();
     if (count <= 0)
-        return -1;
+        return kPoolTaskNotPosted;
 
     // Wait on the workers' "ended" events: a worker that has ended becomes the target (and the
     // post then fails); normally none ends and the full wait passes.
@@ -122,9 +122,9 @@ int CThreadPool::Post(PoolTask task, void* argument)
     const bool posted = d->workers[static_cast<std::size_t>(index)]->thread.Post(
         kPoolTaskMessage, reinterpret_cast<uintptr_t>(task), reinterpret_cast<intptr_t>(argument));
     if (!posted)
-        return -1;
+        return kPoolTaskNotPosted;
     d->next.store((index + 1) % count);
-    return 0;
+    return kPoolTaskPosted;
 }
 
 int CThreadPool::WorkerCount() const

@@ -58,7 +58,7 @@ CEcgAnalyzerLib::~CEcgAnalyzerLib() { analyzer_.Release(); }
 
 int CEcgAnalyzerLib::Analyse(EVERYBEATPAR* beats, int* count, tagECGMeasurements* summary, int offset)
 {
-    if (!analyzer_) return -1;
+    if (!analyzer_) return kNoAnalyzer;
     const int result = analyzer_->GetEveryBeatPar(beats, count);
     if (offset > 0 && beats != nullptr && count != nullptr && summary != nullptr)
         ShiftBeatPositions(beats, *count, *summary, offset);

@@ -276,7 +276,7 @@ int CItMgrFiles::SaveCase(const tagECGCheckList& checkList, bool newFile)
     CItCaseRecord& current = CurrentCase();
     fs::path path;
     if (current.MakeFilePath(path) != kCaseOk || current.SaveFile(path) != kCaseOk)
-        return -1;
+        return kSaveCaseNotWritten;
     // The id a case without one received names the upload as it names the file.
     const tagECGCheckList& owner = FieldText(checkList.ApplicationId, std::size(checkList.ApplicationId)).empty()
                                        ? current.Check

@@ -160,7 +160,7 @@ bool ShowPlugin(CSpecialReportBridge& bridge, CItCaseRecord& record, std::u16str
     // A plug-in that cannot be given its input file still opens (on an old or missing file);
     // what it shows then is its own matter.
     fs::path input;
-    record.WritePluginFile(input, kind);
+    static_cast<void>(record.WritePluginFile(input, kind));
     (bridge.*show)(input, feature, diagnosis);
     return true;
 }

@@ -129,22 +129,22 @@ int ListFolderFiles(std::u16string_view folder, std::vector<std::u16string>& fil
 int DropFirstCharacter(char16_t* text)
 {
     if (text == nullptr || text[0] == 0)
-        return -1;
+        return kNothingToDrop;
     // Move every character, the terminator included, one place towards the start.
     std::size_t i = 0;
     do {
         text[i] = text[i + 1];
         ++i;
     } while (text[i - 1] != 0);
-    return 0;
+    return kCharacterDropped;
 }
 
 int DropFirstCharacter(std::u16string* text)
 {
     if (text == nullptr || text->empty())
-        return -1;
+        return kNothingToDrop;
     text->erase(0, 1);
-    return 0;
+    return kCharacterDropped;
 }
 
 void GetProgramFolder(char16_t (&folder)[kProgramFolderChars])

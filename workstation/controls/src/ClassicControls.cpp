@@ -105,7 +105,7 @@ int FormatInto(char* buffer, size_t size, const char* format, va_list args)
     const int n = std::vsnprintf(buffer, size, format, args);
     if (n < 0 || static_cast<size_t>(n) >= size) {
         buffer[0] = '\0';
-        return -1;
+        return kTextDidNotFit;
     }
     return n;
 }

@@ -39,14 +39,14 @@ void ShowBadPageNumber()
 int ParsePageNumber(const QString& text)
 {
     if (text.isEmpty())
-        return -1;
+        return kBadPageNumber;
     long long value = 0;
     for (const QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
+            return kBadPageNumber;
         value = value * 10 + (c.unicode() - u'0');
         if (value > INT_MAX)
-            return -1;  // a number too long for an int is a bad number, never a wrapped one
+            return kBadPageNumber;  // a number too long for an int is a bad number, never a wrapped one
     }
     return static_cast<int>(value);
 }

@@ -320,15 +320,15 @@ TEST(ClassicHelpers, FormattingIntoFixedBuffersRefusesWhatDoesNotFit)
     char b8[8];
     EXPECT_EQ(FormatText8(b8, "%d", 1234567), 7);
     EXPECT_STREQ(b8, "1234567");
-    EXPECT_EQ(FormatText8(b8, "%d", 12345678), -1);
+    EXPECT_EQ(FormatText8(b8, "%d", 12345678), kTextDidNotFit);
     EXPECT_STREQ(b8, "");
     char b16[16];
     EXPECT_EQ(FormatText16(b16, "%s", "fifteen chars!!"), 15);
-    EXPECT_EQ(FormatText16(b16, "%s", "sixteen chars!!!"), -1);
+    EXPECT_EQ(FormatText16(b16, "%s", "sixteen chars!!!"), kTextDidNotFit);
     char b32[32];
     EXPECT_EQ(FormatText32(b32, "%.2f", 3.14159), 4);
     char b128[128];
-    EXPECT_EQ(FormatText128(b128, "%s", std::string(200, 'x').c_str()), -1);
+    EXPECT_EQ(FormatText128(b128, "%s", std::string(200, 'x').c_str()), kTextDidNotFit);
 
     QWidget parent;
     auto* old = new QLabel(QStringLiteral("旧"), &parent);

@@ -56,7 +56,7 @@ int AddFontFaceToCombo(const QString& family, QComboBox* combo)
 
 int CMemBitmap::Ensure(const platform::ui::DeviceContext* dc, int width, int height)
 {
-    if (!bitmap_.isNull() && width == width_ && height == height_) return 1;
+    if (!bitmap_.isNull() && width == width_ && height == height_) return kBitmapKept;
     bitmap_ = QImage();
     width_ = 0;
     height_ = 0;
@@ -67,7 +67,7 @@ int CMemBitmap::Ensure(const platform::ui::DeviceContext* dc, int width, int hei
         CMyLogFile& log = CMyLogFile::GetInstance();
         log.WriteLog(kLogDebug, "创建位图失败，尺寸：%dX%d", width, height);
         log.WriteSystemError(ENOMEM);
-        return -1;
+        return kBitmapNotMade;
     }
     if (dc != nullptr) {
         const int dpiX = dc->GetDeviceCaps(platform::ui::LOGPIXELSX);
@@ -80,7 +80,7 @@ int CMemBitmap::Ensure(const platform::ui::DeviceContext* dc, int width, int hei
     bitmap_ = std::move(made);
     width_ = width;
     height_ = height;
-    return 0;
+    return kBitmapMade;
 }
 
 void FillBackground(platform::ui::DeviceContext& dc, int width, int height)

@@ -244,7 +244,7 @@ CGraphicsPtr::CGraphicsPtr(const QImage& bitmap, platform::ui::DeviceContext* dc
 int CGraphicsPtr::DrawGrid(RECT rect, int minorWidth, COLORREF minorColour, int dottedMajor, int minorStyle,
                            int majorWidth, COLORREF majorColour, int squareSize)
 {
-    if (!*this) return -1;
+    if (!*this) return kNoPainter;
     return Get()->DrawPaperGrid(rect, minorWidth, minorColour, dottedMajor, minorStyle, majorWidth, majorColour,
                                 squareSize);
 }
@@ -253,7 +253,7 @@ int CGraphicsPtr::DrawGrid(RECT rect, int minorWidth, COLORREF minorColour, int 
 
 int DrawButtonFace(CGraphicsPtr& graphics, RECT rect, int state)
 {
-    if (!graphics) return -1;
+    if (!graphics) return kNoPainter;
     COLORREF end = kNormalFace;
     if (state == 1 || state == 16 || state == 64) end = kPressedFace;
     else if (state == 2 || state == 4) end = kDisabledFace;
@@ -284,11 +284,11 @@ std::u16string GainSpeedCaption(float speed, float gain, const char16_t* extra)
 
 int DrawGainSpeedCaption(CGraphicsPtr& graphics, RECT rect, float speed, float gain, const char16_t* extra)
 {
-    if (!graphics) return -1;
+    if (!graphics) return kNoPainter;
     const std::u16string caption = GainSpeedCaption(speed, gain, extra);
     const SFontSpec font = FontDescription(kCaptionFont);
     graphics->DrawText(rect, caption.c_str(), &font, kCaptionAlignment, kCaptionColour, nullptr);
-    return -1;
+    return kCaptionResult;
 }
 
 uint32_t DrawLeadWave(CGraphicsPtr& graphics, float speed, SLeadCell* cells, const SEcgWaveSettings& wave, float gain,
@@ -306,7 +306,7 @@ uint32_t DrawLeadWaveEx(CGraphicsPtr& graphics, float speed, SLeadCell* cells, c
 
 int DrawRuler(CGraphicsPtr& graphics, RECT rect, int firstPoint, int pointCount, float speed, int pointsPerSecond)
 {
-    if (!graphics) return -1;
+    if (!graphics) return kNoPainter;
     const SFontSpec font = FontDescription(kRulerFont);
     const std::u16string unit = Utf16(CLangText::GetInstance().GetUnitText(kSecondsUnit));
     return graphics->DrawRuler(rect, firstPoint, pointCount, speed, pointsPerSecond, &font, kRulerColour, unit.c_str());
@@ -315,7 +315,7 @@ int DrawRuler(CGraphicsPtr& graphics, RECT rect, int firstPoint, int pointCount,
 int DrawQrsMarks(CGraphicsPtr& graphics, float xOrigin, float yCentre, float mmPerPosition, float halfLengthMm,
                  std::span<const int32_t, 6> marks)
 {
-    if (!graphics) return -1;
+    if (!graphics) return kNoPainter;
     const SFontSpec font = FontDescription(kRulerFont);
     return graphics->DrawQrsMark(xOrigin, yCentre, mmPerPosition, halfLengthMm, &font, kMarkColours, marks.data(),
                                  kMarkCount);

@@ -349,12 +349,12 @@ void CCorrectLeadDlg::ReloadRecord()
     CItMgrFiles::GetInstance().DownloadCaseFiles(record_->Check, path, customFile);
     const std::filesystem::path file(platform::Utf16ToUtf8(path));
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(file, error)) {
-        platform::ui::MessageBox(this, QString::fromUtf8(CLangText::GetInstance().GetText(kTextFileMissing)), QString(),
-                                 platform::ui::MB_OK);
-        return;
-    }
-    record_->LoadFile(file);
+    const bool present = !path.empty() && std::filesystem::is_regular_file(file, error);
+    if (present && record_->LoadFile(file) == kCaseOk) return;
+    // A missing file leaves the record as the dialog left it, corrections the file may not hold
+    // included; one that cannot be read back leaves it empty. Either way the user is told.
+    platform::ui::MessageBox(this, QString::fromUtf8(CLangText::GetInstance().GetText(kTextFileMissing)), QString(),
+                             platform::ui::MB_OK);
 }
 
 }  // namespace workstation

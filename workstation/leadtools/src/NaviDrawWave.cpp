@@ -119,11 +119,11 @@ int CNaviDrawWave::DrawBackground()
 {
     if (background_.Bitmap().isNull()) SizeSurfaces();
     QImage& surface = background_.Bitmap();
-    if (surface.isNull()) return -1;
+    if (surface.isNull()) return kNoPainter;
     surface.fill(QColor(0xFF, 0xFF, 0xFF));
     platform::ui::DeviceContext dc(&surface);
     CGraphicsPtr graphics(&dc);
-    if (!graphics) return -1;
+    if (!graphics) return kNoPainter;
     if (GridType >= 1) graphics.DrawGrid(NaviSurfaceRect(surface), 2, kMinorGridColour, 0, 1, 2, kMajorGridColour, GridType);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <WorkstationCases/ItMgrFiles.h>
 #include <WorkstationControls/ClassicControls.h>
 #include <WorkstationLeadTools/CorrectLeadDlg.h>
+#include <WorkstationTexts/LangText.h>
 #include <platform/ui/MessageBox.h>
 
 #include <QCoreApplication>
@@ -63,6 +64,33 @@ void Settle()
 {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
+
+// The local store holding S0010 as an examination (id empty when that failed).
+struct StoredS0010 {
+    StoredS0010()
+    {
+        leadtools_test::FillS0010(original);
+        if (!testing::Test::HasFatalFailure()) id = store.AddExamination(original);
+    }
+    CaseStore store;
+    CItCaseRecord original;
+    std::u16string id;
+};
+
+// The message boxes shown while it lives, each answered with OK.
+struct BoxCollector {
+    BoxCollector()
+    {
+        platform::ui::SetMessageBoxHook([this](const platform::ui::MessageBoxRequest& r) {
+            boxes.push_back(r);
+            return platform::ui::IDOK;
+        });
+    }
+    ~BoxCollector() { platform::ui::SetMessageBoxHook({}); }
+    BoxCollector(const BoxCollector&) = delete;
+    BoxCollector& operator=(const BoxCollector&) = delete;
+    std::vector<platform::ui::MessageBoxRequest> boxes;
+};
 
 }  // namespace
 
@@ -188,17 +216,13 @@ TEST(LeadCorrection, PanelPairsButtonsOfOneGroupAndFollowsTheirLabels)
 
 TEST(LeadCorrection, CancelReloadsTheStoredRecordAndSaveStoresTheCorrection)
 {
-    CaseStore store;
-    std::vector<platform::ui::MessageBoxRequest> boxes;
-    platform::ui::SetMessageBoxHook([&](const platform::ui::MessageBoxRequest& r) {
-        boxes.push_back(r);
-        return platform::ui::IDOK;
-    });
-    CItCaseRecord original;
-    ASSERT_NO_FATAL_FAILURE(leadtools_test::FillS0010(original));
-    const std::u16string id = store.AddExamination(original);
+    StoredS0010 s0010;
+    CaseStore& store = s0010.store;
+    const std::u16string& id = s0010.id;
     ASSERT_FALSE(id.empty());
-    const std::filesystem::path file = original.FilePath;
+    const BoxCollector collector;
+    const auto& boxes = collector.boxes;
+    const std::filesystem::path file = s0010.original.FilePath;
     const std::vector<char> stored = Bytes(file);
     ASSERT_FALSE(stored.empty());
     {
@@ -256,5 +280,37 @@ TEST(LeadCorrection, CancelReloadsTheStoredRecordAndSaveStoresTheCorrection)
         }
     }
     for (const auto& box : boxes) ADD_FAILURE() << box.text.toStdString();
-    platform::ui::SetMessageBoxHook({});
+}
+
+TEST(LeadCorrection, ARecordFileThatCannotBeReadBackIsReported)
+{
+    StoredS0010 s0010;
+    ASSERT_FALSE(s0010.id.empty());
+    const BoxCollector collector;
+    const auto& boxes = collector.boxes;
+    CItCaseRecord record;
+    ASSERT_EQ(record.LoadFile(s0010.original.FilePath), kCaseOk);
+    const int16_t first = record.Wave.Samples[0];
+
+    CCorrectLeadDlg dialog(&record, nullptr);
+    dialog.show();
+    Settle();
+    ASSERT_NE(dialog.Panel(), nullptr);
+    dialog.Panel()->OnCommand(5003);  // RA
+    dialog.Panel()->OnCommand(5004);  // LA
+    Settle();
+    ASSERT_EQ(record.Wave.Samples[0], int16_t(-first));
+    // The file the dialog reads back on closing is there but holds no record.
+    std::u16string path;
+    int custom = 0;
+    CItMgrFiles::GetInstance().DownloadCaseFiles(record.Check, path, custom);
+    ASSERT_FALSE(path.empty());
+    const std::filesystem::path file(platform::Utf16ToUtf8(path));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a record";
+    dialog.Panel()->OnCommand(kCorrectionClose);
+    Settle();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(CLangText::GetInstance().GetText(143)));
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8("文件不存在！"));
 }

@@ -39,13 +39,13 @@ bool PostCaliperResult() {
 CReadingPainter::CReadingPainter(const QWidget* widget) : graphics_(ReadingSurface(widget), nullptr) {}
 
 int CaliperSamples(IGraphics* graphics, int distance, int samplingRate, float speed, int32_t samplesPerLead) {
-    if (!graphics) return -1;
+    if (!graphics) return kNoReading;
     const int samples = graphics->PixelToValue(float(distance), samplingRate, speed, 0);
     return std::clamp(samples, 0, std::max<int32_t>(samplesPerLead, 0));
 }
 
 int SamplesToMs(int samples, int samplingRate) {
-    if (samples < 0) return -1;
+    if (samples < 0) return kNoReading;
     if (samplingRate <= 0) return 0;
     return int(int64_t(samples) * 1000 / samplingRate);
 }

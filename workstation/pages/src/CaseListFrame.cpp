@@ -75,11 +75,11 @@ int GetStoredColumnWidth(const std::string& pageKey, int columnId)
     const auto& store = WidthStore();
     auto page = store.find(pageKey);
     if (page == store.end())
-        return -1;
+        return kNoStoredWidth;
     for (const ColumnEntry& entry : page->second)
         if (entry.first == columnId)
             return entry.second;
-    return -1;
+    return kNoStoredWidth;
 }
 
 void StoreColumnWidths(const std::string& pageKey, const ColumnVector& columns)
@@ -95,7 +95,7 @@ void ClearColumnWidthStore()
 int InitialColumnWidth(const std::string& pageKey, int columnId)
 {
     int width = GetStoredColumnWidth(pageKey, columnId);
-    return width == -1 ? GetDefaultColumnWidth(columnId) : width;
+    return width == kNoStoredWidth ? GetDefaultColumnWidth(columnId) : width;
 }
 
 void FillQueryCondition(tagQueryConditon& condition, const PageQueryValues& values,

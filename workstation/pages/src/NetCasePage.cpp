@@ -90,7 +90,7 @@ int OpenRestingRecord(const fs::path& path, const ECGCheckListEx& row, const tag
     CItMgrFiles& files = CItMgrFiles::GetInstance();
     CItCaseRecord& record = files.CurrentCase();
     if (record.LoadFile(path) != 0)
-        return -1;
+        return kRecordNotLoaded;
     tagECGCheckList checkList;
     std::memcpy(&checkList, static_cast<const tagECGCheckList*>(&row), sizeof checkList);
     record.SetRecordData(&checkList, &patient);

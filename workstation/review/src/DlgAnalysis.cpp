@@ -36,7 +36,7 @@ std::string LeadButtonMask(int leadSetType)
 
 int OverlayLeadOfButton(int id)
 {
-    if (id < kFirstLeadButtonId || id >= kFirstLeadButtonId + kLeadButtonCount) return -2;
+    if (id < kFirstLeadButtonId || id >= kFirstLeadButtonId + kLeadButtonCount) return kNotALeadButton;
     return id == kFirstLeadButtonId ? -1 : id - (kFirstLeadButtonId + 1);
 }
 
@@ -161,7 +161,7 @@ bool CDlgAnalysis::OnEvent(const platform::ui::KitEvent& event)
         }
         if (event.senderName == QLatin1String("btn_sava")) return true;
         const int lead = OverlayLeadOfButton(event.senderId);
-        if (lead != -2) {
+        if (lead != kNotALeadButton) {
             ShowLead(lead);
             return true;
         }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace workstation {
@@ -73,15 +74,16 @@ constexpr std::array<int, 9> kBaudRates = {9600, 14400, 19200, 38400, 56000, 576
 constexpr int kDefaultNetPort = 8000;
 constexpr int kMaxNetPort = 65535;
 
-// The TCP port typed into the edit: digits only, 1..65535; -1 for anything else.
-int ParseNetPort(const QString& text)
+// The TCP port typed into the edit: digits only, 1..65535; none for anything else.
+std::optional<int> ParseNetPort(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 5) return -1;
+    if (text.isEmpty() || text.size() > 5) return std::nullopt;
     for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
     }
     const int port = text.toInt();
-    return port >= 1 && port <= kMaxNetPort ? port : -1;
+    if (port < 1 || port > kMaxNetPort) return std::nullopt;
+    return port;
 }
 
 // The number after the leading "COM" of a port name; 0 when it carries none.
@@ -412,13 +414,13 @@ void CCollectHandler::Save()
     // Digits only, and a port a listener can use (1..65535): 0 or 99999 would otherwise be
     // stored and the device input could never start.
     auto* portEdit = Find<QLineEdit>("edt_net_port");
-    const int port = portEdit ? ParseNetPort(portEdit->text()) : -1;
-    if (port < 0) {
+    const std::optional<int> port = portEdit ? ParseNetPort(portEdit->text()) : std::nullopt;
+    if (!port) {
         ui::MessageBox(m_page ? m_page->window() : nullptr, QString::fromUtf8(kNetPortRefusal),
                        QString::fromUtf8(kNetPortRefusalCaption), ui::MB_OK | ui::MB_ICONERROR);
         return;
     }
-    m_settings.NET_PORTID = port;
+    m_settings.NET_PORTID = *port;
     m_settings.COM_Used = Checked(Find<QCheckBox>("check_enable_com")) ? 1 : 0;
     if (auto* ports = Find<QComboBox>("combo_serial_port"); ports && ports->currentIndex() >= 0)
         m_settings.COM_PORTNO = PortNumberOfName(ports->currentText());

@@ -32,6 +32,13 @@ inline constexpr int kAcqBlockRead = 0;
 inline constexpr int kAcqBlockNotYet = 1;     // fewer than 800 bytes waiting; nothing read
 inline constexpr int kAcqPortFailed = -1;     // the port failed and has been closed
 
+// Result of CItCP210xPort::WriteCommand.
+enum class [[nodiscard]] AcqCommandWrite {
+    Written,
+    NotOpen,  // no port object, or the port is not open; nothing written
+    Failed,   // the port refused the write
+};
+
 class CItCP210xPort final : public CItSerialPort {
 public:
     CItCP210xPort();
@@ -53,7 +60,7 @@ public:
     // port is closed). A block whose frames do not all sit on frame boundaries makes the next
     // block start at the next frame found (NextAcqFrameStart): the bytes of that frame already
     // read are kept and begin the next block, so at most one block is lost to a dropped byte.
-    int ReadPending(std::span<uint8_t, kAcqBlockBytes> block);
+    [[nodiscard]] int ReadPending(std::span<uint8_t, kAcqBlockBytes> block);
 
     // Clears the open result, restores the settings found at the open and closes the port.
     // Always 0.
@@ -63,9 +70,8 @@ public:
     // when there is none.
     int FindAdapterPort();
 
-    // Writes a command to the open box: 0 written, -1 when the port is not open or the write
-    // failed.
-    int WriteCommand(const AcqCommand& command);
+    // Writes a command to the open box.
+    AcqCommandWrite WriteCommand(const AcqCommand& command);
 
     int OpenResult() const { return m_open; }
     // The number found by the last search; -1 before the first and after a failed one.

@@ -74,6 +74,9 @@ inline constexpr int kPacketRecord = 7;       // command 7: `record` is filled, 
 inline constexpr int kPacketRefused = -1;     // unknown command, or shorter than its command needs
 inline constexpr int kPacketBadPayload = -2;  // the zlib stream is corrupt or inflates past the limit
 
+// A read step of CRecvBufferTable that read nothing and ended its entry (TCP) or left it (serial).
+inline constexpr int kRecvStepFailed = -1;
+
 struct DecodedPacket {
     int result = kPacketRefused;
     uint8_t firstByte = 0;   // echoed in the reply
@@ -104,13 +107,15 @@ public:
     // One read step of a TCP connection: receives either prefix bytes or data bytes, and posts
     // progress (0x464, wParam 0) or a complete record (0x464, lParam 100, wParam the
     // DeviceRecordMessage) to `window`; answers
-    // command packets. Returns the bytes received, 0 when nothing was read, -1 when the
-    // connection's entry was removed (the connection ended or failed). `flag` is unused.
+    // command packets. Returns the bytes received, 0 when nothing was read, kRecvStepFailed when
+    // the connection's entry was removed (the connection ended or failed). `flag` is unused.
+    // The pool task that runs it has no use for the result.
     int Process(const platform::WindowPoster& window, int socket, int flag = 1);
 
     // One read step of a serial port: reads up to `available` bytes into the port's 191,352-byte
     // record and posts progress (0x46E, wParam 0) or the full record (0x46E, lParam 100).
-    // 0 when bytes were read, -1 when nothing could be read (the entry is unchanged).
+    // 0 when bytes were read, kRecvStepFailed when nothing could be read (the entry is unchanged).
+    // The serial library's callback reports only that the bytes were handed on.
     int Append(const platform::WindowPoster& window, ISerialPort* port, int portNumber, int available);
 
     // Number of TCP connections and serial ports that have an entry.

@@ -54,6 +54,9 @@ int OnSocketEvent(int socket, int event);
 // none is left.
 bool WaitForNetReadSteps(uint32_t timeoutMs);
 
+// CSocketPtr::Open without a socket object (ISocket::Open's own codes are 0, -2, -3 and -4).
+inline constexpr int kNoListenSocket = -1;
+
 // The listening socket object (a server socket of the socket library with OnSocketEvent as
 // callback); empty without the library.
 class CSocketPtr {
@@ -68,8 +71,8 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
 
     // Listens on every local address at `port`: 0, a negative ISocket::Open code (errno tells
-    // why), or -1 without the socket object.
-    int Open(int port);
+    // why), or kNoListenSocket without the socket object.
+    [[nodiscard]] int Open(int port);
     void Close();
 
     // Takes connections only from the peers `filter` allows; a refused peer is closed before
@@ -89,9 +92,13 @@ private:
 // null without the library or its export "GetComPort". Released at exit.
 IComPort* GetComPortLib();
 
+// Results of OnSerialDataReceived.
+inline constexpr int kSerialDataHandedOn = 0;
+inline constexpr int kSerialDataRefused = -1;
+
 // Receive callback given to the serial library; `context` is the receiving window (the
-// platform::WindowPoster held by the CItComPort). Refuses (-1) a missing port, a window that is
-// gone and a count of 0 or less; otherwise runs CRecvBufferTable::Append and returns 0.
+// platform::WindowPoster held by the CItComPort). Refuses a missing port, a window that is
+// gone and a count of 0 or less; otherwise runs CRecvBufferTable::Append and hands on.
 int OnSerialDataReceived(ISerialPort* port, void* context, int portNumber, int bytesWaiting);
 
 // The COM input.

@@ -40,6 +40,8 @@ inline constexpr int kHolterFileLatePotentials = 107;  // .ZVlp
 
 // The right that makes the module a client of type 1.
 inline constexpr int kHolterClientRight = 1000001;
+// Result of the archive operations of CItHolter when the long-term module is not loaded.
+inline constexpr int kHolterMissing = -1;
 
 // Case kinds of RemoveCaseFolder.
 inline constexpr int kCaseFolderHolter = 9;
@@ -140,6 +142,8 @@ public:
     // id, a rate below 64, a missing card image or a file that cannot be opened or written.
     int RebuildHolterDataFile(int direction, int leadType, int sampleRate, const std::filesystem::path& workFolder,
                               const std::u16string& appId);
+    // The four archive operations return the module's result, or kHolterMissing without the
+    // module.
     int HolterCompression(const std::u16string& source, const std::u16string& target, int flag);
     int HolterDecompression(const std::u16string& source, const std::u16string& target, int flag);
     int HolterIsCompressComplete(const std::u16string& source, const std::u16string& target);

@@ -13,6 +13,10 @@ namespace workstation {
 // without a function does nothing.
 inline constexpr uint32_t kPoolTaskMessage = 0x469;
 
+// Results of CThreadPool::Post.
+inline constexpr int kPoolTaskPosted = 0;
+inline constexpr int kPoolTaskNotPosted = -1;
+
 // Most workers a pool holds.
 inline constexpr int kMaxPoolWorkers = 64;
 
@@ -37,8 +41,9 @@ public:
     int Start(int count);
 
     // Waits 50 ms for a worker to end (which normally does not happen), then posts the task to
-    // the next worker in turn. 0 when posted, -1 when not (pool not started, or that worker ended).
-    int Post(PoolTask task, void* argument);
+    // the next worker in turn. kPoolTaskPosted, or kPoolTaskNotPosted (pool not started, or that
+    // worker ended).
+    [[nodiscard]] int Post(PoolTask task, void* argument);
 
     int WorkerCount() const;
     // Index of the worker the next task goes to; -1 until started.

@@ -17,6 +17,9 @@
 
 namespace workstation {
 
+// CEcgAnalyzerLib::Analyse without the analysis library's object.
+inline constexpr int kNoAnalyzer = -1;
+
 class CEcgAnalyzerLib {
 public:
     // Loads EcgAnalyzer from `folder` (the program folder when empty) and makes its object.
@@ -38,7 +41,7 @@ public:
     //    -9999 ("no such wave") stays as it is;
     //  - of the first min(QrsCount, 59) QRS positions of the summary, each moves by the offset
     //    unless the sum would exceed 32767 (it is then left as it was).
-    // Returns the library's result; -1 without the analyzer (nothing is touched then).
+    // Returns the library's result; kNoAnalyzer without the analyzer (nothing is touched then).
     int Analyse(EVERYBEATPAR* beats, int* count, tagECGMeasurements* summary, int offset);
 
 private:

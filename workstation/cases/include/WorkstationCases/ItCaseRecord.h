@@ -53,28 +53,28 @@ public:
 
     // Reads a stored record file whole and parses it, keeping its measurements. 0, or -1 without
     // the record library, for a file that cannot be read or a record not recognised.
-    int LoadFile(const std::filesystem::path& path);
+    [[nodiscard]] int LoadFile(const std::filesystem::path& path);
     // Reads a DICOM 12-lead ECG waveform file (explicit VR little endian) into a fresh case with
     // the fixed geometry of the program's exports: the patient's name, id, sex and age, the
     // diagnosis and measurements of the waveform annotations and the waveform. 0, also for a file
     // in which nothing was recognised (a silent case); -1 without the record library or for a file
     // that cannot be read.
-    int LoadDicomFile(const std::filesystem::path& path);
+    [[nodiscard]] int LoadDicomFile(const std::filesystem::path& path);
     // Parses a record held in memory. With `keepMeasurements` 0 the measurement table of the
     // result is zeroed (device records never keep a device's measurements). 0 recognised, else -1.
-    int ParseRecord(const uint8_t* bytes, uint32_t length, int keepMeasurements);
+    [[nodiscard]] int ParseRecord(const uint8_t* bytes, uint32_t length, int keepMeasurements);
     // Writes the case as a stored record file. 0, or -1 without the record library, when the
     // writer refuses or the file cannot be created (the target is untouched then).
-    int SaveFile(const std::filesystem::path& path);
+    [[nodiscard]] int SaveFile(const std::filesystem::path& path);
     // The record file path: <folder of the record type>/<ApplicationId><extension>, creating the
     // folder. A case without an id gets a new GUID id first. -1 for a record type without a
     // folder or an id that is no plain file name.
-    int MakeFilePath(std::filesystem::path& path);
+    [[nodiscard]] int MakeFilePath(std::filesystem::path& path);
     // FilePath, made by MakeFilePath when still empty (empty when that fails).
     std::filesystem::path GetFilePath();
     // Writes the input file of a special-analysis plug-in (Tmp.ecg, .vcg, .vlp, .hrv in the data
     // folder by `kind`) and its path into `path`. 0, or -1.
-    int WritePluginFile(std::filesystem::path& path, uint32_t kind);
+    [[nodiscard]] int WritePluginFile(std::filesystem::path& path, uint32_t kind);
     // Reads the GDT request file into Patient and Check when GDT is on: the export library's
     // result, or -2 (nothing changed).
     int ImportGdt();

@@ -39,6 +39,8 @@ inline constexpr int kCustomFileType = 99;
 // Results of the folder and name operations.
 inline constexpr int kFilesOk = 0;
 inline constexpr int kFilesRefused = -1;
+// CItMgrFiles::SaveCase when the case's record file was not named or not written.
+inline constexpr int kSaveCaseNotWritten = -1;
 
 class CItMgrFiles {
 public:
@@ -87,8 +89,8 @@ public:
     // record's (a 16-bit array, see CItCaseRecord). 1 when it has none.
     int SaveCaseResult(const tagECGCheckList& checkList, tagECGResult& result);
     // Writes the current case to its record file and uploads it (kind 9 when `newFile`, else 12
-    // with the check's id). The request's result, or -1 when the file was not written.
-    int SaveCase(const tagECGCheckList& checkList, bool newFile);
+    // with the check's id). The request's result, or kSaveCaseNotWritten.
+    [[nodiscard]] int SaveCase(const tagECGCheckList& checkList, bool newFile);
     // Kind 4 with the check's id, an empty recorder set-up and no optional fields.
     int ModifyCheck(const tagECGPatient& patient, const tagECGCheckList& checkList);
     // Registers or reuses the examination of the current case, reports it collected, sets it

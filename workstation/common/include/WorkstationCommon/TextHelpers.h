@@ -34,10 +34,14 @@ std::string Utf8ToAnsiString(std::string_view text);
 // listing, 0 when the folder cannot be searched (the list is then unchanged).
 int ListFolderFiles(std::u16string_view folder, std::vector<std::u16string>& files);
 
+// Results of DropFirstCharacter.
+inline constexpr int kCharacterDropped = 0;
+inline constexpr int kNothingToDrop = -1;  // a null or empty text, left as it was
+
 // Removes the first character (UTF-16 unit) of a zero-terminated text in place; nothing beyond
-// the old terminator is touched. Returns -1 for a null or empty text, else 0.
-int DropFirstCharacter(char16_t* text);
-int DropFirstCharacter(std::u16string* text);
+// the old terminator is touched.
+[[nodiscard]] int DropFirstCharacter(char16_t* text);
+[[nodiscard]] int DropFirstCharacter(std::u16string* text);
 
 // Capacity of the program-folder buffer, in UTF-16 units including the terminator.
 inline constexpr std::size_t kProgramFolderChars = 260;

@@ -56,12 +56,13 @@ void SetQorImageList(int kind, std::vector<QPixmap> images);
 QPixmap QorImage(int kind, int index);
 int QorImageWidth(int kind);  // the width of the list's images; 0 without a list
 
-// Formatted printing into fixed buffers. The length written, or -1 (and an empty buffer) when
-// the output does not fit.
-int FormatText128(char (&buffer)[128], const char* format, ...) __attribute__((format(printf, 2, 3)));
-int FormatText32(char (&buffer)[32], const char* format, ...) __attribute__((format(printf, 2, 3)));
-int FormatText16(char (&buffer)[16], const char* format, ...) __attribute__((format(printf, 2, 3)));
-int FormatText8(char (&buffer)[8], const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Result of the FormatText functions when the output does not fit (the buffer is left empty).
+inline constexpr int kTextDidNotFit = -1;
+// Formatted printing into fixed buffers. The length written, or kTextDidNotFit.
+[[nodiscard]] int FormatText128(char (&buffer)[128], const char* format, ...) __attribute__((format(printf, 2, 3)));
+[[nodiscard]] int FormatText32(char (&buffer)[32], const char* format, ...) __attribute__((format(printf, 2, 3)));
+[[nodiscard]] int FormatText16(char (&buffer)[16], const char* format, ...) __attribute__((format(printf, 2, 3)));
+[[nodiscard]] int FormatText8(char (&buffer)[8], const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Moves the window to the rectangle and repaints it.
 void MoveWindowToRect(QWidget* window, const QRect& rect);

@@ -75,8 +75,11 @@ private:
     QLabel* totalText_ = nullptr;
 };
 
+// ParsePageNumber for a text that is no page number.
+inline constexpr int kBadPageNumber = -1;
 // Reads the page field's text as a 1-based page number: digits 0-9 only, at most what an int
-// holds. Returns -1 for anything else (empty, signs, blanks, other characters, too long).
+// holds. Returns kBadPageNumber for anything else (empty, signs, blanks, other characters, too
+// long).
 int ParsePageNumber(const QString& text);
 
 }  // namespace workstation

@@ -34,13 +34,18 @@ void GetFontDescription(SFontSpec& description, int sizeIndex);
 // for the next family (returns 1).
 int AddFontFaceToCombo(const QString& family, QComboBox* combo);
 
+// Results of CMemBitmap::Ensure.
+inline constexpr int kBitmapKept = 1;
+inline constexpr int kBitmapMade = 0;
+inline constexpr int kBitmapNotMade = -1;
+
 // An off-screen bitmap kept between drawings.
 class CMemBitmap {
 public:
-    // 1 when the bitmap already has this size; 0 when it was (re)created, 32-bit RGB with the
-    // dots per inch of `dc` (may be null); -1 when it cannot be made (the size is not positive or
-    // too large): the log gets "创建位图失败，尺寸：%dX%d" and the system's error text, and the
-    // holder is left empty.
+    // kBitmapKept when the bitmap already has this size; kBitmapMade when it was (re)created,
+    // 32-bit RGB with the dots per inch of `dc` (may be null); kBitmapNotMade when it cannot be
+    // made (the size is not positive or too large): the log gets "创建位图失败，尺寸：%dX%d" and
+    // the system's error text, and the holder is left empty.
     int Ensure(const platform::ui::DeviceContext* dc, int width, int height);
 
     QImage& Bitmap() { return bitmap_; }

@@ -50,6 +50,11 @@ private:
 // The program's binding, made by the first drawing of the process and kept until exit.
 CGdiPlusLib& GetGdiPlusLib();
 
+// Result of the drawing helpers below when the holder has no painter (no graphics library).
+inline constexpr int kNoPainter = -1;
+// Result of DrawGainSpeedCaption, whether it drew or not.
+inline constexpr int kCaptionResult = -1;
+
 // A painter for one drawing pass, released when the holder goes.
 class CGraphicsPtr : public CInterfacePtr<IGraphics> {
 public:
@@ -58,14 +63,14 @@ public:
     // A painter drawing into its own copy of `bitmap`, scaled for `dc` (may be null).
     CGraphicsPtr(const QImage& bitmap, platform::ui::DeviceContext* dc, const CGdiPlusLib& lib = GetGdiPlusLib());
 
-    // The ECG grid (IGraphics::DrawPaperGrid with the values unchanged); -1 without a painter.
+    // The ECG grid (IGraphics::DrawPaperGrid with the values unchanged); kNoPainter without a painter.
     int DrawGrid(RECT rect, int minorWidth, COLORREF minorColour, int dottedMajor, int minorStyle, int majorWidth,
                  COLORREF majorColour, int squareSize);
 };
 
 // Fills the rectangle with a button face: a vertical gradient from kBackgroundColour to 0xFF901E
 // for states 1, 16 and 64, 0xA8A8A8 for 2 and 4, 0xFACE87 for every other code (also
-// combinations such as 3). The library's result, -1 without a painter.
+// combinations such as 3). The library's result, kNoPainter without a painter.
 int DrawButtonFace(CGraphicsPtr& graphics, RECT rect, int state);
 
 // n labels from minimum to maximum: "%d" of i x step + minimum truncated toward zero for
@@ -76,7 +81,7 @@ void MakeScaleLabels(std::vector<std::u16string>& labels, int n, float minimum, 
 // "%.1f%s %.1f%s " of speed and gain with the units of the interface language, then `extra`
 // when given and not empty, at most 127 UTF-16 units.
 std::u16string GainSpeedCaption(float speed, float gain, const char16_t* extra);
-// Draws GainSpeedCaption in the rectangle (11.5 pt, right-aligned, green 0x19982D). -1 always.
+// Draws GainSpeedCaption in the rectangle (11.5 pt, right-aligned, green 0x19982D). kCaptionResult always.
 int DrawGainSpeedCaption(CGraphicsPtr& graphics, RECT rect, float speed, float gain, const char16_t* extra);
 
 // Lays out the lead cells of a layout code over the rectangle and labels them
@@ -95,11 +100,11 @@ uint32_t DrawLeadWaveEx(CGraphicsPtr& graphics, float speed, SLeadCell* cells, c
                         int evenRows, int extra);
 
 // The time ruler (10.5 pt, colour 0xFF00FF, unit "s" of the interface language). The library's
-// result, -1 without a painter.
+// result, kNoPainter without a painter.
 int DrawRuler(CGraphicsPtr& graphics, RECT rect, int firstPoint, int pointCount, float speed, int pointsPerSecond);
 
-// QRS marks (10.5 pt; colours red, red, green, green, blue, blue). The library's result, -1
-// without a painter.
+// QRS marks (10.5 pt; colours red, red, green, green, blue, blue). The library's result,
+// kNoPainter without a painter.
 int DrawQrsMarks(CGraphicsPtr& graphics, float xOrigin, float yCentre, float mmPerPosition, float halfLengthMm,
                  std::span<const int32_t, 6> marks);
 

@@ -56,7 +56,7 @@ public:
     // Makes the three surfaces the size of WaveRect.
     void SizeSurfaces();
     // Paints the background surface: cleared, with the paper grid when the grid type is 1 or
-    // more. 0, or -1 without a painter (nothing drawn).
+    // more. 0, or kNoPainter without a painter or a surface (nothing drawn).
     int DrawBackground();
     // Background into the work surface, lead layout, traces, caption and ruler from the scroll
     // position; then the host repaints (one copy of the work surface). 0.

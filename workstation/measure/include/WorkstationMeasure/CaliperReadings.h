@@ -31,9 +31,13 @@ private:
     CGraphicsPtr graphics_;
 };
 
-// Samples in a distance (pixels), at most `samplesPerLead` (never below 0); -1 without a painter.
+// A time reading that cannot be taken (no painter); it stays one through SamplesToMs and shows
+// as an empty value box.
+inline constexpr int kNoReading = -1;
+// Samples in a distance (pixels), at most `samplesPerLead` (never below 0); kNoReading without a
+// painter.
 int CaliperSamples(IGraphics* graphics, int distance, int samplingRate, float speed, int32_t samplesPerLead);
-// samples x 1000 / rate (integer division); -1 for -1 samples, 0 for a rate of 0.
+// samples x 1000 / rate (integer division); kNoReading for a negative count, 0 for a rate of 0.
 int SamplesToMs(int samples, int samplingRate);
 // The value box of the slider: "%d" ms, "%d" of 60000 / ms, or paper mm truncated; empty below 1 ms.
 QString TimeReadingText(int ms, int unit, float speed);

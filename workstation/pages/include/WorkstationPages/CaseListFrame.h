@@ -23,8 +23,11 @@ QString GetColumnTitle(int columnId);
 // Default width of a column id (100 for an unknown id).
 int GetDefaultColumnWidth(int columnId);
 
+// GetStoredColumnWidth when nothing is stored for the page key or the column.
+inline constexpr int kNoStoredWidth = -1;
 // The column-width store: one for the whole run, in memory only, keyed by the page key.
-// Returns the width stored for the column under the page key, or -1 when either is missing.
+// Returns the width stored for the column under the page key, or kNoStoredWidth when either is
+// missing.
 int GetStoredColumnWidth(const std::string& pageKey, int columnId);
 // Replaces what is stored under the page key by a copy of the vector.
 void StoreColumnWidths(const std::string& pageKey, const ColumnVector& columns);

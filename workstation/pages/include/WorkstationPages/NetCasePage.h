@@ -41,6 +41,9 @@ inline constexpr int kRadioAnyState = 20200;
 inline constexpr int kRadioChecked = 20201;
 inline constexpr int kRadioReported = 20202;
 
+// A record opener's result when the record file could not be loaded.
+inline constexpr int kRecordNotLoaded = -1;
+
 class CNetCaseHandler : public CCaseListPage, public platform::ui::EventHandler, public IPrinterImpl {
 public:
     // `requests` (not owned) are the session's when null.
@@ -108,7 +111,7 @@ public:
     // Opens a file with the desktop's opener; false when it could not be started.
     using DocumentOpener = std::function<bool(const std::filesystem::path&)>;
     // Loads a resting record file into the current case, gives it the examination and patient and
-    // runs the special-analysis step; returns the record's type (-1: not loaded).
+    // runs the special-analysis step; returns the record's type, or kRecordNotLoaded.
     using RecordOpener = std::function<int(const std::filesystem::path&, const ECGCheckListEx&, const tagECGPatient&)>;
     // Opens or selects the case tab of the main window (title, record file path).
     using CaseTabOpener = std::function<void(const QString& title, const QString& path)>;

@@ -23,8 +23,10 @@ inline constexpr int kLeadButtonCount = 19;
 // The 19-character mask of shown lead buttons ('1' shown, '0' hidden) for a lead-set type:
 // 0 hides positions 13..18, 1 and 2 hide 13..15, 3 hides 17 and 18, any other hides none.
 std::string LeadButtonMask(int leadSetType);
+// OverlayLeadOfButton for an id that is no lead button.
+inline constexpr int kNotALeadButton = -2;
 // The overlay lead of a lead button id: 530 gives -1 (all leads), 531..548 the lead id - 531;
-// -2 for an id that is no lead button.
+// kNotALeadButton for an id that is no lead button.
 int OverlayLeadOfButton(int id);
 // Speed of the speed combo's index (100, 150, 200, 250 mm/s) and gain of the gain combo's index
 // (25, 50, 80, 100, 200 mm/mV); 0 for an index out of range (-1 included: ignored).
