@@ -771,8 +771,14 @@ void ReviewVentricularTemplateBeats(BeatStore& s, const TemplateStore& ts, const
 }
 
 // The beats that fit no template and were seen whole: the dominant shape makes them normal;
-// otherwise a beat not called ventricular on line becomes ventricular with a clearly wider QRS
-// and a pause after it (or, unclassified, with a much wider QRS), else normal.
+// otherwise a beat called normal on line becomes ventricular with a clearly wider QRS and a
+// pause after it, else stays normal. A beat the on-line classifier could not read (class 8: too
+// little amplitude, no QRS width, or more noise than signal in its window) stays unclassified
+// unless its window shows the dominant shape after all. Such a window tells neither the beat's
+// shape nor that the heart beat there: where the lead is flat or buried in noise, the detector
+// fires on the disturbance, and a beat typed normal or ventricular there would enter the rhythm
+// with intervals the heart never made (a cycle of two seconds across a noise burst in a rhythm
+// of 110 per minute). Its width, measured in the noise, says nothing of a ventricular origin.
 void ReviewUnmatchedBeats(BeatStore& s, const TemplateStore& ts, const TemplateStats& stats, WindowReader& reader)
 {
     const int count = static_cast<int>(s.beats.size());
@@ -787,8 +793,8 @@ void ReviewUnmatchedBeats(BeatStore& s, const TemplateStore& ts, const TemplateS
         const int Wd = stats.mWidth[s.dominant];
         if (c >= 0.5f)
             b.beatClass = 0;  // the dominant shape
-        else if (b.beatClass != 1)
-            b.beatClass = (width > Wd + 3 && 1.2 * b.rr < rrAfter) || (b.beatClass == 8 && width >= Wd + 5) ? 1 : 0;
+        else if (b.beatClass == 0)
+            b.beatClass = width > Wd + 3 && 1.2 * b.rr < rrAfter ? 1 : 0;
     }
 }
 

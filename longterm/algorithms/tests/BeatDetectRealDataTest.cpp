@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -146,6 +147,35 @@ TEST_F(BeatDetectRealData, MitBih208BeatsTheAnalysedLeadMisses)
     for (const SBeatDetItem& b : r.beats)
         EXPECT_FALSE(b.rPosition > ventricular + window && b.rPosition < ventricular + 2 * window + 30)
             << "a beat at " << b.rPosition;
+}
+
+// 208 as a case stores it (128 Hz): inside the 2.7 s the reference marks unreadable (MLII drops
+// out, V1 swings by millivolts, 21:11-21:13.8) the detector fires four times. The windows the
+// on-line classifier could not read stay unclassified whatever their measured width: typed, the
+// one at 21:12.9 became a normal beat 1.09 s after an unread one, a rate of 55 the heart did not
+// make.
+TEST_F(BeatDetectRealData, MitBih208StoredUnreadWindowsInTheNoiseStayUnclassified)
+{
+    holtertest::LongTermRecording rec;
+    holtertest::JoinedPiece piece;
+    ASSERT_TRUE(holtertest::MakeStoredRecording("208", dir_ / "208-stored.dat", &rec, &piece));
+    ASSERT_EQ(piece.unreadable.size(), 1u);
+    const auto [first, end] = piece.unreadable.front();
+    std::vector<SBeatDetItem> beats;
+    ASSERT_GT(holtertest::AnalyseRecording(rec, &beats), 0);
+    std::vector<int> classes;
+    const SBeatDetItem* late = nullptr;  // the detection at 21:12.9
+    for (const SBeatDetItem& b : beats) {
+        if (b.rPosition < first || b.rPosition >= end)
+            continue;
+        classes.push_back(b.beatClass);
+        if (std::abs(b.rPosition - static_cast<int64_t>(1272.9 * 128)) < 13)
+            late = &b;
+    }
+    ASSERT_EQ(classes.size(), 4u);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), 8), 3);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->beatClass, 8);
 }
 
 // SVDB 800 (128 Hz, supraventricular ectopy): every beat found once.

@@ -14,6 +14,15 @@ namespace {
 constexpr int kArtefact = TEMPLATE_A;
 constexpr float kNoMinHR = 1000.0f;
 
+// A heart rate is the interval between two beats that were seen, with readable signal between
+// them. An artefact is no beat; an unclassified beat (X) is one whose window the analysis could
+// not read (the lead flat, noise larger than a QRS, a beat known only from another lead), or
+// whose shape the user could not name: the detector may have fired on the disturbance itself,
+// and beats hidden in it were not seen. Their intervals are left out of every rate (a cycle of
+// two seconds across a noise burst in a rhythm of 110 per minute is no rate of 26), while the
+// beats themselves are still counted.
+bool EndsRatePairs(int type) { return type == kArtefact || type == TEMPLATE_X; }
+
 // What one clock minute or hour gathers while it is open.
 struct Period {
     int firstR = 0;
@@ -230,7 +239,7 @@ void CHolterQRSStatistics::Pass(bool minutes, bool hours)
             }
         }
         // The first beat's RR is a placeholder, not an interval: it gives no rate.
-        const bool rated = i > 0 && beat->TemplateType != kArtefact && previousType != kArtefact && beat->RR > 0;
+        const bool rated = i > 0 && !EndsRatePairs(beat->TemplateType) && !EndsRatePairs(previousType) && beat->RR > 0;
         const float hr = rated ? static_cast<float>(rate * 60) / static_cast<float>(beat->RR) : 0.0f;
         if (minutes)
             minute.Add(*beat, rated, hr);
@@ -285,7 +294,7 @@ void CHolterQRSStatistics::CalcQRSOverViewInfo()
         case 14: ++o.PFBeats; break;
         default: break;
         }
-        if (previousType >= 0 && type != kArtefact && previousType != kArtefact) {
+        if (previousType >= 0 && !EndsRatePairs(type) && !EndsRatePairs(previousType)) {
             rrSum += beat->RR;
             ++rrCount;
         }

@@ -188,6 +188,35 @@ TEST_F(StatisticsTest, HeartRatesLeaveOutThePlaceholderAndTakeTheFirstRateAsMini
     EXPECT_EQ(Hours()[0].MaxHR, 0);
 }
 
+// An unclassified beat in a noise burst of a rhythm of 60 a minute: detected 2.27 s after the
+// beat before and 0.4 s before the next. Both intervals touch a beat nobody could read: no rate
+// of 26 or 150 a minute in the minute, the hour or the recording's mean, and the beat still
+// counts.
+TEST_F(StatisticsTest, IntervalsOfAnUnclassifiedBeatGiveNoRate)
+{
+    SetRate(256);
+    BeatAt(1, 76);
+    BeatAt(2, 256);
+    BeatAt(3, 256);
+    BeatAt(3 + 581.0 / 256, 581, TEMPLATE_X);  // 26 per minute after the beat before
+    BeatAt(3 + 683.0 / 256, 102);              // 150 per minute after the unclassified beat
+    BeatAt(3 + 939.0 / 256, 256);
+    RunQRS(At(10, 0));
+    const auto minutes = Minutes();
+    ASSERT_EQ(minutes.size(), 1u);
+    EXPECT_EQ(minutes[0].MinHR, 60);
+    EXPECT_EQ(minutes[0].MaxHR, 60);
+    EXPECT_EQ(minutes[0].Beats, 6);
+    const auto hours = Hours();
+    ASSERT_EQ(hours.size(), 1u);
+    EXPECT_EQ(hours[0].MinHR, 60);
+    EXPECT_EQ(hours[0].MaxHR, 60);
+    EXPECT_EQ(hours[0].MeanHR, 60);
+    EXPECT_EQ(hours[0].Beats, 6);
+    EXPECT_EQ(store->GetOverViewInfo()->MeanHR, 60);
+    EXPECT_EQ(store->GetOverViewInfo()->Beats, 6);
+}
+
 TEST_F(StatisticsTest, OverviewCountsPercentagesAndLongestNormalRR)
 {
     SetRate(256);

@@ -119,6 +119,8 @@ struct Places {
     SDiagnosisInfo record;
     SOverViewInfo overview{};
     std::vector<SHourHRInfo> engineHours;
+    std::vector<SHRInfo> engineMinutes;
+    int stLead = -1;                             // the lead of the printed ST1 column
     std::map<int, int> engineEvents;             // type -> events
     std::string extremeBeats;                    // diagnostic
 };
@@ -144,6 +146,31 @@ std::string PrintedAfter(const std::string& printed, const QString& label, const
     return match.hasMatch() ? match.captured(1).trimmed().toStdString() : std::string();
 }
 
+// The rows of the printed hour-by-hour table whose heading holds `column` (pdftotext -layout):
+// each hour row's value in that column, counted from the row's end as the heading counts it.
+std::vector<std::string> PrintedHourColumn(const std::string& printed, const std::string& column)
+{
+    std::vector<std::string> values;
+    std::istringstream lines(printed);
+    std::string line;
+    int fromEnd = 0;
+    const QRegularExpression hourRow(QStringLiteral("^\\s*\\d\\d:\\d\\d\\s"));
+    while (std::getline(lines, line)) {
+        const QStringList words = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fromEnd == 0) {
+            const qsizetype at = words.indexOf(QString::fromStdString(column));
+            if (at >= 0)
+                fromEnd = static_cast<int>(words.size() - at);
+            continue;
+        }
+        if (line.find("动态心电图报告") != std::string::npos)
+            break;
+        if (hourRow.match(QString::fromStdString(line)).hasMatch() && words.size() >= fromEnd)
+            values.push_back(words[words.size() - fromEnd].toStdString());
+    }
+    return values;
+}
+
 // One quantity, its source and every place that shows it.
 struct Row {
     std::string quantity;
@@ -162,6 +189,17 @@ void ReadCaseWindow(QWidget* modules, Places& seen, const fs::path& printedPdf)
         if (store->GetHRHourInfo()->GetAt(i, nullptr, &hour) && hour != nullptr)
             seen.engineHours.push_back(*hour);
     }
+    for (int i = 0; i < store->GetMinHRInfo()->GetSize(); ++i) {
+        SHRInfo* minute = nullptr;
+        if (store->GetMinHRInfo()->GetAt(i, nullptr, &minute) && minute != nullptr)
+            seen.engineMinutes.push_back(*minute);
+    }
+    {
+        SPrintSettingInfo print;
+        CEnvSingleton::Instance()->GetPrintSetting(print);
+        if (!print.ThreeLeads.empty())
+            seen.stLead = static_cast<int>(print.ThreeLeads[0]);
+    }
     {
         std::ostringstream out;
         CHolterMapData<tagDecResult>* beats = store->GetQrsRst();
@@ -172,7 +210,9 @@ void ReadCaseWindow(QWidget* modules, Places& seen, const fs::path& printedPdf)
             if (!beats->GetAt(i, nullptr, &beat) || beat == nullptr)
                 continue;
             const double hr = beat->RR > 0 ? 128.0 * 60 / beat->RR : 0;
-            if (i > 0 && beat->TemplateType != TEMPLATE_A && previous != TEMPLATE_A && (hr > 200 || hr < 30))
+            const bool rated = beat->TemplateType != TEMPLATE_A && previous != TEMPLATE_A &&
+                               beat->TemplateType != TEMPLATE_X && previous != TEMPLATE_X;
+            if (i > 0 && rated && (hr > 200 || hr < 30))
                 out << "beat " << i << " R " << beat->R << " (" << beat->R / 128.0 << " s) RR " << beat->RR << " hr " << hr
                     << " type " << beat->TemplateType << " previous " << previous << " at " << previousR << "\n";
             previous = beat->TemplateType;
@@ -468,6 +508,41 @@ TEST_F(LongTermTruth, EveryPlaceShowsTheEnginesFigures)
                             "the heart's reach (a beat needs 300 ms after the one before)", "at most 200",
                             {{"engine hour record", within(seen.engineHours[h].MaxHR)},
                              {"hourly table", shown.empty() ? "(no cell)" : within(std::stol(shown))}}});
+        }
+    }
+    // The slowest beat-to-beat rate of each hour, and of each minute (the heart-rate trends and
+    // the printed trend chart draw it), is a rate between two beats seen with readable signal
+    // between them: outside the stretches the reference marks unreadable, the reference beats
+    // of 100 and 208 are never more than 1.13 s apart (53 per minute). A rate below 45 is an
+    // interval across noise or a dropout of the lead.
+    {
+        const HourTable& table = seen.hours[0];
+        const int column = table.Column("最低瞬时心率");
+        const auto within = [](long rate) { return rate >= 45 ? std::string("at least 45") : Digits(rate); };
+        for (size_t h = 0; h < seen.engineHours.size(); ++h) {
+            const std::string shown = column >= 0 && h < table.rows.size() ? table.rows[h][static_cast<size_t>(column)] : "";
+            rows.push_back({"slowest beat-to-beat rate of hour " + std::to_string(h + 1),
+                            "the reference's longest cycle between readable beats (1.13 s)", "at least 45",
+                            {{"engine hour record", within(seen.engineHours[h].MinHR)},
+                             {"hourly table", shown.empty() ? "(no cell)" : within(std::stol(shown))}}});
+        }
+        long slowestMinute = 1000;
+        for (const SHRInfo& m : seen.engineMinutes)
+            if (m.Beats > 0 && m.MinHR > 0)
+                slowestMinute = std::min<long>(slowestMinute, m.MinHR);
+        rows.push_back({"slowest beat-to-beat rate of any minute", "the reference's longest cycle between readable beats",
+                        "at least 45", {{"engine minute records", within(slowestMinute)}}});
+    }
+    // The printed hour-by-hour table's ST1 column is the hour record's ST level of the first
+    // print lead (the largest-magnitude beat level of the hour, in tenths of a millimetre).
+    {
+        const std::vector<std::string> printedST = PrintedHourColumn(seen.printed, "ST1");
+        for (size_t h = 0; h < seen.engineHours.size(); ++h) {
+            char truth[32] = "(no print lead)";
+            if (seen.stLead >= 0 && seen.stLead < kHolterMaxLeads)
+                std::snprintf(truth, sizeof truth, "%.1f", seen.engineHours[h].STLevel[seen.stLead] / 10.0);
+            rows.push_back({"printed hourly ST1 of hour " + std::to_string(h + 1), "engine hour record", truth,
+                            {{"printed hour-by-hour table", h < printedST.size() ? printedST[h] : "(no row)"}}});
         }
     }
     const auto events = [&](int type) { return seen.engineEvents.count(type) ? seen.engineEvents[type] : 0; };
