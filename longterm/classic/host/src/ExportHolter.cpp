@@ -299,7 +299,7 @@ int TransferImportCases(const std::vector<std::u16string>& caseNames, const std:
 }
 
 // The analysis set-up's actions over the data controller: the full run and its result files
-// under the analysis dialog, stored results read by the controller's read job.
+// under the analysis dialog, stored results read by the controller's read jobs.
 class CEntryControllerActions final : public CAnalysisCaseActions {
 public:
     bool RunFullAnalysis() override
@@ -308,12 +308,15 @@ public:
         analysis.SetMode(1);
         return analysis.DoModal() == platform::ui::IDOK;
     }
+    // The set-up has copied the case's first saved results ("RstOrg") over its working ones:
+    // they are read back under the reading dialog of the first saved results.
     void RestoreStoredResults() override
     {
         SDiagnosisInfo open;
         CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
-        CDlgReadPercent reading;
-        reading.SetMode(0).SetCase(open);
+        CFileCtrlEx::GetInstance()->SetReadOrgData(true);
+        CReadOrgDataDlg reading;
+        reading.SetCase(open);
         reading.DoModal();
     }
     // The edits are written by the controller's write job under the analysis dialog, flagged

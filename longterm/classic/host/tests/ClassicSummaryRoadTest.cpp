@@ -6,6 +6,8 @@
 // the one-analysis progress dialog and its ST row shows the episode; the close asks about the
 // change and saves it; after a restart (the test program started again as a new process) the
 // case opened on its result file shows the same figures and the episode on the summary page.
+// Back in the first process, the set-up's return to the automatic results reads the first saved
+// results under their reading dialog.
 #include "ClassicCardRoad.h"
 #include "ClassicEntryRoadFixture.h"
 #include "ClassicEntryTestSupport.h"
@@ -318,6 +320,19 @@ TEST_F(ClassicEntryRoad, TheSummaryShowsTheControllersFiguresAndTakesAnEpisodeAd
         .Write(state);
     classicentrytest::ExpectRestartPasses(state, fs::path(m_store.path().toStdString()) / "summary-restart.log",
                                           "CLASSIC_SUMMARY_ROAD_STATE", "ClassicSummaryRoadAfterRestart.*");
+
+    // The set-up's return to the automatic results (it copies "RstOrg" over "Rst" first): the
+    // module reads the first saved results themselves ("RstOrg", written by the full run), under
+    // their reading dialog. The working file still holds the episode here, so only a reading of
+    // the first saved results leaves the controller without it.
+    ASSERT_EQ(classicentrytest::ControllerEpisodes().size(), 1u);
+    ASSERT_TRUE(fs::exists(data.string() + "RstOrg"));
+    CAnalysisCaseActions* actions = ModuleCaseActions();
+    ASSERT_NE(actions, nullptr);
+    actions->RestoreStoredResults();
+    EXPECT_FALSE(CFileCtrlEx::GetInstance()->GetReadOrgData()) << "the reading took the first saved results";
+    EXPECT_TRUE(classicentrytest::ControllerEpisodes().empty());
+    EXPECT_GT(CFileCtrlEx::GetInstance()->GetSOverviewInfo().nBeats, 1000) << "the summary is made from them";
 }
 
 // The second half, in a new process started by the first: the case opened on its result file;
