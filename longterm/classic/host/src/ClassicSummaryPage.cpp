@@ -6,6 +6,7 @@
 #include <VelmoraPrint/DataManager.h>
 
 #include <HolterCaseWindow/CaseWindowPages.h>
+#include <platform/ui/HostWindow.h>
 
 namespace {
 
@@ -19,6 +20,11 @@ void classichost::CClassicSummaryData::Reload()
     m_overview = report->GetSummaryOverview();
     m_hours = report->GetHourRecords();
     m_episodes = report->GetSTEventRecords();
+}
+
+void classichost::CClassicSummaryData::RequestHourTable(QWidget* page)
+{
+    CFileCtrlEx::GetInstance()->BeginCalcHourHR(platform::ui::MakeWindowPoster(page));
 }
 
 bool classichost::OverviewPending()

@@ -36,6 +36,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPointer>
@@ -110,7 +112,15 @@ SummaryShown ReadSummary(CModules& window, const char* pictureName)
         button->click();
     auto* hours = qobject_cast<CStatisticDlg*>(summary->SubPage(2));
     if (hours != nullptr && hours->List() != nullptr) {
+        // The page asked the controller for its hourly table: the rows shown are those the page
+        // fills again when the table job tells it the table is ready (the ones of its opening are
+        // taken away here). A page that is not told stays empty.
         QTableWidget* list = hours->List();
+        list->setRowCount(0);
+        QElapsedTimer waited;
+        waited.start();
+        while (list->rowCount() == 0 && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         shown.hourRows = list->rowCount();
         for (int c = 0; list->rowCount() > 0 && c < list->columnCount(); ++c)
             shown.firstHour.push_back(list->item(0, c) != nullptr ? list->item(0, c)->text() : QString());

@@ -112,6 +112,8 @@ void CStatisticDlg::OnInitDialog()
     InitList();
     ShowHourTable();
     LayoutControls();
+    // A provider that rebuilds its hourly records tells the page when they are ready.
+    SummaryData()->RequestHourTable(this);
 }
 
 void CStatisticDlg::SetTitle()

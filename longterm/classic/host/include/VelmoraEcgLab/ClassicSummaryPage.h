@@ -21,6 +21,8 @@ public:
     CHolterVectorData<SHourHRInfo>* GetHRHourInfo() override { return m_hours; }
     CHolterMapData<CHolterMapData<SSTEvent>>* GetSTEventRst() override { return m_episodes; }
     bool OffersEdits() const override { return false; }
+    // The controller's hourly table job (BeginCalcHourHR), which posts 1188 to the page.
+    void RequestHourTable(QWidget* page) override;
 
 private:
     SOverViewInfo m_overview{};

@@ -10,6 +10,8 @@
 #include <HolterContainers.h>
 #include <HolterResults.h>
 
+class QWidget;
+
 class HOLTERVIEW_EXPORT ISummaryData {
 public:
     virtual ~ISummaryData() = default;
@@ -22,6 +24,9 @@ public:
     virtual CHolterMapData<CHolterMapData<SSTEvent>>* GetSTEventRst() = 0;
     // Whether the summary record's edits are kept (stored with the case's results).
     virtual bool OffersEdits() const = 0;
+    // The hourly statistics page `page` is up: a provider that rebuilds its hourly records in the
+    // background posts WM_STATISTIC_REFRESH (1188) to the page when they are ready.
+    virtual void RequestHourTable(QWidget* /*page*/) {}
 };
 
 // The provider the summary pages read now: the one set, else the engine's.
