@@ -4,6 +4,7 @@
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 #include <VelmoraEcgLab/ClassicPanelPages.h>
+#include <VelmoraEcgLab/ClassicHrtPage.h>
 #include <VelmoraEcgLab/ClassicSummaryPage.h>
 #include <VelmoraPrint/DataManager.h>
 
@@ -428,6 +429,7 @@ public:
         const classichost::CCalSTPanelPage stPage;
         const classichost::CClassicDisabledPages newerPages;
         const classichost::CClassicSummaryModule summary;
+        const classichost::CClassicHrtPage turbulence;
         return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
                                                 EntryControllerBackEnd());
     }
