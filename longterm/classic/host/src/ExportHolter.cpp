@@ -5,6 +5,7 @@
 #include <VelmoraEcgLab/ProgressDialogs.h>
 #include <VelmoraEcgLab/ClassicPanelPages.h>
 #include <VelmoraEcgLab/ClassicHrtPage.h>
+#include <VelmoraEcgLab/ClassicQtPage.h>
 #include <VelmoraEcgLab/ClassicSummaryPage.h>
 #include <VelmoraPrint/DataManager.h>
 
@@ -430,6 +431,7 @@ public:
         const classichost::CClassicDisabledPages newerPages;
         const classichost::CClassicSummaryModule summary;
         const classichost::CClassicHrtPage turbulence;
+        const classichost::CClassicQtPage qt;
         return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
                                                 EntryControllerBackEnd());
     }

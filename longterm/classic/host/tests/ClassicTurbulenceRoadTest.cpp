@@ -1,10 +1,11 @@
-// The older module window's heart-rate turbulence page on the road (slow, offscreen, the real
+// The older module window's heart-rate turbulence and QT pages on the road (slow, offscreen, the real
 // VelmoraZip): the day-long test recording analysed by the older full run (its ventricular beats
 // give turbulence windows, which the card's recording does not) is reopened through
 // GetHolterDlg's slot 7 with its result files; the analysis-module panel's turbulence button
 // shows the controller's turbulence results (each premature beat's onset and slope, and their
 // means) with the browser over the controller's beats, and the printed turbulence page carries
-// the page's means.
+// the page's means; its QT button shows the controller's per-minute QT table in the QT strips
+// and its hourly QT figures in the strips' hourly table.
 #include "ClassicAnalysedDay.h"
 #include "ClassicCardRoad.h"
 #include "ClassicEntryRoadFixture.h"
@@ -18,6 +19,9 @@
 #include <HolterReviewKit.h>
 #include <HolterRhythm/DlgHRTList.h>
 #include <HolterRhythm/DlgHRTMain.h>
+#include <HolterTemplates/DlgQTMainWnd.h>
+#include <HolterTemplates/DlgQTResultList.h>
+#include <HolterTemplates/DlgQTWave.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <platform/ui/MessageBox.h>
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,54 +53,79 @@ struct TurbulenceShown {
     bool browserOnTheController = false;
     std::vector<QString> printed;
     fs::path picture;
+    // The QT page: the button, the QT strip's minutes, axis and heights (maximum, mean, minimum
+    // per minute), the hourly table's rows (the strips' own menu command).
+    bool qtEnabled = false;
+    int qtMinutes = -1;
+    int qtAxisMin = 0;
+    float qtPixelsPerMs = 0;
+    std::vector<std::array<int, 3>> qtHeights;
+    std::vector<std::vector<QString>> qtHours;
+    fs::path qtPicture;
 };
 
 struct TurbulenceUser : classicentrytest::RoadUser {
     bool panelOpened = false;
     bool panelLeft = false;
+    bool hrtRead = false;
+    bool qtAsked = false;
+    bool qtTableRead = false;
+    int panelWaits = 0;
     int returns = 0;
     TurbulenceShown seen;
+
+    void ReadQtPage(CDlgAnalysisModulePanel& panel)
+    {
+        CVelmoraBTN* button = panel.Button(IDC_PANEL_QT);
+        seen.qtEnabled = button != nullptr && button->isEnabled();
+        if (!seen.qtEnabled)
+            return;
+        button->click();
+        IModulePage* page = panel.Page(PANEL_QT);
+        auto* qt = page != nullptr ? qobject_cast<CDlgQTMainWnd*>(page->Window()) : nullptr;
+        CDlgQTWave* strip = qt != nullptr ? qt->Wave(CDlgQTWave::KIND_QT) : nullptr;
+        if (strip == nullptr)
+            return;
+        seen.qtMinutes = strip->PointCount();
+        seen.qtAxisMin = strip->AxisMin();
+        seen.qtPixelsPerMs = strip->PixelsPerMs();
+        for (int m = 0; m < strip->PointCount(); ++m)
+            seen.qtHeights.push_back({strip->MaxHeight(m), strip->MeanHeight(m), strip->MinHeight(m)});
+        seen.qtPicture = reviewkit::GrabToPng(&panel, "classic-qt-road");
+        // The strip's menu command opens the hourly table: modal, from an event of its own (a
+        // timer's handler is not entered again while it runs), read by Step.
+        QTimer::singleShot(0, strip, [strip] { strip->OnCommand(ID_QT_HOUR_TABLE); });
+    }
 
     void Step(QWidget* modal) override
     {
         if (auto* panel = qobject_cast<CDlgAnalysisModulePanel*>(modal)) {
             if (panelLeft)
                 return;
-            CVelmoraBTN* button = panel->Button(IDC_PANEL_HRT);
-            seen.enabled = button != nullptr && button->isEnabled();
-            if (seen.enabled)
-                button->click();
-            IModulePage* page = panel->Page(PANEL_HRT);
-            auto* hrt = page != nullptr ? qobject_cast<CDlgHRTMain*>(page->Window()) : nullptr;
-            if (hrt != nullptr && hrt->List() != nullptr && hrt->List()->List() != nullptr) {
-                seen.shown = true;
-                QTableWidget* list = hrt->List()->List();
-                for (int r = 0; r < list->rowCount(); ++r) {
-                    std::vector<QString> row;
-                    for (int c = 0; c < 3; ++c)
-                        row.push_back(list->item(r, c) != nullptr ? list->item(r, c)->text() : QString());
-                    seen.rows.push_back(row);
-                }
-                seen.meanOnset = hrt->List()->MeanOnset();
-                seen.meanSlope = hrt->List()->MeanSlope();
-                // The browser reads the controller's beats.
-                if (hrt->Browser() != nullptr) {
-                    IHolterViewData* beats = hrt->Browser()->DataProvider();
-                    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-                    CAutoLock lock(controller->GetDecResultLock());
-                    seen.browserOnTheController = beats != nullptr && beats->GetQrsRst() != nullptr &&
-                                                  beats->GetQrsRst()->GetSize() ==
-                                                      static_cast<int>(controller->GetMapDecResult().size());
-                }
-                RecordingPaintDevice device(kClassicPrintedPageWidth, kClassicPrintedPageHeight, 600);
-                PrintClassicFirstPage(device, [hrt](platform::ui::DeviceContext& dc, CPrintInfo& info) {
-                    hrt->OnPrintPage(&dc, &info);
-                });
-                seen.printed = device.Texts();
-                seen.picture = reviewkit::GrabToPng(panel, "classic-turbulence-road");
+            if (!hrtRead) {
+                hrtRead = true;
+                ReadHrtPage(*panel);
             }
+            if (!qtAsked) {
+                qtAsked = true;
+                ReadQtPage(*panel);
+                return;
+            }
+            // The panel is left once the hourly table has been read (or never came).
+            if (!qtTableRead && ++panelWaits < 500)
+                return;
             panelLeft = true;
             panel->EndDialog(platform::ui::IDOK);
+        } else if (auto* table = qobject_cast<CDlgQTResultList*>(modal)) {
+            QTableWidget* list = table->List();
+            for (int r = 0; list != nullptr && r < list->rowCount(); ++r) {
+                std::vector<QString> row;
+                for (int c = 0; c < list->columnCount(); ++c)
+                    row.push_back(list->item(r, c) != nullptr ? list->item(r, c)->text() : QString());
+                seen.qtHours.push_back(row);
+            }
+            qtTableRead = true;
+            table->EndDialog(platform::ui::IDOK);
         } else if (auto* window = qobject_cast<CModules*>(modal)) {
             if (!panelOpened) {
                 panelOpened = true;
@@ -108,9 +138,46 @@ struct TurbulenceUser : classicentrytest::RoadUser {
             }
         }
     }
+
+    void ReadHrtPage(CDlgAnalysisModulePanel& panel)
+    {
+        CVelmoraBTN* button = panel.Button(IDC_PANEL_HRT);
+        seen.enabled = button != nullptr && button->isEnabled();
+        if (seen.enabled)
+            button->click();
+        IModulePage* page = panel.Page(PANEL_HRT);
+        auto* hrt = page != nullptr ? qobject_cast<CDlgHRTMain*>(page->Window()) : nullptr;
+        if (hrt == nullptr || hrt->List() == nullptr || hrt->List()->List() == nullptr)
+            return;
+        seen.shown = true;
+        QTableWidget* list = hrt->List()->List();
+        for (int r = 0; r < list->rowCount(); ++r) {
+            std::vector<QString> row;
+            for (int c = 0; c < 3; ++c)
+                row.push_back(list->item(r, c) != nullptr ? list->item(r, c)->text() : QString());
+            seen.rows.push_back(row);
+        }
+        seen.meanOnset = hrt->List()->MeanOnset();
+        seen.meanSlope = hrt->List()->MeanSlope();
+        // The browser reads the controller's beats.
+        if (hrt->Browser() != nullptr) {
+            IHolterViewData* beats = hrt->Browser()->DataProvider();
+            CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
+            CAutoLock lock(controller->GetDecResultLock());
+            seen.browserOnTheController = beats != nullptr && beats->GetQrsRst() != nullptr &&
+                                          beats->GetQrsRst()->GetSize() ==
+                                              static_cast<int>(controller->GetMapDecResult().size());
+        }
+        RecordingPaintDevice device(kClassicPrintedPageWidth, kClassicPrintedPageHeight, 600);
+        PrintClassicFirstPage(device, [hrt](platform::ui::DeviceContext& dc, CPrintInfo& info) {
+            hrt->OnPrintPage(&dc, &info);
+        });
+        seen.printed = device.Texts();
+        seen.picture = reviewkit::GrabToPng(&panel, "classic-turbulence-road");
+    }
 };
 
-TEST_F(ClassicEntryRoad, TheTurbulencePageShowsTheControllersTurbulence)
+TEST_F(ClassicEntryRoad, TheTurbulenceAndQtPagesShowTheControllersResults)
 {
     const fs::path folder = fs::path(m_store.path().toStdString()) / "day";
     fs::create_directories(folder);
@@ -159,6 +226,41 @@ TEST_F(ClassicEntryRoad, TheTurbulencePageShowsTheControllersTurbulence)
     }
     EXPECT_TRUE(printedOnset && printedSlope) << meanOnset.toStdString() << ", " << meanSlope.toStdString()
                                               << " not among the printed page's texts: " << all;
+
+    // The QT page: one strip point per minute of the heart-rate table, at the heights of the QT
+    // table's values (a minute without a measured QT at the axis' zero); the hourly table's QT
+    // columns are the controller's hourly table's.
+    std::printf("QT picture: %s\n", user.seen.qtPicture.string().c_str());
+    ASSERT_TRUE(user.seen.qtEnabled);
+    const std::vector<classic::SHRInfo> minutes = controller->GetHR();
+    const std::vector<classic::SQTCalcResult> qt = controller->GetQTCalcResult();
+    ASSERT_GT(minutes.size(), 1000u) << "a day of minutes";
+    ASSERT_EQ(user.seen.qtMinutes, static_cast<int>(minutes.size()));
+    const auto height = [&](int value) {
+        return static_cast<int>(static_cast<float>(value - user.seen.qtAxisMin) * user.seen.qtPixelsPerMs);
+    };
+    int measured = 0;
+    for (size_t m = 0; m < minutes.size(); ++m) {
+        const bool has = m < qt.size() && qt[m].nMaxQT >= 0;
+        measured += has ? 1 : 0;
+        const std::array<int, 3> expected = has ? std::array<int, 3>{height(qt[m].nMaxQT), height(qt[m].nMeanQT),
+                                                                     height(qt[m].nMinQT)}
+                                                : std::array<int, 3>{height(0), height(0), height(0)};
+        EXPECT_EQ(user.seen.qtHeights[m], expected) << "minute " << m;
+        if (user.seen.qtHeights[m] != expected)
+            break;
+    }
+    EXPECT_GT(measured, 1000) << "the full run measured QT through the day";
+    const std::vector<classic::SHourHRInfo> hours = controller->GetHourHRInfo();
+    ASSERT_EQ(user.seen.qtHours.size(), hours.size());
+    for (size_t h = 0; h < hours.size(); ++h) {
+        ASSERT_GE(user.seen.qtHours[h].size(), 13u);
+        EXPECT_EQ(user.seen.qtHours[h][1], QString::number(hours[h].nBeats)) << h;
+        EXPECT_EQ(user.seen.qtHours[h][4], QString::number(hours[h].nMaxQT)) << h;
+        EXPECT_EQ(user.seen.qtHours[h][5], QString::number(hours[h].nMinQT)) << h;
+        EXPECT_EQ(user.seen.qtHours[h][6], QString::number(hours[h].nMeanQT)) << h;
+        EXPECT_EQ(user.seen.qtHours[h][9], QString::number(hours[h].nMeanQTc)) << h;
+    }
 }
 
 }  // namespace
