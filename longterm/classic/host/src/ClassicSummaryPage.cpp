@@ -7,6 +7,7 @@
 
 #include <HolterCaseWindow/CaseWindowPages.h>
 #include <platform/ui/HostWindow.h>
+#include <platform/ui/MessageBox.h>
 
 namespace {
 
@@ -38,8 +39,9 @@ void classichost::RunPendingOverview()
         return;
     CAllAnaProgress overview;
     overview.SetAnalType(CAllAnaProgress::ANALTYPE_OVERVIEW);
-    overview.DoModal();
-    CFileCtrlEx::GetInstance()->SetAnalysisState(classic::EAnalysisType{kResultsEditedFlag}, 0);
+    // A run that did not end whole leaves the summary stale for the next showing.
+    if (overview.DoModal() == platform::ui::IDOK)
+        CFileCtrlEx::GetInstance()->SetAnalysisState(classic::EAnalysisType{kResultsEditedFlag}, 0);
 }
 
 classichost::CClassicSummaryData& classichost::CClassicSummaryModule::Data()

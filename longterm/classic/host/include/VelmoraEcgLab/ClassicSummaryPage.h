@@ -33,7 +33,7 @@ private:
 // Whether the results were edited since the controller's summary was made (analysis flag 1,
 // which every result edit sets); RunPendingOverview then makes it anew under the one-analysis
 // progress dialog (the overview job: the summary record and the hourly table) and clears the
-// flag.
+// flag when the job ended whole.
 VELMORAECGLAB_EXPORT bool OverviewPending();
 VELMORAECGLAB_EXPORT void RunPendingOverview();
 
