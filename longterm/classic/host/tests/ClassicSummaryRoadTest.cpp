@@ -310,6 +310,14 @@ TEST_F(ClassicEntryRoad, TheSummaryShowsTheControllersFiguresAndTakesAnEpisodeAd
         EXPECT_TRUE(user.summaryEnabled);
         std::printf("pictures: %s, %s; overview runs seen %d\n", user.first.picture.string().c_str(),
                     user.afterEdit.picture.string().c_str(), user.overviewRuns);
+        {
+            CFileCtrlEx* c = CFileCtrlEx::GetInstance();
+            const classic::SOverViewInfo o = c->GetSOverviewInfo();
+            std::printf("card case: %d beats (%d V, %d S) in %zu minutes at %d Hz, mean rate %d, longest NN %d "
+                        "samples\n",
+                        o.nBeats, o.nVBeats, o.nSBeats, c->GetHR().size(), info.Record.SampleRate, o.nMeanHR,
+                        o.nLongestNN);
+        }
         ExpectTheControllersFigures(user.first);
         EXPECT_EQ(user.first.depression, QStringLiteral("-")) << "the full run finds no depression";
         EXPECT_TRUE(user.leftSummary);
