@@ -19,14 +19,14 @@ classichost::CCalSTPanelPage::~CCalSTPanelPage() { SetPanelPageFactory(PANEL_ST,
 const std::vector<int>& classichost::CClassicDisabledPages::DisabledModules()
 {
     static const std::vector<int> modules{MODULE_TEMPLATE, MODULE_EVENT,        MODULE_PAGE_SCAN, MODULE_SEGMENT,
-                                          MODULE_SUMMARY,  MODULE_HB_HISTOGRAM, MODULE_PLOT};
+                                          MODULE_HB_HISTOGRAM, MODULE_PLOT};
     return modules;
 }
 
 const std::vector<int>& classichost::CClassicDisabledPages::DisabledPanelModules()
 {
-    static const std::vector<int> modules{PANEL_QT,  PANEL_EVENT, PANEL_HRV_SHORT, PANEL_AF,    PANEL_HRT,
-                                          PANEL_TWA, PANEL_HRV_LONG, PANEL_DC,     PANEL_SAECG, PANEL_FCG};
+    static const std::vector<int> modules{PANEL_EVENT,    PANEL_HRV_SHORT, PANEL_AF,   PANEL_TWA,
+                                          PANEL_HRV_LONG, PANEL_DC,        PANEL_SAECG, PANEL_FCG};
     return modules;
 }
 

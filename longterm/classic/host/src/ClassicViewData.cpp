@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 CClassicViewData::CClassicViewData() = default;
 
@@ -34,10 +35,22 @@ void CClassicViewData::Reload()
         }
     }
 
-    // A minute: the heart rates of the heart-rate table and the ST means of the ST table.
+    // A minute: the heart rates of the heart-rate table, the ST means of the ST table and the QT
+    // statistics of the QT table (all three start at the begin time's minute). A minute without
+    // a measured QT (the table's fresh record: maximum -1, minimum 10000) shows none.
     m_minutes.Clear();
-    for (const SHRInfo& minute : classic::print_data::MinuteRecords(controller->GetHR(), controller->GetSTRst()))
+    const std::vector<classic::SQTCalcResult> qt = controller->GetQTCalcResult();
+    size_t index = 0;
+    for (SHRInfo minute : classic::print_data::MinuteRecords(controller->GetHR(), controller->GetSTRst())) {
+        if (index < qt.size() && qt[index].nMaxQT >= 0) {
+            const classic::SQTCalcResult& q = qt[index];
+            minute.MaxQT = q.nMaxQT, minute.MinQT = q.nMinQT, minute.MeanQT = q.nMeanQT;
+            minute.MaxQTc = q.nMaxQTc, minute.MinQTc = q.nMinQTc, minute.MeanQTc = q.nMeanQTc;
+            minute.MaxQTd = q.nMaxQTd, minute.MinQTd = q.nMinQTd, minute.MeanQTd = q.nMeanQTd;
+        }
+        ++index;
         m_minutes.Add(minute);
+    }
 
     m_episodes.Clear();
     for (const auto& [channel, episodes] : controller->GetSTEvent()) {

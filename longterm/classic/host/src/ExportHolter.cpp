@@ -4,6 +4,9 @@
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 #include <VelmoraEcgLab/ClassicPanelPages.h>
+#include <VelmoraEcgLab/ClassicHrtPage.h>
+#include <VelmoraEcgLab/ClassicQtPage.h>
+#include <VelmoraEcgLab/ClassicSummaryPage.h>
 #include <VelmoraPrint/DataManager.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -298,7 +301,7 @@ int TransferImportCases(const std::vector<std::u16string>& caseNames, const std:
 }
 
 // The analysis set-up's actions over the data controller: the full run and its result files
-// under the analysis dialog, stored results read by the controller's read job.
+// under the analysis dialog, stored results read by the controller's read jobs.
 class CEntryControllerActions final : public CAnalysisCaseActions {
 public:
     bool RunFullAnalysis() override
@@ -307,12 +310,15 @@ public:
         analysis.SetMode(1);
         return analysis.DoModal() == platform::ui::IDOK;
     }
+    // The set-up has copied the case's first saved results ("RstOrg") over its working ones:
+    // they are read back under the reading dialog of the first saved results.
     void RestoreStoredResults() override
     {
         SDiagnosisInfo open;
         CPatientManager::GetPatientInInstance()->GetDiagnosisInfo(open);
-        CDlgReadPercent reading;
-        reading.SetMode(0).SetCase(open);
+        CFileCtrlEx::GetInstance()->SetReadOrgData(true);
+        CReadOrgDataDlg reading;
+        reading.SetCase(open);
         reading.DoModal();
     }
     // The edits are written by the controller's write job under the analysis dialog, flagged
@@ -423,6 +429,9 @@ public:
         // the pages over the newer engine's results are there without a page (disabled).
         const classichost::CCalSTPanelPage stPage;
         const classichost::CClassicDisabledPages newerPages;
+        const classichost::CClassicSummaryModule summary;
+        const classichost::CClassicHrtPage turbulence;
+        const classichost::CClassicQtPage qt;
         return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
                                                 EntryControllerBackEnd());
     }

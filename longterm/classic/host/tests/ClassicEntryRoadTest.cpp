@@ -7,6 +7,7 @@
 // program (the test program started again as a new process) the case opened on its result file
 // has the episode in the controller, the hourly table and the printed ST episode list.
 #include "ClassicCardRoad.h"
+#include "ClassicEntryRoadFixture.h"
 #include "ClassicEntryTestSupport.h"
 #include "ClassicPrintedPage.h"
 #include <FileBytes.h>
@@ -61,15 +62,6 @@ namespace {
 using classicentrytest::EntryExamination;
 using classicentrytest::EntryItem;
 
-std::set<std::pair<int, int>> RoadControllerEpisodes()
-{
-    std::set<std::pair<int, int>> keys;
-    for (const auto& [channel, episodes] : CFileCtrlEx::GetInstance()->GetSTEvent())
-        for (const auto& [begin, episode] : episodes)
-            keys.emplace(channel, begin);
-    return keys;
-}
-
 // The episodes the printed ST pages read (the report accessor of the module).
 std::set<std::pair<int, int>> RoadPrintedEpisodes()
 {
@@ -95,14 +87,11 @@ std::set<std::pair<int, int>> RoadPrintedEpisodes()
 // states, then (when `edit`) the analysis-module panel, its ST page, an episode added with the
 // list's own button, the panel left with its close button and the window closed with its return
 // button. Boxes: the close question answered Yes, every other box OK.
-struct PageEditUser : QObject {
+struct PageEditUser : classicentrytest::RoadUser {
     bool edit = false;
-    bool pressed = false;
     bool edited = false;
     bool panelOpened = false;
     bool panelLeft = false;
-    std::vector<QString> boxes;
-    int questions = 0;
     int returns = 0;
     std::vector<std::pair<int, bool>> moduleButtons;
     std::vector<std::pair<int, bool>> panelPages;
@@ -117,37 +106,10 @@ struct PageEditUser : QObject {
     int pageRows = -1;
     int pageLeads = -1;
     std::pair<int, int> added{-1, -1};
-    QTimer driver;
-    VelmoraMessageBoxHook previous;
 
-    PageEditUser()
+    void Step(QWidget* modal) override
     {
-        previous = SetVelmoraMessageBoxHook([this](const VelmoraMessageBoxRequest& box) {
-            boxes.push_back(box.text);
-            // The close question is the one box of three buttons.
-            if (box.layout == VELMORA_MB_YESNOCANCEL) {
-                ++questions;
-                return platform::ui::IDYES;
-            }
-            return platform::ui::IDOK;
-        });
-        QObject::connect(&driver, &QTimer::timeout, [this] { Step(); });
-        driver.start(20);
-    }
-    ~PageEditUser() override
-    {
-        driver.stop();
-        SetVelmoraMessageBoxHook(previous);
-    }
-    void Step()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* setUp = qobject_cast<CDlgAnsData*>(modal)) {
-            if (!pressed) {
-                pressed = true;
-                setUp->ParameterPage()->OnCommand(IDC_PARAM_ANALYSE);
-            }
-        } else if (auto* panel = qobject_cast<CDlgAnalysisModulePanel*>(modal)) {
+        if (auto* panel = qobject_cast<CDlgAnalysisModulePanel*>(modal)) {
             if (panelLeft)
                 return;
             for (int module = 0; module < kPanelModuleCount; ++module)
@@ -163,23 +125,7 @@ struct PageEditUser : QObject {
                 controllerMinutes = CFileCtrlEx::GetInstance()->GetSTRstNum();
                 trendMinutes = st->Data().MinuteCount();
                 reportIsTheControllers = report_data::Accessor() == classic::CDataManager::GetInstance();
-                const auto before = RoadControllerEpisodes();
-                // The list's Add button: the episode editor filled through its controls (a
-                // depression of -2.0 mm on the second lead, 30 s from the shown begin) and
-                // confirmed with its OK button.
-                const STEpisode::ModalHook previousEditor = STEpisode::SetModalHook([](STEpisode& editor) {
-                    editor.FindChildById<QLineEdit>(IDC_STEP_LEVEL)->setText(QStringLiteral("-2.0"));
-                    editor.FindChildById<QComboBox>(IDC_STEP_LEAD)->setCurrentIndex(1);
-                    auto* end = editor.FindChildById<QDateTimeEdit>(IDC_STEP_END);
-                    end->setDateTime(end->dateTime().addSecs(30));
-                    editor.OnOK();
-                    return editor.Result();
-                });
-                list->OnAdd();
-                STEpisode::SetModalHook(previousEditor);
-                for (const auto& key : RoadControllerEpisodes())
-                    if (before.count(key) == 0)
-                        added = key;
+                added = classicentrytest::AddEpisodeThroughList(*list);
                 pageRows = list->List()->rowCount();
                 edited = true;
                 stPicture = reviewkit::GrabToPng(panel, "classic-entry-road-st-page");
@@ -223,8 +169,6 @@ std::vector<QString> RoadPrintedStEventTexts()
     return device.Texts();
 }
 
-class ClassicEntryRoad : public classicentrytest::CardRoadTest {
-};
 
 TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterARestart)
 {
@@ -249,14 +193,15 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
         EXPECT_EQ(exam.Open(*m_holter, files), 0);
         const std::vector<std::pair<int, bool>> expected{
             {IDC_MODULE_PATIENT, true}, {IDC_MODULE_TEMPLATE, false}, {IDC_MODULE_EVENT, false},
-            {IDC_MODULE_PAGE_SCAN, false}, {IDC_MODULE_SEGMENT, false}, {IDC_MODULE_SUMMARY, false},
+            {IDC_MODULE_PAGE_SCAN, false}, {IDC_MODULE_SEGMENT, false}, {IDC_MODULE_SUMMARY, true},
             {IDC_MODULE_REPORT, true}, {IDC_MODULE_PLOT, false}};
         EXPECT_EQ(user.moduleButtons, expected);
         EXPECT_EQ(user.firstModule, MODULE_PATIENT) << "the window opens on a page it has";
         std::printf("pictures: %s, %s\n", user.windowPicture.string().c_str(), user.stPicture.string().c_str());
         ASSERT_EQ(user.panelPages.size(), static_cast<size_t>(kPanelModuleCount));
         for (const auto& [module, enabled] : user.panelPages)
-            EXPECT_EQ(enabled, module == PANEL_ST) << "panel module " << module;
+            EXPECT_EQ(enabled, module == PANEL_ST || module == PANEL_HRT || module == PANEL_QT)
+                << "panel module " << module;
         std::printf("older ST page: %d episode rows before, %d after, %d leads; added episode (lead %d, begin %d)\n",
                     user.pageRowsBefore, user.pageRows, user.pageLeads, user.added.first, user.added.second);
         EXPECT_EQ(user.pageLeads, 3);
@@ -266,7 +211,7 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
         EXPECT_TRUE(user.reportIsTheControllers) << "the report page reads the older build's accessor";
         ASSERT_NE(user.added.first, -1) << "the list's add reached the controller";
         EXPECT_EQ(user.added.first, 1);
-        analysed = RoadControllerEpisodes();
+        analysed = classicentrytest::ControllerEpisodes();
         EXPECT_EQ(static_cast<int>(analysed.size()), user.pageRows) << "the page lists the controller's episodes";
         EXPECT_EQ(user.pageRows, user.pageRowsBefore + 1);
         {
@@ -302,21 +247,11 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
     // result file, and the printed episode list shows it.
     ASSERT_EQ(analysed.size(), 1u);
     const fs::path state = fs::path(m_store.path().toStdString()) / "road-state.txt";
-    {
-        std::ofstream out(state);
-        out << data.string() << "\n" << m_store.path().toStdString() << "\n" << info.Record.SampleRate << "\n"
-            << info.Record.BeginRecordTime << "\n" << analysed.begin()->first << " " << analysed.begin()->second
-            << "\n";
-    }
-    const fs::path log = fs::path(m_store.path().toStdString()) / "restart.log";
-    const std::string command = "CLASSIC_ENTRY_ROAD_STATE='" + state.string() + "' '" +
-                                fs::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter=ClassicEntryRoadAfterRestart.* > '" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream childLog(log);
-    const std::string childOutput((std::istreambuf_iterator<char>(childLog)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(status, 0) << childOutput;
-    EXPECT_NE(childOutput.find("[  PASSED  ] 1 test."), std::string::npos) << childOutput;
+    classicentrytest::RoadRestartState{data.string(), m_store.path().toStdString(), info.Record.SampleRate,
+                                       info.Record.BeginRecordTime, analysed.begin()->first, analysed.begin()->second}
+        .Write(state);
+    classicentrytest::ExpectRestartPasses(state, fs::path(m_store.path().toStdString()) / "restart.log",
+                                          "CLASSIC_ENTRY_ROAD_STATE", "ClassicEntryRoadAfterRestart.*");
     EXPECT_TRUE(quentatest::FileBytes(rst) == saved) << "a reading changes no result file";
 }
 
@@ -330,25 +265,13 @@ TEST_F(ClassicEntryRoadAfterRestart, TheEditIsReadFromTheResultFileAndPrinted)
     const char* statePath = std::getenv("CLASSIC_ENTRY_ROAD_STATE");
     if (statePath == nullptr)
         GTEST_SKIP() << "run by ClassicEntryRoad as the program's restart";
-    std::ifstream in(statePath);
-    std::string dataPath, store;
-    int rate = 0, channel = -1, begin = -1;
-    int64_t beginTime = 0;
-    std::getline(in, dataPath);
-    std::getline(in, store);
-    in >> rate >> beginTime >> channel >> begin;
-    ASSERT_TRUE(in) << statePath;
-    UseStore(store);
-    SDiagnosisInfo info;
-    info.PatientNo = "00000000100";
-    info.Patient.Name = "Li Si";
-    info.Record.LeadType = 3;
-    info.Record.SampleRate = rate;
-    info.Record.ADGain = 328;
-    info.DayCount = 1;
-    info.Record.DataFilePath = dataPath;
-    info.Record.BeginRecordTime = beginTime;
-    info.Record.AnalysisTime = 1;
+    classicentrytest::RoadRestartState road;
+    ASSERT_TRUE(road.Read(statePath)) << statePath;
+    UseStore(road.store);
+    const SDiagnosisInfo info = classicentrytest::RestartedCardCase(road);
+    const std::string& dataPath = road.dataPath;
+    const int channel = road.channel;
+    const int begin = road.begin;
     EntryExamination exam(info);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     ASSERT_EQ(controller->GetSTEventNum(), 0) << "a new process";
@@ -360,7 +283,7 @@ TEST_F(ClassicEntryRoadAfterRestart, TheEditIsReadFromTheResultFileAndPrinted)
         EXPECT_EQ(user.returns, 1);
     }
     const std::set<std::pair<int, int>> expected{{channel, begin}};
-    EXPECT_EQ(RoadControllerEpisodes(), expected);
+    EXPECT_EQ(classicentrytest::ControllerEpisodes(), expected);
     const classic::SEvent& episode = controller->GetSTEvent()[channel][begin];
     EXPECT_EQ(episode.Type, EVENT_ST_DEPRESSION);
     EXPECT_EQ(episode.STLevel, -20);

@@ -939,6 +939,13 @@ float classic::CDataManager::GetPrintEcgSpeed()
 
 long classic::CDataManager::GetSummaryTexts(std::vector<std::string>& texts)
 {
+    const ::SOverViewInfo summary = GetSummaryOverview();
+    report_data::OverviewTexts(summary, texts, [this](int position) { return GetTimeStr(position); });
+    return 0;
+}
+
+::SOverViewInfo classic::CDataManager::GetSummaryOverview()
+{
     CFileCtrlEx* controller = PrintController();
     const SOverViewInfo overview = controller->GetSOverviewInfo();
     SEvent slowest{};
@@ -950,8 +957,5 @@ long classic::CDataManager::GetSummaryTexts(std::vector<std::string>& texts)
         for (const auto& [r, beat] : controller->GetMapDecResult())
             normal += beat.TemplateType == TEMPLATE_N ? 1 : 0;
     }
-    const ::SOverViewInfo summary =
-        print_data::SummaryOverview(overview, PrintSampleRate(), normal, events.slowest, events.fastest);
-    report_data::OverviewTexts(summary, texts, [this](int position) { return GetTimeStr(position); });
-    return 0;
+    return print_data::SummaryOverview(overview, PrintSampleRate(), normal, events.slowest, events.fastest);
 }

@@ -1,5 +1,6 @@
 // The case window's own modules of the module window: the patient information page (module 1)
 // and the summary page (module 6), registered while this library is loaded.
+#include <HolterCaseWindow/CaseWindowPages.h>
 #include <HolterCaseWindow/DlgPatientInfoMain.h>
 #include <HolterPageParts/ModulePage.h>
 #include <HolterSummary/SummaryAovDlg.h>
@@ -45,7 +46,7 @@ struct CaseWindowPagesInstaller {
     CaseWindowPagesInstaller()
     {
         SetModulePageFactory(MODULE_PATIENT, [](QWidget* parent) { return std::make_unique<PatientModulePage>(parent); });
-        SetModulePageFactory(MODULE_SUMMARY, [](QWidget* parent) { return std::make_unique<SummaryModulePage>(parent); });
+        SetModulePageFactory(MODULE_SUMMARY, MakeSummaryModulePage);
     }
     ~CaseWindowPagesInstaller()
     {
@@ -55,3 +56,8 @@ struct CaseWindowPagesInstaller {
 } g_caseWindowPagesInstaller;
 
 }  // namespace
+
+std::unique_ptr<IModulePage> MakeSummaryModulePage(QWidget* parent)
+{
+    return std::make_unique<SummaryModulePage>(parent);
+}

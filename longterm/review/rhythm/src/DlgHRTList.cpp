@@ -5,7 +5,7 @@
 
 #include <HolterBase/Globe.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEngine/HolterDataManager.h>
+#include <HolterRhythm/HrtData.h>
 #include <HolterPageParts/ReviewCommon.h>
 #include <HolterWidgets/VelmoraBTN.h>
 #include <platform/ui/HostWindow.h>
@@ -84,7 +84,9 @@ void CDlgHRTList::OnInitDialog()
 
 void CDlgHRTList::BindResults()
 {
-    m_pResults = CHolterDataManager::GetInstance()->GetHRTRst();
+    IHrtData* data = HrtData();
+    data->Reload();
+    m_pResults = data->GetHRTRst();
 }
 
 int CDlgHRTList::ResultCount() const

@@ -2,6 +2,7 @@
 
 #include <HolterRhythm/DlgHRTList.h>
 #include <HolterRhythm/DlgHRTRRWave.h>
+#include <HolterRhythm/HrtData.h>
 #include <HolterRhythm/HrtDcRules.h>
 #include <HolterRhythm/PagePrintPreview.h>
 
@@ -47,6 +48,8 @@ void CDlgHRTMain::CreateSubWnd()
     if (m_pList->GetSelectedResult(selected))
         m_pWave->SetHRTResult(selected);
     m_pQrs = new CDlgQrs(this);
+    if (IHolterViewData* beats = HrtData()->Beats())
+        m_pQrs->SetDataProvider(beats);
     // The browser's auto-play, jump and paging controls are not part of this page.
     m_pQrs->m_bAutoPlayShown = false;
     m_pQrs->Create(IDD_QRS_PANEL, this);

@@ -4,7 +4,7 @@
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEngine/HolterDataManager.h>
+#include <HolterSummary/SummaryData.h>
 #include <HolterWidgets/SkinButtonBase.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <platform/ui/Layout.h>
@@ -112,6 +112,8 @@ void CStatisticDlg::OnInitDialog()
     InitList();
     ShowHourTable();
     LayoutControls();
+    // A provider that rebuilds its hourly records tells the page when they are ready.
+    SummaryData()->RequestHourTable(this);
 }
 
 void CStatisticDlg::SetTitle()
@@ -163,7 +165,9 @@ void CStatisticDlg::ShowHourTable()
 {
     if (m_list == nullptr)
         return;
-    CHolterVectorData<SHourHRInfo>* hours = CHolterDataManager::GetInstance()->GetHRHourInfo();
+    ISummaryData* data = SummaryData();
+    data->Reload();
+    CHolterVectorData<SHourHRInfo>* hours = data->GetHRHourInfo();
     const int count = hours != nullptr ? hours->GetSize() : 0;
     const CPatientManager* patient = CPatientManager::GetPatientInInstance();
     CVelmoraDateTime begin;

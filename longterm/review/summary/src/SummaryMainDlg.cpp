@@ -6,7 +6,7 @@
 #include <HolterBase/LanguageLocale.h>
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEngine/HolterDataManager.h>
+#include <HolterSummary/SummaryData.h>
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/PrintFrame.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -261,6 +261,18 @@ void CSummaryMainDlg::OnInitDialog()
             continue;
         summarypage::StyleButton(*button, SummaryRcText(static_cast<unsigned>(id)));
     }
+    // A summary whose edits would not be kept is shown for reading only.
+    if (!SummaryData()->OffersEdits()) {
+        for (const SummaryField& field : kFields) {
+            QWidget* control = platform::ui::FindChildById(this, field.controlId);
+            if (auto* time = qobject_cast<QTimeEdit*>(control))
+                time->setReadOnly(true);
+            else if (auto* edit = qobject_cast<QLineEdit*>(control))
+                edit->setReadOnly(true);
+        }
+        if (QWidget* save = platform::ui::FindChildById(this, IDC_SUMMARY_SAVE))
+            save->setEnabled(false);
+    }
 }
 
 void CSummaryMainDlg::InitEdits()
@@ -346,7 +358,9 @@ void CSummaryMainDlg::ShowSummary()
     CVelmoraDateTime begin;
     patient->GetBeginTime(begin);
     const int rate = patient->GetSampleRate();
-    const SOverViewInfo* engine = CHolterDataManager::GetInstance()->GetOverViewInfo();
+    ISummaryData* data = SummaryData();
+    data->Reload();
+    const SOverViewInfo* engine = data->GetOverViewInfo();
     m_info = engine != nullptr ? *engine : SOverViewInfo{};
 
     for (const SummaryField& field : kFields) {
@@ -411,7 +425,7 @@ void CSummaryMainDlg::ShowSTTable()
         for (int channel = 0; channel < leadType; ++channel)
             leads.push_back(channel);
     }
-    HolterSTEventMap* st = CHolterDataManager::GetInstance()->GetSTEventRst();
+    auto* st = SummaryData()->GetSTEventRst();
     for (size_t k = 0; k < kSTRows.size(); ++k) {
         const STRow& row = kSTRows[k];
         // A row without a lead stays empty.
@@ -518,7 +532,10 @@ void CSummaryMainDlg::OnEditKillFocus(int controlId)
 
 void CSummaryMainDlg::OnBnClickedSave()
 {
-    SOverViewInfo* engine = CHolterDataManager::GetInstance()->GetOverViewInfo();
+    // A summary whose edits are not kept takes none.
+    if (!SummaryData()->OffersEdits())
+        return;
+    SOverViewInfo* engine = SummaryData()->GetOverViewInfo();
     if (engine == nullptr)
         return;
     // Only what the page shows changed is written: a value shown rounded (two decimals, a

@@ -1,6 +1,7 @@
 #include <HolterTemplates/DlgQTMainWnd.h>
 
-#include <HolterEngine/HolterDataManager.h>
+#include <HolterTemplates/QtData.h>
+#include <HolterWidgets/ViewDataProvider.h>
 #include <HolterPageParts/DlgHRTrendWave.h>
 #include <HolterPageParts/DlgQrs.h>
 #include <HolterPageParts/ReviewCharts.h>
@@ -31,7 +32,11 @@ void CDlgQTMainWnd::CreateSubWnd()
 {
     if (m_pTrend != nullptr)
         return;
+    IQtData* data = QtData();
+    data->Reload();
     m_pTrend = new CDlgHRTrendWave(IDD_HR_TREND, this);
+    if (IHolterViewData* view = data->ViewData())
+        m_pTrend->SetDataProvider(view);
     m_pTrend->SetBackGroundColor(kQtPageBackground);
     m_pTrend->IsHasMenu(false);
     m_pTrend->SetYRange(0, 240, 60);
@@ -46,6 +51,8 @@ void CDlgQTMainWnd::CreateSubWnd()
         m_waves[static_cast<size_t>(kind - 1)] = wave;
     }
     m_pQrs = new CDlgQrs(this);
+    if (IHolterViewData* view = data->ViewData())
+        m_pQrs->SetDataProvider(view);
     // The navigation buttons of the browser are not part of this page.
     m_pQrs->m_bAutoPlayShown = false;
     m_pQrs->Create(IDD_QRS_PANEL, this);
@@ -80,6 +87,7 @@ void CDlgQTMainWnd::Layout()
 
 void CDlgQTMainWnd::UpdateWnd()
 {
+    QtData()->Reload();
     for (const auto& wave : m_waves)
         if (wave != nullptr) {
             wave->LoadPoints();
@@ -106,7 +114,7 @@ void CDlgQTMainWnd::OnSelectMinute(uintptr_t source, int minute)
             if (static_cast<uintptr_t>(kind) != source && Wave(kind) != nullptr)
                 Wave(kind)->SetSelectedMinute(minute);
     }
-    m_pMinHR = CHolterDataManager::GetInstance()->GetMinHRInfo();
+    m_pMinHR = ViewDataOrEngine(QtData()->ViewData())->GetMinHRInfo();
     if (m_pMinHR == nullptr || minute < 0 || minute >= m_pMinHR->GetSize())
         return;
     SHRInfo* record = nullptr;

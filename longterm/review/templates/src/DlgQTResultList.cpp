@@ -1,6 +1,6 @@
 #include <HolterTemplates/DlgQTResultList.h>
 
-#include <HolterEngine/HolterDataManager.h>
+#include <HolterTemplates/QtData.h>
 #include <HolterReport/DataManager.h>
 #include <HolterWidgets/UiText.h>
 #include <HolterWidgets/VelmoraBTN.h>
@@ -35,7 +35,7 @@ std::array<QString, kQtResultColumns> RowTexts(const SHourHRInfo& hour)
     const auto number = [](int value) { return QString::asprintf("%d", value); };
     // The mean RR is 60000 / mean rate; an hour without a rate has none.
     const QString rr = hour.MeanHR > 0 ? number(60000 / hour.MeanHR) : QStringLiteral("-");
-    return {QString::fromStdString(CDataManager::GetInstance()->GetTimeStr(hour.Position)), number(hour.Beats),
+    return {QString::fromStdString(report_data::Accessor()->GetTimeStr(hour.Position)), number(hour.Beats),
             number(hour.MeanHR), rr, number(hour.MaxQT), number(hour.MinQT), number(hour.MeanQT),
             number(hour.MaxQTc), number(hour.MinQTc), number(hour.MeanQTc), number(hour.MaxQTd),
             number(hour.MinQTd), number(hour.MeanQTd)};
@@ -79,7 +79,7 @@ void CDlgQTResultList::FillList()
         m_list->setHorizontalHeaderItem(c, new QTableWidgetItem(Text(kColumns[static_cast<size_t>(c)].heading)));
         m_list->setColumnWidth(c, kColumns[static_cast<size_t>(c)].width);
     }
-    CHolterVectorData<SHourHRInfo>* hours = CHolterDataManager::GetInstance()->GetHRHourInfo();
+    CHolterVectorData<SHourHRInfo>* hours = QtData()->GetHRHourInfo();
     if (hours == nullptr || hours->IsEmpty())
         return;
     const int count = hours->GetSize();

@@ -4,7 +4,8 @@
 
 #include <HolterBase/VelmoraDateTime.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEngine/HolterDataManager.h>
+#include <HolterTemplates/QtData.h>
+#include <HolterWidgets/ViewDataProvider.h>
 #include <HolterReport/HolterReportFactory.h>
 #include <HolterReport/HolterReportInterface.h>
 #include <HolterReport/PrintFrame.h>
@@ -60,7 +61,7 @@ QString BeginTimePlus(int64_t ms, const char* format)
     return QString::fromStdString(time.Format(format, nullptr));
 }
 
-CHolterVectorData<SHRInfo>* Minutes() { return CHolterDataManager::GetInstance()->GetMinHRInfo(); }
+CHolterVectorData<SHRInfo>* Minutes() { return ViewDataOrEngine(QtData()->ViewData())->GetMinHRInfo(); }
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // CClassicViewData: the older data controller's results in the engine's records, for the review
 // views of the newer build that the older pages embed (IHolterViewData). Reload converts, under
 // the controller's locks, its beats (with each beat's measured ST levels), its per-minute heart
-// rates and ST means, its ST episodes and its hourly ST burden table; the views then read the
+// rates, ST means and QT statistics, its ST episodes and its hourly ST burden table; the views
+// then read the
 // copies in place. Pacing pulses and the event under a beat come from the controller itself
 // when a painter asks (the event in the engine's record: type, begin, end and heart rate). The
 // views' ST episode edits are the controller's episode operations; the copies are read anew

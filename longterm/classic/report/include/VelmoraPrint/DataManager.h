@@ -162,6 +162,10 @@ public:
     // The controller's overview record in the summary page's layout (print_data::SummaryOverview,
     // report_data::OverviewTexts).
     long GetSummaryTexts(std::vector<std::string>& texts) override;
+    // That record itself (print_data::SummaryOverview of the controller's overview record, the
+    // selected slowest and fastest heart-rate events and the normal beats), which the summary
+    // pages of the older module show.
+    ::SOverViewInfo GetSummaryOverview();
 
     CDataManager(const CDataManager&) = delete;
     CDataManager& operator=(const CDataManager&) = delete;

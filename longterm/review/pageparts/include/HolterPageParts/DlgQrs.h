@@ -126,6 +126,7 @@ public:
     CDlgShowQrs* Wave() const { return m_pWave; }
     // Where the browser wave and its painters read the case's results (null: the engine).
     void SetDataProvider(IHolterViewData* data);
+    IHolterViewData* DataProvider() const { return m_pData; }
     bool IsPlaying() const { return m_bPlaying; }
     int PlayDirection() const { return m_nPlayDirection; }
     bool IsEnlarged() const { return m_bEnlarged; }
