@@ -29,7 +29,8 @@ private:
 // results, which the older data controller never fills, registered without a page (their buttons
 // disabled) for the object's lifetime: module window modules 2 (templates), 3 (events), 4 (page
 // scan), 5 (saved segments), 6 (summary), 8 (beat-type histogram) and 9 (scatter plot); panel
-// modules 0 (QT), 2 (events), 3 to 10 (HRV, AF, turbulence, TWA, day/night HRV, DC, SAECG, FCG).
+// modules 0 (QT), 2 (events), 3 to 7 (HRV, AF, turbulence, TWA, day/night HRV), 9 and 10 (SAECG,
+// FCG).
 // The patient page (module 1, the open case's record), the report page (module 7, the older
 // build's report accessor) and the older ST page (panel module 1) stay. The pages registered
 // before come back when it ends.
