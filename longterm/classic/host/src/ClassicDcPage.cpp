@@ -22,6 +22,7 @@ void classichost::CClassicDcData::Run(HolterDCACMap*& dc, HolterDCACMap*& ac)
     runner.Analyse();
     const int count = std::clamp(runner.GetNNCount(), 0, static_cast<int>(runner.GetNNSeries().size()));
     m_nn.assign(runner.GetNNSeries().begin(), runner.GetNNSeries().begin() + count);
+    m_nWindowsHalf = -1;
     dc = &m_dc;
     ac = &m_ac;
 }
@@ -41,15 +42,20 @@ void classichost::CClassicDcData::ResultShown(QWidget* page, const QRect& area, 
         return;
     }
     const SDCACResult& record = found->second;
-    const int width = 2 * halfWindow + 1;
     const int anchors =
         std::max(0, std::min(record.Result.anchorCount, static_cast<int32_t>(record.Anchors.size())));
-    m_windowValues.assign(static_cast<size_t>(anchors) * static_cast<size_t>(width), 0);
-    m_windows.resize(static_cast<size_t>(anchors));
-    for (int i = 0; i < anchors; ++i)
-        m_windows[static_cast<size_t>(i)] = m_windowValues.data() + static_cast<size_t>(i) * width;
-    CHolterDCAnalyse::GetCurrAnchorPointsWave(m_windows.data(), halfWindow, static_cast<int>(m_nn.size()), record,
-                                              m_nn.data());
+    // The windows are cut once per half window and run (a page's layout asks again on every
+    // resize).
+    if (halfWindow != m_nWindowsHalf) {
+        const int width = 2 * halfWindow + 1;
+        m_windowValues.assign(static_cast<size_t>(anchors) * static_cast<size_t>(width), 0);
+        m_windows.resize(static_cast<size_t>(anchors));
+        for (int i = 0; i < anchors; ++i)
+            m_windows[static_cast<size_t>(i)] = m_windowValues.data() + static_cast<size_t>(i) * width;
+        CHolterDCAnalyse::GetCurrAnchorPointsWave(m_windows.data(), halfWindow, static_cast<int>(m_nn.size()),
+                                                  record, m_nn.data());
+        m_nWindowsHalf = halfWindow;
+    }
     int smallest = 0, largest = 0;
     if (!m_nn.empty()) {
         const auto [low, high] = std::minmax_element(m_nn.begin(), m_nn.end());

@@ -46,6 +46,7 @@ private:
     // The anchor windows handed to the overlay, kept while it may draw.
     std::vector<int32_t> m_windowValues;
     std::vector<int32_t*> m_windows;
+    int m_nWindowsHalf = -1;  // the half window they were cut for (-1: none since the run)
     QPointer<COverLayDCDlg> m_overlay;
 };
 
