@@ -3,12 +3,14 @@
 // and analysed by the older full run; in the module window's analysis-module panel the capacity
 // page is there, runs over the data controller's beats, and shows the older build's overlay of
 // anchor windows over its averaged curve: the figures against the controller's beats, another
-// half window through the page's own box, the acceleration mode through its own button.
+// half window through the page's own box, the acceleration mode through its own button. The
+// pre-analysis and the full run each show the analysis dialog, which closes at the job's end.
 #include "ClassicCardRoad.h"
 #include "ClassicEntryTestSupport.h"
 
 #include <VelmoraEcgLab/ClassicDcPage.h>
 #include <VelmoraEcgLab/OverLayDCDlg.h>
+#include <VelmoraEcgLab/ProgressDialogs.h>
 
 #include <HolterAnalysisDialogs/DlgAnsData.h>
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -66,6 +69,11 @@ struct CapacityUser : QObject {
     bool pageFound = false;
     OverlayView first, second, acceleration;
     int secondHalf = -1;
+    // The analysis dialogs shown and hidden again (the pre-analysis and the full run), and the
+    // largest percent their bars showed.
+    int analysisShown = 0;
+    int analysisHidden = 0;
+    int analysisPercent = -1;
     fs::path picture;
     QTimer driver;
     VelmoraMessageBoxHook previous;
@@ -77,11 +85,28 @@ struct CapacityUser : QObject {
         });
         QObject::connect(&driver, &QTimer::timeout, [this] { Step(); });
         driver.start(20);
+        qApp->installEventFilter(this);
     }
     ~CapacityUser() override
     {
+        qApp->removeEventFilter(this);
         driver.stop();
         SetVelmoraMessageBoxHook(previous);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* analysis = qobject_cast<CDlgAnsProgress*>(watched)) {
+            if (event->type() == QEvent::Show) {
+                ++analysisShown;
+                QObject::connect(analysis, &CVelmoraProgressBaseDlg::ProgressShown, this,
+                                 [this](int percent, const QString&) {
+                                     analysisPercent = std::max(analysisPercent, percent);
+                                 });
+            } else if (event->type() == QEvent::Hide) {
+                ++analysisHidden;
+            }
+        }
+        return false;
     }
     static OverlayView Look(CVelmoraDCDlgNew* page)
     {
@@ -189,6 +214,13 @@ TEST_F(ClassicDcOverlayRoad, TheCapacityPageShowsTheControllersAnchorWindowsInTh
     CapacityUser user;
     EXPECT_EQ(exam.Open(*m_holter, files), 0);
     ASSERT_TRUE(user.panelLeft) << "the analysis-module panel was not reached";
+    // The pre-analysis and the older full run each ran under the analysis dialog, which showed
+    // the jobs' progress and closed at their end.
+    std::printf("analysis dialogs: %d shown, %d closed, largest percent %d\n", user.analysisShown,
+                user.analysisHidden, user.analysisPercent);
+    EXPECT_EQ(user.analysisShown, 2);
+    EXPECT_EQ(user.analysisHidden, 2);
+    EXPECT_EQ(user.analysisPercent, 100) << "the bar and its text run up to 100, never past it";
     EXPECT_TRUE(user.pageEnabled) << "the capacity page is registered in the older module's window";
     ASSERT_TRUE(user.pageFound);
     std::printf("picture: %s\n", user.picture.string().c_str());
