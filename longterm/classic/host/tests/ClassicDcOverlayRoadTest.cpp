@@ -16,6 +16,7 @@
 #include <HolterCaseWindow/DlgAnalysisModulePanel.h>
 #include <HolterCaseWindow/Modules.h>
 #include <HolterReviewKit.h>
+#include <HolterRhythm/DcData.h>
 #include <HolterRhythm/VelmoraDCDlgNew.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
@@ -261,6 +262,8 @@ TEST_F(ClassicDcOverlayRoad, TheCapacityPageShowsTheControllersAnchorWindowsInTh
     EXPECT_TRUE(user.acceleration.exists);
     EXPECT_FALSE(user.acceleration.visible);
     EXPECT_EQ(user.returns, 1);
+    EXPECT_NE(DcData(), &classichost::CClassicDcPage::Data())
+        << "with the older module's window closed the capacity page reads the engine again";
 }
 
 }  // namespace
