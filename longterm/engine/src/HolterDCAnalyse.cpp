@@ -37,11 +37,17 @@ CHolterDCAnalyse::~CHolterDCAnalyse() = default;
 
 void CHolterDCAnalyse::InitParam()
 {
-    GetParamter();
     CHolterDataManager* store = CHolterDataManager::GetInstance();
-    m_pQRSRst = store->GetQrsRst();
-    m_pDCRst = store->GetDCRst();
-    m_pACRst = store->GetACRst();
+    InitParam(store->GetQrsRst(), store->GetDCRst(), store->GetACRst());
+}
+
+void CHolterDCAnalyse::InitParam(CHolterMapData<tagDecResult>* beats, HolterDCACMap* dcResults,
+                                 HolterDCACMap* acResults)
+{
+    GetParamter();
+    m_pQRSRst = beats;
+    m_pDCRst = dcResults;
+    m_pACRst = acResults;
 
     const int n = m_pQRSRst != nullptr ? m_pQRSRst->GetSize() : 0;
     m_rr.assign(static_cast<size_t>(n), 0);

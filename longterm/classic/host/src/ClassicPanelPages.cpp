@@ -25,8 +25,8 @@ const std::vector<int>& classichost::CClassicDisabledPages::DisabledModules()
 
 const std::vector<int>& classichost::CClassicDisabledPages::DisabledPanelModules()
 {
-    static const std::vector<int> modules{PANEL_EVENT,    PANEL_HRV_SHORT, PANEL_AF,   PANEL_TWA,
-                                          PANEL_HRV_LONG, PANEL_DC,        PANEL_SAECG, PANEL_FCG};
+    static const std::vector<int> modules{PANEL_EVENT, PANEL_HRV_SHORT, PANEL_AF,    PANEL_TWA,
+                                          PANEL_HRV_LONG, PANEL_SAECG, PANEL_FCG};
     return modules;
 }
 

@@ -4,6 +4,7 @@
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 #include <VelmoraEcgLab/ClassicPanelPages.h>
+#include <VelmoraEcgLab/ClassicDcPage.h>
 #include <VelmoraEcgLab/ClassicHrtPage.h>
 #include <VelmoraEcgLab/ClassicQtPage.h>
 #include <VelmoraEcgLab/ClassicSummaryPage.h>
@@ -432,6 +433,7 @@ public:
         const classichost::CClassicSummaryModule summary;
         const classichost::CClassicHrtPage turbulence;
         const classichost::CClassicQtPage qt;
+        const classichost::CClassicDcPage capacity;
         return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
                                                 EntryControllerBackEnd());
     }

@@ -344,9 +344,12 @@ void CDlgAnsProgress::OnInitDialog()
 bool CDlgAnsProgress::OnAnalysisPercent(int kind, int percent)
 {
     WhileReporting([&] {
+        // The pre-analysis reports the beats it found so far as its percent, and its last chunk
+        // may pass 100: the text and the bar stop at 100.
+        const int shown = std::min(percent, 100);
         const unsigned step = ProgressStepText(kind);
-        const QString text = step != 0 ? holter_ui::FormatPercent(holter_ui::LibText(step), percent) : QString();
-        PostShow(percent, true, text, true);
+        const QString text = step != 0 ? holter_ui::FormatPercent(holter_ui::LibText(step), shown) : QString();
+        PostShow(shown, true, text, true);
         if (kind == kProgressJobEnd)
             PostEnd(percent == 100 ? platform::ui::IDOK : platform::ui::IDCANCEL);
     });

@@ -200,7 +200,7 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
         std::printf("pictures: %s, %s\n", user.windowPicture.string().c_str(), user.stPicture.string().c_str());
         ASSERT_EQ(user.panelPages.size(), static_cast<size_t>(kPanelModuleCount));
         for (const auto& [module, enabled] : user.panelPages)
-            EXPECT_EQ(enabled, module == PANEL_ST || module == PANEL_HRT || module == PANEL_QT)
+            EXPECT_EQ(enabled, module == PANEL_ST || module == PANEL_HRT || module == PANEL_QT || module == PANEL_DC)
                 << "panel module " << module;
         std::printf("older ST page: %d episode rows before, %d after, %d leads; added episode (lead %d, begin %d)\n",
                     user.pageRowsBefore, user.pageRows, user.pageLeads, user.added.first, user.added.second);

@@ -330,15 +330,20 @@ TEST_F(ProgressDialogs, AnsProgressShowsTheStepTextOfEachKind)
         const int code = RunFed(dialog, [&] {
             dialog.OnAnalysisPercent(0, 20);
             dialog.OnAnalysisPercent(9, 30);
+            // the pre-analysis' last chunk: 115 beats found
+            dialog.OnAnalysisPercent(0, 115);
             dialog.OnAnalysisPercent(11, 100);
         }, shown);
         EXPECT_EQ(code, platform::ui::IDOK);
-        EXPECT_EQ(shown, (Shown{{20, holter_ui::FormatPercent(LibT(15502), 20)}, {30, QString()}, {100, QString()}}));
+        EXPECT_EQ(shown, (Shown{{20, holter_ui::FormatPercent(LibT(15502), 20)},
+                                {30, QString()},
+                                {100, holter_ui::FormatPercent(LibT(15502), 100)},
+                                {100, QString()}}));
         EXPECT_EQ(dialog.ProgressBar()->value(), 100);
         EXPECT_EQ(dialog.GetTitle(), LibT(15512));
         dialog.OnAnalysisPercent(0, 77);
         QCoreApplication::processEvents();
-        EXPECT_EQ(shown.size(), 3u) << "a report after the run changes nothing";
+        EXPECT_EQ(shown.size(), 4u) << "a report after the run changes nothing";
     }
     // The job still runs; the dialog is gone. The job ends as usual.
     JobEndWatch end;

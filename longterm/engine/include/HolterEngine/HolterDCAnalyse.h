@@ -21,6 +21,9 @@ public:
     // Reads the case's rate, binds the beat map and the result maps, and builds the RR series:
     // per beat, its RR in samples / rate x 1000, truncated to whole milliseconds.
     void InitParam() override;
+    // As InitParam over the beats and result maps of a module that keeps its own (the older
+    // review module's data controller, in the engine's records); the rate is the open case's.
+    void InitParam(CHolterMapData<tagDecResult>* beats, HolterDCACMap* dcResults, HolterDCACMap* acResults);
     // Fills the DC and AC maps anew: eight records keyed 5, 10, ..., 40, zero records where the
     // library lacks the function. Always 0.
     long Analyse() override;

@@ -6,7 +6,7 @@
 #include <HolterBase/CheckedFormat.h>
 #include <HolterBase/Globe.h>
 #include <HolterCases/PatientManager.h>
-#include <HolterEngine/HolterDCAnalyse.h>
+#include <HolterRhythm/DcData.h>
 #include <HolterPageParts/DlgHRTrendWave.h>
 #include <HolterPageParts/DlgQrs.h>
 #include <HolterPageParts/ReviewCharts.h>
@@ -116,7 +116,10 @@ void CVelmoraDCDlgNew::OnInitDialog()
     m_nSampleRate = wave.SampleRate;
     MeasurePixelsPerMm(logicalDpiX(), logicalDpiY());
 
+    IHolterViewData* beats = DcData()->Beats();
     m_pTrend = new CDlgHRTrendWave(IDD_HR_TREND, this);
+    if (beats != nullptr)
+        m_pTrend->SetDataProvider(beats);
     m_pTrend->SetBackGroundColor(rhythm::kPageColour);
     m_pTrend->IsHasMenu(false);
     m_pTrend->SetYRange(0, 240, 60);
@@ -125,6 +128,8 @@ void CVelmoraDCDlgNew::OnInitDialog()
     m_pQrs = new CDlgQrs(this);
     m_pQrs->m_bCompact = true;
     m_pQrs->m_bAutoPlayShown = false;
+    if (beats != nullptr)
+        m_pQrs->SetDataProvider(beats);
     m_pQrs->Create(IDD_QRS_PANEL, this);
     m_pQrs->show();
 
@@ -193,14 +198,9 @@ int CVelmoraDCDlgNew::Mm(double mm) const
 
 void CVelmoraDCDlgNew::RunDcAnalysis()
 {
-    {
-        CHolterDCAnalyse runner;
-        runner.InitParam();
-        runner.Analyse();
-    }
-    CHolterDataManager* store = CHolterDataManager::GetInstance();
-    m_pDCMap = store->GetDCRst();
-    m_pACMap = store->GetACRst();
+    m_pDCMap = nullptr;
+    m_pACMap = nullptr;
+    DcData()->Run(m_pDCMap, m_pACMap);
     m_bRunSinceCopy = true;
     LoadCurrentResult();
     FillDrList();
@@ -220,6 +220,18 @@ void CVelmoraDCDlgNew::LoadCurrentResult()
     m_nShownHalf = half;
     m_nShownMode = m_nMode;
     m_bRunSinceCopy = false;
+    ShowResultElsewhere();
+}
+
+void CVelmoraDCDlgNew::ShowResultElsewhere()
+{
+    if (!m_bInitialised)
+        return;
+    // The averaged curve's half of the charts (the right one).
+    const RECT charts = ChartArea();
+    const int middle = charts.left + (charts.right - charts.left) / 2;
+    DcData()->ResultShown(this, QRect(QPoint(middle, charts.top), QPoint(charts.right - 1, charts.bottom - 1)),
+                          m_nShownHalf, m_nShownMode);
 }
 
 void CVelmoraDCDlgNew::FillDrList()
@@ -449,6 +461,7 @@ void CVelmoraDCDlgNew::Layout()
     place(IDC_DC_CAPACITY_GROUP, capacity);
     place(IDC_DC_CAPACITY, capacity.adjusted(10, line, -10, -5));
     place(IDC_DC_PREVIEW, QRect(area.left() + area.width() / 4, buttonTop, area.width() / 2, 36));
+    ShowResultElsewhere();
 }
 
 // ---- charts ----

@@ -29,11 +29,12 @@ private:
 // results, which the older data controller never fills, registered without a page (their buttons
 // disabled) for the object's lifetime: module window modules 2 (templates), 3 (events), 4 (page
 // scan), 5 (saved segments), 8 (beat-type histogram) and 9 (scatter plot); panel
-// modules 2 (events), 3 (HRV), 4 (AF), 6 to 10 (TWA, day/night HRV, DC, SAECG, FCG).
+// modules 2 (events), 3 (HRV), 4 (AF), 6, 7, 9 and 10 (TWA, day/night HRV, SAECG, FCG).
 // The patient page (module 1, the open case's record), the summary (module 6, over the
 // controller: ClassicSummaryPage.h), the report page (module 7, the older build's report
-// accessor), the older ST page (panel module 1), and the QT and turbulence pages (panel modules 0
-// and 5, over the controller: ClassicQtPage.h, ClassicHrtPage.h) stay. The pages registered
+// accessor), the older ST page (panel module 1), and the QT, turbulence and capacity pages (panel
+// modules 0, 5 and 8, over the controller: ClassicQtPage.h, ClassicHrtPage.h, ClassicDcPage.h)
+// stay. The pages registered
 // before come back when it ends.
 class VELMORAECGLAB_EXPORT CClassicDisabledPages {
 public:

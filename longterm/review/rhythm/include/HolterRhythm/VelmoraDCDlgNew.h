@@ -1,6 +1,7 @@
 // CVelmoraDCDlgNew: the deceleration- and acceleration-capacity page, module 8 of the
-// analysis-module panel (template 26004). It runs the engine's capacity runner for the eight half
-// windows (5, 10, ..., 40) when it opens and on every refresh, and shows for the chosen half
+// analysis-module panel (template 26004). It runs the capacity runner of its result provider
+// (IDcData: the engine's runner over the engine's beats unless a module hands it another) for the
+// eight half windows (5, 10, ..., 40) when it opens and on every refresh, and shows for the chosen half
 // window and mode (deceleration or acceleration) the histogram of the anchor intervals and the
 // averaged curve around the anchors (two charts drawn on the page), the deceleration runs DR1 to
 // DR10 in a list, the risk line of the runs and the capacity with its risk category. The heart-rate
@@ -118,6 +119,8 @@ protected:
 
 private:
     void Layout();
+    // Tells the result provider which result the page shows and where its curve is drawn.
+    void ShowResultElsewhere();
     void SetModeLabels();
     void MeasurePixelsPerMm(int dpiX, int dpiY);
     void DrawAxes(CDC* dc, const RECT& plot, const holter_dc::SChartAxis& x, const holter_dc::SChartAxis& y);
