@@ -7,6 +7,7 @@
 #pragma once
 
 #include <VelmoraEcgLab/ClassicViewData.h>
+#include <VelmoraEcgLab/OverLayDCDlg.h>
 #include <VelmoraEcgLab/VelmoraEcgLabExport.h>
 
 #include <HolterRhythm/DcData.h>
@@ -15,8 +16,6 @@
 
 #include <cstdint>
 #include <vector>
-
-class COverLayDCDlg;
 
 namespace classichost {
 
