@@ -112,7 +112,7 @@ public:
 
     // --- the older back end's records, handed through unchanged ---
     const BeatMap& GetQRSResult();
-    std::map<int, std::map<int, SEvent>>& GetSTEvent();
+    std::map<int, std::map<int, SEvent>> GetSTEvent();
     // Copies of the controller's tables.
     std::vector<SHRInfo> GetHR();
     std::vector<SHourHRInfo> GetHourHRInfo();
