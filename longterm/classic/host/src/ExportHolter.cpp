@@ -4,6 +4,7 @@
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <VelmoraEcgLab/ProgressDialogs.h>
 #include <VelmoraEcgLab/ClassicPanelPages.h>
+#include <VelmoraEcgLab/ClassicReviewPages.h>
 #include <VelmoraPrint/DataManager.h>
 
 #include <HolterBase/EnvSingleton.h>
@@ -423,6 +424,7 @@ public:
         // the pages over the newer engine's results are there without a page (disabled).
         const classichost::CCalSTPanelPage stPage;
         const classichost::CClassicDisabledPages newerPages;
+        const classichost::CClassicReviewPages ownPages;
         return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
                                                 EntryControllerBackEnd());
     }

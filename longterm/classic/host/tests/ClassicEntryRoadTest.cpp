@@ -1,12 +1,13 @@
 // The older module's road through its own entry (slow, offscreen, the real VelmoraZip): a case
 // copied from the MIT-BIH 100 card is opened through GetHolterDlg's slot 7 without results and
 // analysed by the older full run; in its module window the pages over the newer engine's results
-// are there without a page (buttons disabled), the older ST page of the analysis-module panel
-// shows the controller's figures, and an ST episode is added through the page's own episode
-// list; the window's close asks about the changed results and saves them; after a restart of the
+// are there without a page (buttons disabled; the older template and event pages are enabled),
+// the older ST page of the analysis-module panel shows the controller's figures, and an ST
+// episode is added through the page's own episode list; the window's close asks about the changed results and saves them; after a restart of the
 // program (the test program started again as a new process) the case opened on its result file
 // has the episode in the controller, the hourly table and the printed ST episode list.
 #include "ClassicCardRoad.h"
+#include "ClassicEntryRoad.h"
 #include "ClassicEntryTestSupport.h"
 #include "ClassicPrintedPage.h"
 #include <FileBytes.h>
@@ -95,16 +96,12 @@ std::set<std::pair<int, int>> RoadPrintedEpisodes()
 // states, then (when `edit`) the analysis-module panel, its ST page, an episode added with the
 // list's own button, the panel left with its close button and the window closed with its return
 // button. Boxes: the close question answered Yes, every other box OK.
-struct PageEditUser : QObject {
+struct PageEditUser : classicentrytest::ClassicRoadUser {
     bool edit = false;
     bool pressed = false;
     bool edited = false;
     bool panelOpened = false;
     bool panelLeft = false;
-    std::vector<QString> boxes;
-    int questions = 0;
-    int returns = 0;
-    std::vector<std::pair<int, bool>> moduleButtons;
     std::vector<std::pair<int, bool>> panelPages;
     int pageRowsBefore = -1;
     int pageMinutes = -1;
@@ -117,29 +114,8 @@ struct PageEditUser : QObject {
     int pageRows = -1;
     int pageLeads = -1;
     std::pair<int, int> added{-1, -1};
-    QTimer driver;
-    VelmoraMessageBoxHook previous;
 
-    PageEditUser()
-    {
-        previous = SetVelmoraMessageBoxHook([this](const VelmoraMessageBoxRequest& box) {
-            boxes.push_back(box.text);
-            // The close question is the one box of three buttons.
-            if (box.layout == VELMORA_MB_YESNOCANCEL) {
-                ++questions;
-                return platform::ui::IDYES;
-            }
-            return platform::ui::IDOK;
-        });
-        QObject::connect(&driver, &QTimer::timeout, [this] { Step(); });
-        driver.start(20);
-    }
-    ~PageEditUser() override
-    {
-        driver.stop();
-        SetVelmoraMessageBoxHook(previous);
-    }
-    void Step()
+    void Step() override
     {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* setUp = qobject_cast<CDlgAnsData*>(modal)) {
@@ -191,22 +167,14 @@ struct PageEditUser : QObject {
                 windowPicture = reviewkit::GrabToPng(window, "classic-entry-road-module-window");
                 firstModule = window->CurrentModule();
             }
-            if (moduleButtons.empty())
-                for (int id : {IDC_MODULE_PATIENT, IDC_MODULE_TEMPLATE, IDC_MODULE_EVENT, IDC_MODULE_PAGE_SCAN,
-                               IDC_MODULE_SEGMENT, IDC_MODULE_SUMMARY, IDC_MODULE_REPORT, IDC_MODULE_PLOT})
-                    if (CVelmoraBTN* button = window->ModuleButton(id))
-                        moduleButtons.emplace_back(id, button->isEnabled());
+            ReadModuleButtons(window);
             if (edit && !panelOpened) {
                 // The panel runs modally, from an event of its own (a timer's handler is not
                 // entered again while it runs).
                 panelOpened = true;
                 QTimer::singleShot(0, window, [window] { window->OnAnalysisModules(); });
             } else if (!edit || panelLeft) {
-                // A window that stays after many presses ends at once (the test then fails).
-                if (++returns > 20)
-                    window->EndAtOnce();
-                else
-                    window->OnReturn();
+                Return(window);
             }
         }
     }
@@ -223,9 +191,6 @@ std::vector<QString> RoadPrintedStEventTexts()
     return device.Texts();
 }
 
-class ClassicEntryRoad : public classicentrytest::CardRoadTest {
-};
-
 TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterARestart)
 {
     SDiagnosisInfo info;
@@ -238,8 +203,9 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     const std::string rst = data.string() + "Rst";
 
-    // The older full run, the module window: the pages over the newer engine are disabled; the
-    // ST page shows the controller's episodes, and one is added through its list.
+    // The older full run, the module window: the pages over the newer engine are disabled (the
+    // older template and event pages are there); the ST page shows the controller's episodes,
+    // and one is added through its list.
     HolterFileList files{EntryItem(100, data)};
     std::set<std::pair<int, int>> analysed;
     std::string saved;
@@ -248,11 +214,11 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
         user.edit = true;
         EXPECT_EQ(exam.Open(*m_holter, files), 0);
         const std::vector<std::pair<int, bool>> expected{
-            {IDC_MODULE_PATIENT, true}, {IDC_MODULE_TEMPLATE, false}, {IDC_MODULE_EVENT, false},
+            {IDC_MODULE_PATIENT, true}, {IDC_MODULE_TEMPLATE, true}, {IDC_MODULE_EVENT, true},
             {IDC_MODULE_PAGE_SCAN, false}, {IDC_MODULE_SEGMENT, false}, {IDC_MODULE_SUMMARY, false},
             {IDC_MODULE_REPORT, true}, {IDC_MODULE_PLOT, false}};
         EXPECT_EQ(user.moduleButtons, expected);
-        EXPECT_EQ(user.firstModule, MODULE_PATIENT) << "the window opens on a page it has";
+        EXPECT_EQ(user.firstModule, MODULE_TEMPLATE) << "the window opens on its template page";
         std::printf("pictures: %s, %s\n", user.windowPicture.string().c_str(), user.stPicture.string().c_str());
         ASSERT_EQ(user.panelPages.size(), static_cast<size_t>(kPanelModuleCount));
         for (const auto& [module, enabled] : user.panelPages)
@@ -271,7 +237,7 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
         EXPECT_EQ(user.pageRows, user.pageRowsBefore + 1);
         {
             CFileCtrlEx* c = CFileCtrlEx::GetInstance();
-            const classic::SEvent& episode = c->GetSTEvent()[user.added.first][user.added.second];
+            const classic::SEvent episode = c->GetSTEvent()[user.added.first][user.added.second];
             EXPECT_EQ(episode.Type, EVENT_ST_DEPRESSION);
             EXPECT_EQ(episode.STLevel, -20);
             EXPECT_GT(episode.End - episode.Begin, 25 * info.Record.SampleRate);
@@ -308,16 +274,7 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
             << info.Record.BeginRecordTime << "\n" << analysed.begin()->first << " " << analysed.begin()->second
             << "\n";
     }
-    const fs::path log = fs::path(m_store.path().toStdString()) / "restart.log";
-    const std::string command = "CLASSIC_ENTRY_ROAD_STATE='" + state.string() + "' '" +
-                                fs::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter=ClassicEntryRoadAfterRestart.* > '" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream childLog(log);
-    const std::string childOutput((std::istreambuf_iterator<char>(childLog)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(status, 0) << childOutput;
-    EXPECT_NE(childOutput.find("[  PASSED  ] 1 test."), std::string::npos) << childOutput;
-    EXPECT_TRUE(quentatest::FileBytes(rst) == saved) << "a reading changes no result file";
+    RunAfterRestart("CLASSIC_ENTRY_ROAD_STATE", state, "ClassicEntryRoadAfterRestart", rst);
 }
 
 // The second half of the road, in a new process started by the first: the case opened through
@@ -339,17 +296,7 @@ TEST_F(ClassicEntryRoadAfterRestart, TheEditIsReadFromTheResultFileAndPrinted)
     in >> rate >> beginTime >> channel >> begin;
     ASSERT_TRUE(in) << statePath;
     UseStore(store);
-    SDiagnosisInfo info;
-    info.PatientNo = "00000000100";
-    info.Patient.Name = "Li Si";
-    info.Record.LeadType = 3;
-    info.Record.SampleRate = rate;
-    info.Record.ADGain = 328;
-    info.DayCount = 1;
-    info.Record.DataFilePath = dataPath;
-    info.Record.BeginRecordTime = beginTime;
-    info.Record.AnalysisTime = 1;
-    EntryExamination exam(info);
+    EntryExamination exam(classicentrytest::RestartedCardCase(dataPath, rate, beginTime));
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     ASSERT_EQ(controller->GetSTEventNum(), 0) << "a new process";
     HolterFileList files{EntryItem(100, dataPath), EntryItem(102, dataPath + "Rst")};
@@ -361,7 +308,7 @@ TEST_F(ClassicEntryRoadAfterRestart, TheEditIsReadFromTheResultFileAndPrinted)
     }
     const std::set<std::pair<int, int>> expected{{channel, begin}};
     EXPECT_EQ(RoadControllerEpisodes(), expected);
-    const classic::SEvent& episode = controller->GetSTEvent()[channel][begin];
+    const classic::SEvent episode = controller->GetSTEvent()[channel][begin];
     EXPECT_EQ(episode.Type, EVENT_ST_DEPRESSION);
     EXPECT_EQ(episode.STLevel, -20);
     ASSERT_FALSE(controller->GetHourHRInfo().empty());
