@@ -11,39 +11,15 @@
 #include <HolterWidgets/UiText.h>
 #include <platform/ui/Menu.h>
 
-#include <QContextMenuEvent>
-#include <QHeaderView>
 #include <QListWidget>
 #include <QTableWidget>
-
-#include <algorithm>
-#include <set>
 
 using classichost::CClassicEventPage;
 
 namespace {
 
-constexpr unsigned IDS_START_TIME = 207;
-constexpr unsigned IDS_DURATION = 2004;
-constexpr unsigned IDS_HEART_RATE = 12626;
 constexpr unsigned IDS_INSERT_EVENT = 42498;
 constexpr unsigned IDS_CHANGE_EVENT_TYPE = 42499;
-constexpr int kEventTypeListWidth = 220;
-constexpr int kEventGap = 8;
-constexpr int kEventUpperPercent = 45;
-
-QString EventName(int type)
-{
-    return QString::fromStdString(CConvertString::ConvertEventType(static_cast<::EEventType>(type)));
-}
-
-QString DurationText(const classic::SEvent& event, int rate)
-{
-    const int64_t samples = std::max<int64_t>(0, int64_t{event.End} - event.Begin);
-    const int64_t seconds = samples / std::max(1, rate);
-    return QString::asprintf("%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                             static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-}
 
 // The lead an event's edits name: an ST episode's own, otherwise the first.
 EWaveType EventLead(const classic::SEvent& event)
@@ -61,114 +37,45 @@ const std::vector<int>& CClassicEventPage::OfferedEventTypes()
     return types;
 }
 
-CClassicEventPage::CClassicEventPage(QWidget* parent) : QWidget(parent)
-{
-    SetClassicPageLook(this);
-    m_nRate = ClassicSampleRate();
-
-    m_types = new QListWidget(this);
-    m_types->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_types->viewport()->installEventFilter(this);
-    connect(m_types, &QListWidget::currentRowChanged, this, &CClassicEventPage::OnTypeChosen);
-
-    m_events = new QTableWidget(0, 3, this);
-    m_events->setHorizontalHeaderLabels(
-        {holter_ui::Text(IDS_START_TIME), holter_ui::Text(IDS_DURATION), holter_ui::Text(IDS_HEART_RATE)});
-    m_events->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_events->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_events->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_events->verticalHeader()->setVisible(false);
-    m_events->horizontalHeader()->setStretchLastSection(true);
-    m_events->viewport()->installEventFilter(this);
-    connect(m_events, &QTableWidget::currentCellChanged, this, [this](int row) { OnEventChosen(row); });
-
-    m_pQrs = MakeClassicBrowser(this, m_data);
-    Reload();
-}
+CClassicEventPage::CClassicEventPage(QWidget* parent) : CClassicStripListPage(parent) { Reload(); }
 
 CClassicEventPage::~CClassicEventPage() = default;
 
-int CClassicEventPage::CurrentType() const
-{
-    const int row = m_types->currentRow();
-    return row >= 0 && row < static_cast<int>(m_typeRows.size()) ? m_typeRows[static_cast<size_t>(row)].first : -1;
-}
-
 void CClassicEventPage::Reload()
 {
-    const int keep = CurrentType();
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     std::vector<classic::EEventType> types;
     controller->GetAllEventType(types);
-    m_typeRows.clear();
+    std::vector<std::pair<int, int>> rows;
     for (const classic::EEventType type : types)
-        m_typeRows.emplace_back(type, controller->GetEventCount(type));
-    {
-        const QSignalBlocker quiet(m_types);
-        m_types->clear();
-        int row = m_typeRows.empty() ? -1 : 0;
-        for (size_t i = 0; i < m_typeRows.size(); ++i) {
-            const auto [type, count] = m_typeRows[i];
-            QString text = EventName(type);
-            // The fastest and slowest rate lists are ranks, not a number of events.
-            if (type != EVENT_FASTEST_HR && type != EVENT_SLOWEST_HR)
-                text += QString::asprintf("(%d)", count);
-            m_types->addItem(text);
-            if (type == keep)
-                row = static_cast<int>(i);
-        }
-        m_types->setCurrentRow(row);
-    }
-    ReloadClassicBrowser(m_pQrs, m_data);
-    FillEvents();
+        rows.emplace_back(type, controller->GetEventCount(type));
+    SetTypeRows(std::move(rows), [](int type, int count) {
+        QString text = ClassicEventName(type);
+        // The fastest and slowest rate lists are ranks, not a number of events.
+        if (type != EVENT_FASTEST_HR && type != EVENT_SLOWEST_HR)
+            text += QString::asprintf("(%d)", count);
+        return text;
+    });
+    ReloadBrowser();
+    FillStrips();
 }
 
-void CClassicEventPage::FillEvents()
+void CClassicEventPage::FillStrips()
 {
     m_shown.clear();
     const int type = CurrentType();
     if (type >= 0)
         CFileCtrlEx::GetInstance()->GetEvent(m_shown, static_cast<classic::EEventType>(type));
-    const QSignalBlocker quiet(m_events);
-    m_events->clearContents();
-    m_events->setRowCount(static_cast<int>(m_shown.size()));
-    CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    for (size_t i = 0; i < m_shown.size(); ++i) {
-        const classic::SEvent& event = m_shown[i];
-        std::string begin;
-        controller->Point2Time(begin, event.Begin, "%H:%M:%S");
-        const int row = static_cast<int>(i);
-        m_events->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(begin)));
-        m_events->setItem(row, 1, new QTableWidgetItem(DurationText(event, m_nRate)));
-        m_events->setItem(row, 2, new QTableWidgetItem(QString::number(event.nHeartRate)));
-    }
-    if (!m_shown.empty()) {
-        m_events->selectRow(0);
-        m_events->setCurrentCell(0, 0);
-        OnEventChosen(0);
-    }
-}
-
-void CClassicEventPage::OnTypeChosen(int) { FillEvents(); }
-
-void CClassicEventPage::OnEventChosen(int row)
-{
-    if (row < 0 || row >= static_cast<int>(m_shown.size()) || m_pQrs == nullptr || m_pQrs->Wave() == nullptr)
-        return;
-    const int begin = std::max(0, m_shown[static_cast<size_t>(row)].Begin);
-    m_pQrs->Wave()->JumpToPos(begin, false);
-    m_pQrs->m_nPosition = begin;
+    std::vector<SStrip> strips;
+    for (const classic::SEvent& event : m_shown)
+        strips.push_back({event.Begin, event.End, event.nHeartRate});
+    SetStrips(strips);
 }
 
 std::vector<classic::SEvent> CClassicEventPage::ChosenEvents() const
 {
-    std::set<int> rows;
-    for (const QModelIndex& index : m_events->selectionModel()->selectedRows())
-        rows.insert(index.row());
-    if (rows.empty() && m_events->currentRow() >= 0)
-        rows.insert(m_events->currentRow());
     std::vector<classic::SEvent> chosen;
-    for (const int row : rows)
+    for (const int row : ChosenRows())
         if (row >= 0 && row < static_cast<int>(m_shown.size()))
             chosen.push_back(m_shown[static_cast<size_t>(row)]);
     return chosen;
@@ -240,7 +147,7 @@ void CClassicEventPage::TypeMenu(const QPoint& global)
         OnTypeCommand(static_cast<unsigned>(chosen));
 }
 
-void CClassicEventPage::EventMenu(const QPoint& global)
+void CClassicEventPage::StripMenu(const QPoint& global)
 {
     if (ChosenEvents().empty() || !holter_review::CanEditCase())
         return;
@@ -252,7 +159,7 @@ void CClassicEventPage::EventMenu(const QPoint& global)
     const std::vector<int>& offered = OfferedEventTypes();
     for (size_t i = 0; i < offered.size(); ++i) {
         platform::ui::MenuItem item;
-        item.text = EventName(offered[i]);
+        item.text = ClassicEventName(offered[i]);
         item.id = static_cast<int>(ID_CLASSIC_EVENT_INSERT_FIRST + i);
         insert.children.push_back(item);
         item.id = static_cast<int>(ID_CLASSIC_EVENT_CHANGE_FIRST + i);
@@ -272,35 +179,4 @@ void CClassicEventPage::EventMenu(const QPoint& global)
     const int chosen = menu.TrackPopupMenu(global, nullptr, platform::ui::TPM_RETURNCMD_FLAG);
     if (chosen > 0)
         OnEventCommand(static_cast<unsigned>(chosen));
-}
-
-bool CClassicEventPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ContextMenu) {
-        const QPoint global = static_cast<QContextMenuEvent*>(event)->globalPos();
-        if (watched == m_types->viewport()) {
-            TypeMenu(global);
-            return true;
-        }
-        if (watched == m_events->viewport()) {
-            EventMenu(global);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void CClassicEventPage::LayoutChildren()
-{
-    const int upper = height() * kEventUpperPercent / 100;
-    m_types->setGeometry(0, 0, kEventTypeListWidth, upper);
-    m_events->setGeometry(kEventTypeListWidth + kEventGap, 0, std::max(0, width() - kEventTypeListWidth - kEventGap), upper);
-    if (m_pQrs != nullptr)
-        m_pQrs->setGeometry(0, upper + kEventGap, width(), std::max(0, height() - upper - kEventGap));
-}
-
-void CClassicEventPage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayoutChildren();
 }

@@ -4,7 +4,10 @@
 #include <VelmoraEcgLab/ClassicReviewPages.h>
 
 #include <VelmoraEcgLab/ClassicEventPage.h>
+#include <VelmoraEcgLab/ClassicSegmentPage.h>
 #include <VelmoraEcgLab/ClassicTemplatePage.h>
+
+#include <HolterBase/ConvertString.h>
 
 #include <HolterPageParts/DlgQrs.h>
 #include <HolterPageParts/DlgShowQrs.h>
@@ -96,9 +99,14 @@ int classichost::ClassicSampleRate()
 // reopened case is not taken for a changed one.
 void classichost::RenumberSubTemplates() { CFileCtrlEx::GetInstance()->ClassTemplateRst(); }
 
+QString classichost::ClassicEventName(int type)
+{
+    return QString::fromStdString(CConvertString::ConvertEventType(static_cast<::EEventType>(type)));
+}
+
 const std::vector<int>& classichost::CClassicReviewPages::Modules()
 {
-    static const std::vector<int> modules{MODULE_TEMPLATE, MODULE_EVENT};
+    static const std::vector<int> modules{MODULE_TEMPLATE, MODULE_EVENT, MODULE_SEGMENT};
     return modules;
 }
 
@@ -106,6 +114,7 @@ classichost::CClassicReviewPages::CClassicReviewPages()
 {
     m_previous.push_back(SetModulePageFactory(MODULE_TEMPLATE, ClassicFactory<CClassicTemplatePage>()));
     m_previous.push_back(SetModulePageFactory(MODULE_EVENT, ClassicFactory<CClassicEventPage>()));
+    m_previous.push_back(SetModulePageFactory(MODULE_SEGMENT, ClassicFactory<CClassicSegmentPage>()));
 }
 
 classichost::CClassicReviewPages::~CClassicReviewPages()

@@ -1,19 +1,22 @@
-// The older module window's template and event pages on their road through the module's entry
-// (slow, offscreen, the real VelmoraZip): the MIT-BIH 100 card case opened through GetHolterDlg
-// without results and analysed by the older full run; the template page lists the controller's
-// beat classes and sub-templates and one sub-template is moved to another class through its
-// tile's menu; the event page lists the controller's event types and events, one event's strip
-// is saved as a segment and a pause (or R-on-T event) deleted through the event list's menu. The
-// window's close asks about the changed results and saves them; after a restart of the program
-// (the test program started again as a new process) the case opened on its result file has the
-// moved beats, the segment and not the deleted event, and the printed report shows them (the
-// summary's class and pause counts, the small-segment page).
+// The older module window's template, event and saved-segment pages on their road through the
+// module's entry (slow, offscreen, the real VelmoraZip): the MIT-BIH 100 card case opened through
+// GetHolterDlg without results and analysed by the older full run; the template page lists the
+// controller's beat classes and sub-templates and one sub-template is moved to another class
+// through its tile's menu; the event page lists the controller's event types and events, one
+// event's strip is saved as a segment and a pause (or R-on-T event) deleted through the event
+// list's menu; the segment page lists the controller's segments, the new one among them, and
+// another type's segment is deleted through its menu. The window's close asks about the changed
+// results and saves them; after a restart of the program (the test program started again as a
+// new process) the case opened on its result file has the moved beats, the new segment and
+// neither deleted item, and the printed report shows them (the summary's class and pause counts,
+// the small-segment page, the segments the strip pages print).
 #include "ClassicEntryRoad.h"
 #include "ClassicEntryTestSupport.h"
 #include "ClassicPrintedPage.h"
 #include <FileBytes.h>
 
 #include <VelmoraEcgLab/ClassicEventPage.h>
+#include <VelmoraEcgLab/ClassicSegmentPage.h>
 #include <VelmoraEcgLab/ClassicTemplatePage.h>
 
 #include <HolterAnalysisDialogs/DlgAnsData.h>
@@ -131,7 +134,12 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
     int pageFirstRate = -1, controllerFirstRate = -2;
     classic::SSegment saved{};
     int deletedType = -1, deletedBegin = -1, deletedCountBefore = -1, deletedCountAfter = -1, pageCountAfter = -2;
-    fs::path templatePicture, eventPicture;
+    // the segment page
+    std::vector<std::pair<int, int>> pageSegmentTypes, controllerSegmentTypes;
+    bool savedListed = false;
+    classic::SSegment removed{};
+    bool removedFromController = false;
+    fs::path templatePicture, eventPicture, segmentPicture;
 
     void OnTemplatePage(CModules* window)
     {
@@ -227,6 +235,40 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
             pageCountAfter = 0;  // the type has left the list
     }
 
+    void OnSegmentPage(CModules* window)
+    {
+        window->ModuleButton(IDC_MODULE_SEGMENT)->click();
+        IModulePage* module = window->Page(MODULE_SEGMENT);
+        auto* page = module != nullptr ? qobject_cast<classichost::CClassicSegmentPage*>(module->Window()) : nullptr;
+        if (page == nullptr)
+            return;
+        pageSegmentTypes = page->TypeRows();
+        const std::map<int, std::vector<classic::SSegment>> segments = CFileCtrlEx::GetInstance()->GetSegment();
+        for (const auto& [type, list] : segments)
+            controllerSegmentTypes.emplace_back(type, static_cast<int>(list.size()));
+        // The strip saved on the event page is listed under its type.
+        for (size_t i = 0; i < pageSegmentTypes.size(); ++i)
+            if (pageSegmentTypes[i].first == saved.Type) {
+                page->TypeList()->setCurrentRow(static_cast<int>(i));
+                for (const classic::SSegment& segment : page->Segments())
+                    savedListed = savedListed || (segment.Begin == saved.Begin && segment.End == saved.End);
+            }
+        // Another type's first strip deleted by the strip list's menu.
+        for (size_t i = 0; i < pageSegmentTypes.size(); ++i)
+            if (pageSegmentTypes[i].first != saved.Type) {
+                page->TypeList()->setCurrentRow(static_cast<int>(i));
+                break;
+            }
+        if (page->Segments().empty() || page->CurrentType() == saved.Type)
+            return;
+        page->StripList()->setCurrentCell(0, 0);
+        page->StripList()->selectRow(0);
+        segmentPicture = reviewkit::GrabToPng(window, "classic-entry-road-segment-page");
+        removed = page->Segments().front();
+        ChooseFromContextMenu(page->StripList()->viewport(), static_cast<int>(classichost::ID_CLASSIC_SEGMENT_DELETE));
+        removedFromController = !HasSegment(CFileCtrlEx::GetInstance()->GetSegment(), removed);
+    }
+
     void Step() override
     {
         QWidget* modal = QApplication::activeModalWidget();
@@ -241,6 +283,7 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
                 done = true;
                 OnTemplatePage(window);
                 OnEventPage(window);
+                OnSegmentPage(window);
                 return;
             }
             Return(window);
@@ -263,7 +306,7 @@ std::string PrintedWords(Print&& print)
     return words;
 }
 
-TEST_F(ClassicEntryRoad, TemplateAndEventPageEditsAreSavedAndPrintedAfterARestart)
+TEST_F(ClassicEntryRoad, TemplateEventAndSegmentPageEditsAreSavedAndPrintedAfterARestart)
 {
     SDiagnosisInfo info;
     fs::path data;
@@ -279,12 +322,13 @@ TEST_F(ClassicEntryRoad, TemplateAndEventPageEditsAreSavedAndPrintedAfterARestar
     TemplateEventUser user;
     user.edit = true;
     EXPECT_EQ(exam.Open(*m_holter, files), 0);
-    std::printf("pictures: %s, %s\n", user.templatePicture.string().c_str(), user.eventPicture.string().c_str());
+    std::printf("pictures: %s, %s, %s\n", user.templatePicture.string().c_str(), user.eventPicture.string().c_str(),
+                user.segmentPicture.string().c_str());
 
     // Both pages are there (their buttons enabled) and show the controller's figures.
     const std::vector<std::pair<int, bool>> expected{
         {IDC_MODULE_PATIENT, true},   {IDC_MODULE_TEMPLATE, true}, {IDC_MODULE_EVENT, true},
-        {IDC_MODULE_PAGE_SCAN, false}, {IDC_MODULE_SEGMENT, false}, {IDC_MODULE_SUMMARY, false},
+        {IDC_MODULE_PAGE_SCAN, false}, {IDC_MODULE_SEGMENT, true},  {IDC_MODULE_SUMMARY, false},
         {IDC_MODULE_REPORT, true},     {IDC_MODULE_PLOT, false}};
     EXPECT_EQ(user.moduleButtons, expected);
     ASSERT_FALSE(user.controllerClasses.empty()) << "the older run formed templates";
@@ -315,6 +359,13 @@ TEST_F(ClassicEntryRoad, TemplateAndEventPageEditsAreSavedAndPrintedAfterARestar
     EXPECT_EQ(user.deletedCountAfter, user.deletedCountBefore - 1) << "the list's menu deleted it in the controller";
     EXPECT_EQ(user.pageCountAfter, user.deletedCountAfter) << "the type list shows the deletion";
 
+    EXPECT_EQ(user.pageSegmentTypes, user.controllerSegmentTypes) << "the segment page lists the controller's types";
+    EXPECT_TRUE(user.savedListed) << "the strip saved on the event page is on the segment page";
+    std::printf("segment page: %zu types; deleted the segment (%d, %d, %d)\n", user.pageSegmentTypes.size(),
+                user.removed.Type, user.removed.Begin, user.removed.End);
+    ASSERT_NE(user.removed.Type, 0) << "a second segment type to delete from";
+    EXPECT_TRUE(user.removedFromController) << "the strip list's menu deleted it in the controller";
+
     EXPECT_EQ(user.questions, 1) << "the close asks about the changed results";
     EXPECT_EQ(user.returns, 1);
     const std::string savedFile = quentatest::FileBytes(rst);
@@ -329,7 +380,8 @@ TEST_F(ClassicEntryRoad, TemplateAndEventPageEditsAreSavedAndPrintedAfterARestar
             << info.Record.BeginRecordTime << "\n" << user.movedTo << " " << targetBeats << " "
             << ControllerBeatsOfClass(classic::TEMPLATE_V) << " "
             << user.saved.Type << " " << user.saved.Begin << " " << user.saved.End << " " << user.deletedType << " "
-            << user.deletedBegin << " " << user.deletedCountAfter << " " << user.movedBeats.size();
+            << user.deletedBegin << " " << user.deletedCountAfter << " " << user.removed.Type << " "
+            << user.removed.Begin << " " << user.removed.End << " " << user.movedBeats.size();
         for (const int r : user.movedBeats)
             out << " " << r;
         out << "\n";
@@ -338,8 +390,8 @@ TEST_F(ClassicEntryRoad, TemplateAndEventPageEditsAreSavedAndPrintedAfterARestar
 }
 
 // The second half of the road, in a new process started by the first: the case opened through a
-// fresh entry object on its result file; the moved beats and the saved segment are the
-// controller's and the printed report's.
+// fresh entry object on its result file; the moved beats, the saved segment and the deletions
+// are the controller's and the printed report's.
 class ClassicEntryRoadPagesAfterRestart : public classicentrytest::EntryObjectTest {};
 
 TEST_F(ClassicEntryRoadPagesAfterRestart, TheEditsAreReadFromTheResultFileAndPrinted)
@@ -353,11 +405,12 @@ TEST_F(ClassicEntryRoadPagesAfterRestart, TheEditsAreReadFromTheResultFileAndPri
     int64_t beginTime = 0;
     classic::SSegment saved{};
     int deletedType = -1, deletedBegin = -1, deletedCount = -1;
+    classic::SSegment removed{};
     size_t moved = 0;
     std::getline(in, dataPath);
     std::getline(in, store);
     in >> rate >> beginTime >> movedTo >> targetBeats >> ventricular >> saved.Type >> saved.Begin >> saved.End >> deletedType >> deletedBegin >>
-        deletedCount >> moved;
+        deletedCount >> removed.Type >> removed.Begin >> removed.End >> moved;
     std::vector<int> movedBeats(moved);
     for (int& r : movedBeats)
         in >> r;
@@ -380,6 +433,21 @@ TEST_F(ClassicEntryRoadPagesAfterRestart, TheEditsAreReadFromTheResultFileAndPri
             EXPECT_EQ(controller->GetMapDecResult().at(r).TemplateType, movedTo) << r;
     }
     EXPECT_TRUE(HasSegment(controller->GetSegment(), saved));
+    EXPECT_FALSE(HasSegment(controller->GetSegment(), removed)) << "the deleted segment stays deleted";
+    // The segments the printed strip pages read (the report accessor of the module).
+    std::map<int, std::vector<classic::SSegment>> printed;
+    if (CHolterMapData<CHolterVectorData<SSegment>>* lists = report_data::Accessor()->GetSegment())
+        for (int t = 0; t < lists->GetSize(); ++t) {
+            CHolterVectorData<SSegment>* list = nullptr;
+            if (lists->GetAt(t, nullptr, &list) && list != nullptr)
+                for (int k = 0; k < list->GetSize(); ++k) {
+                    SSegment* strip = nullptr;
+                    if (list->GetAt(k, nullptr, &strip) && strip != nullptr)
+                        printed[strip->Type].push_back({strip->Type, strip->Begin, strip->End, strip->HeartRate});
+                }
+        }
+    EXPECT_TRUE(HasSegment(printed, saved)) << "the report prints the saved segment";
+    EXPECT_FALSE(HasSegment(printed, removed)) << "and not the deleted one";
     std::vector<classic::SEvent> left;
     controller->GetEvent(left, static_cast<classic::EEventType>(deletedType));
     EXPECT_EQ(static_cast<int>(left.size()), deletedCount);

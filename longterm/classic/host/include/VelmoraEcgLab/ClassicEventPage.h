@@ -11,19 +11,12 @@
 // (AddSegment). Edits pass the case's edit gate.
 #pragma once
 
-#include <VelmoraEcgLab/ClassicViewData.h>
+#include <VelmoraEcgLab/ClassicStripListPage.h>
 #include <VelmoraEcgLab/VelmoraEcgLabExport.h>
 
 #include <VelmoraDrawWave/ClassicRecords.h>
 
-#include <QPointer>
-#include <QWidget>
-
 #include <vector>
-
-class CDlgQrs;
-class QListWidget;
-class QTableWidget;
 
 namespace classichost {
 
@@ -35,7 +28,7 @@ inline constexpr unsigned ID_CLASSIC_EVENT_DELETE = 42503;
 inline constexpr unsigned ID_CLASSIC_EVENT_SEGMENT = 4026;
 inline constexpr unsigned ID_CLASSIC_EVENT_TYPE_DELETE = 34526;
 
-class VELMORAECGLAB_EXPORT CClassicEventPage : public QWidget {
+class VELMORAECGLAB_EXPORT CClassicEventPage final : public CClassicStripListPage {
     Q_OBJECT
 
 public:
@@ -45,43 +38,26 @@ public:
     // The event types an insertion or a type change may choose (the older build's types).
     static const std::vector<int>& OfferedEventTypes();
 
-    // Reads the controller's events anew; the type list keeps its type where it still has events.
-    void Reload();
+    void Reload() override;
 
-    // ---- read back (the module window and tests) ----
-    QListWidget* TypeList() const { return m_types; }
-    QTableWidget* EventList() const { return m_events; }
-    // The types in list order, with their counts; the events of the chosen type in list order.
-    const std::vector<std::pair<int, int>>& TypeRows() const { return m_typeRows; }
+    // The event list, and the events of the chosen type in list order.
+    QTableWidget* EventList() const { return StripList(); }
     const std::vector<classic::SEvent>& Events() const { return m_shown; }
-    int CurrentType() const;
-    CDlgQrs* Browser() const { return m_pQrs; }
 
-    void OnTypeChosen(int row);
-    void OnEventChosen(int row);
     // The type list's menu command (ID_CLASSIC_EVENT_TYPE_DELETE) on the chosen type.
     void OnTypeCommand(unsigned id);
     // The event list's menu commands on the chosen events.
     void OnEventCommand(unsigned id);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void FillStrips() override;
+    void TypeMenu(const QPoint& global) override;
+    void StripMenu(const QPoint& global) override;
 
 private:
-    void FillEvents();
-    void LayoutChildren();
     std::vector<classic::SEvent> ChosenEvents() const;
-    void TypeMenu(const QPoint& global);
-    void EventMenu(const QPoint& global);
 
-    CClassicViewData m_data;
-    QListWidget* m_types = nullptr;
-    QTableWidget* m_events = nullptr;
-    CDlgQrs* m_pQrs = nullptr;
-    std::vector<std::pair<int, int>> m_typeRows;
     std::vector<classic::SEvent> m_shown;
-    int m_nRate = 256;
 };
 
 }  // namespace classichost

@@ -1,4 +1,5 @@
-// The older module's own template and event pages (modules 2 and 3 of the module window),
+// The older module's own template, event and saved-segment pages (modules 2, 3 and 5 of the
+// module window),
 // registered while the module's window is up: the entry object holds a CClassicReviewPages for
 // the time its case window runs; the pages registered before come back when it ends.
 #pragma once
@@ -11,6 +12,7 @@
 
 class CClassicViewData;
 class CDlgQrs;
+class QString;
 class QWidget;
 
 namespace classichost {
@@ -24,6 +26,8 @@ VELMORAECGLAB_EXPORT CDlgQrs* MakeClassicBrowser(QWidget* page, CClassicViewData
 VELMORAECGLAB_EXPORT void ReloadClassicBrowser(CDlgQrs* browser, CClassicViewData& data);
 VELMORAECGLAB_EXPORT int ClassicSampleRate();
 VELMORAECGLAB_EXPORT void RenumberSubTemplates();
+// The name of an event type (the older build numbers event types as the engine does).
+VELMORAECGLAB_EXPORT QString ClassicEventName(int type);
 
 class VELMORAECGLAB_EXPORT CClassicReviewPages {
 public:
