@@ -134,6 +134,8 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
     int pageFirstRate = -1, controllerFirstRate = -2;
     classic::SSegment saved{};
     int deletedType = -1, deletedBegin = -1, deletedCountBefore = -1, deletedCountAfter = -1, pageCountAfter = -2;
+    int insertedBefore = -1, insertedAfter = -1;
+    int typeDeleted = -1, typeCountAfter = -1;
     // the segment page
     std::vector<std::pair<int, int>> pageSegmentTypes, controllerSegmentTypes;
     bool savedListed = false;
@@ -233,6 +235,30 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
                 pageCountAfter = count;
         if (deletedCountAfter == 0)
             pageCountAfter = 0;  // the type has left the list
+
+        // An "other" event inserted over the first event of the first type by the event list's
+        // menu.
+        page->TypeList()->setCurrentRow(0);
+        page->EventList()->setCurrentCell(0, 0);
+        page->EventList()->selectRow(0);
+        const std::vector<int>& offered = classichost::CClassicEventPage::OfferedEventTypes();
+        const auto other = std::find(offered.begin(), offered.end(), EVENT_OTHER);
+        insertedBefore = controller->GetEventCount(EVENT_OTHER);
+        if (other != offered.end())
+            ChooseFromContextMenu(page->EventList()->viewport(),
+                                  static_cast<int>(classichost::ID_CLASSIC_EVENT_INSERT_FIRST) +
+                                      static_cast<int>(other - offered.begin()));
+        insertedAfter = controller->GetEventCount(EVENT_OTHER);
+
+        // Every R-on-T event deleted by the type list's menu (a type of its own list, erased).
+        for (size_t i = 0; i < page->TypeRows().size(); ++i)
+            if (page->TypeRows()[i].first == EVENT_R_ON_T && deletedType != EVENT_R_ON_T) {
+                page->TypeList()->setCurrentRow(static_cast<int>(i));
+                typeDeleted = EVENT_R_ON_T;
+                ChooseFromContextMenu(page->TypeList()->viewport(),
+                                      static_cast<int>(classichost::ID_CLASSIC_EVENT_TYPE_DELETE));
+                typeCountAfter = controller->GetEventCount(EVENT_R_ON_T);
+            }
     }
 
     void OnSegmentPage(CModules* window)
@@ -358,6 +384,9 @@ TEST_F(ClassicEntryRoad, TemplateEventAndSegmentPageEditsAreSavedAndPrintedAfter
                 user.deletedType, user.deletedCountBefore, user.deletedCountAfter);
     EXPECT_EQ(user.deletedCountAfter, user.deletedCountBefore - 1) << "the list's menu deleted it in the controller";
     EXPECT_EQ(user.pageCountAfter, user.deletedCountAfter) << "the type list shows the deletion";
+    EXPECT_EQ(user.insertedAfter, user.insertedBefore + 1) << "the list's menu inserted an event";
+    ASSERT_EQ(user.typeDeleted, EVENT_R_ON_T) << "the older run found R-on-T events";
+    EXPECT_EQ(user.typeCountAfter, 0) << "the type list's menu deleted the type's events";
 
     EXPECT_EQ(user.pageSegmentTypes, user.controllerSegmentTypes) << "the segment page lists the controller's types";
     EXPECT_TRUE(user.savedListed) << "the strip saved on the event page is on the segment page";
@@ -381,7 +410,8 @@ TEST_F(ClassicEntryRoad, TemplateEventAndSegmentPageEditsAreSavedAndPrintedAfter
             << ControllerBeatsOfClass(classic::TEMPLATE_V) << " "
             << user.saved.Type << " " << user.saved.Begin << " " << user.saved.End << " " << user.deletedType << " "
             << user.deletedBegin << " " << user.deletedCountAfter << " " << user.removed.Type << " "
-            << user.removed.Begin << " " << user.removed.End << " " << user.movedBeats.size();
+            << user.removed.Begin << " " << user.removed.End << " " << user.insertedAfter << " "
+            << user.movedBeats.size();
         for (const int r : user.movedBeats)
             out << " " << r;
         out << "\n";
@@ -406,11 +436,12 @@ TEST_F(ClassicEntryRoadPagesAfterRestart, TheEditsAreReadFromTheResultFileAndPri
     classic::SSegment saved{};
     int deletedType = -1, deletedBegin = -1, deletedCount = -1;
     classic::SSegment removed{};
+    int others = -1;
     size_t moved = 0;
     std::getline(in, dataPath);
     std::getline(in, store);
     in >> rate >> beginTime >> movedTo >> targetBeats >> ventricular >> saved.Type >> saved.Begin >> saved.End >> deletedType >> deletedBegin >>
-        deletedCount >> removed.Type >> removed.Begin >> removed.End >> moved;
+        deletedCount >> removed.Type >> removed.Begin >> removed.End >> others >> moved;
     std::vector<int> movedBeats(moved);
     for (int& r : movedBeats)
         in >> r;
@@ -453,6 +484,8 @@ TEST_F(ClassicEntryRoadPagesAfterRestart, TheEditsAreReadFromTheResultFileAndPri
     EXPECT_EQ(static_cast<int>(left.size()), deletedCount);
     EXPECT_TRUE(std::none_of(left.begin(), left.end(), [&](const classic::SEvent& e) { return e.Begin == deletedBegin; }))
         << "the deleted event stays deleted";
+    EXPECT_EQ(controller->GetEventCount(EVENT_OTHER), others) << "the inserted event is read back";
+    EXPECT_EQ(controller->GetEventCount(EVENT_R_ON_T), 0) << "the deleted type stays empty";
     if (deletedType == EVENT_PAUSE)
         EXPECT_EQ(controller->GetSOverviewInfo().nPauses, deletedCount) << "the summary counts the pauses left";
 
