@@ -4,6 +4,7 @@
 #include <VelmoraEcgLab/ClassicReviewPages.h>
 
 #include <VelmoraEcgLab/ClassicEventPage.h>
+#include <VelmoraEcgLab/ClassicPageScanPage.h>
 #include <VelmoraEcgLab/ClassicSegmentPage.h>
 #include <VelmoraEcgLab/ClassicTemplatePage.h>
 
@@ -38,18 +39,27 @@ public:
     QWidget* Window() override { return m_page; }
     void ShowAgain() override { m_page->Reload(); }
     void UpdateWnd() override { m_page->Reload(); }
-    void Rest() override { StopAutoPlay(m_page->Browser()); }
-    void StopPlay() override { StopAutoPlay(m_page->Browser()); }
+    void Rest() override { StopAutoPlay(Browser()); }
+    void StopPlay() override { StopAutoPlay(Browser()); }
     void AfterAnalysisPanel() override
     {
-        StopAutoPlay(m_page->Browser());
-        if (CDlgQrs* browser = m_page->Browser()) {
+        StopAutoPlay(Browser());
+        if (CDlgQrs* browser = Browser()) {
             browser->LoadShowSpeedAndGain();
             browser->ApplyShowSpeedAndGain();
         }
     }
 
 private:
+    // The page's beat browser; none on the page scan.
+    CDlgQrs* Browser() const
+    {
+        if constexpr (requires(Page& page) { page.Browser(); })
+            return m_page->Browser();
+        else
+            return nullptr;
+    }
+
     QPointer<Page> m_page;
 };
 
@@ -106,7 +116,7 @@ QString classichost::ClassicEventName(int type)
 
 const std::vector<int>& classichost::CClassicReviewPages::Modules()
 {
-    static const std::vector<int> modules{MODULE_TEMPLATE, MODULE_EVENT, MODULE_SEGMENT};
+    static const std::vector<int> modules{MODULE_TEMPLATE, MODULE_EVENT, MODULE_PAGE_SCAN, MODULE_SEGMENT};
     return modules;
 }
 
@@ -114,6 +124,7 @@ classichost::CClassicReviewPages::CClassicReviewPages()
 {
     m_previous.push_back(SetModulePageFactory(MODULE_TEMPLATE, ClassicFactory<CClassicTemplatePage>()));
     m_previous.push_back(SetModulePageFactory(MODULE_EVENT, ClassicFactory<CClassicEventPage>()));
+    m_previous.push_back(SetModulePageFactory(MODULE_PAGE_SCAN, ClassicFactory<CClassicPageScanPage>()));
     m_previous.push_back(SetModulePageFactory(MODULE_SEGMENT, ClassicFactory<CClassicSegmentPage>()));
 }
 

@@ -1,21 +1,23 @@
-// The older module window's template, event and saved-segment pages on their road through the
-// module's entry (slow, offscreen, the real VelmoraZip): the MIT-BIH 100 card case opened through
-// GetHolterDlg without results and analysed by the older full run; the template page lists the
-// controller's beat classes and sub-templates and one sub-template is moved to another class
-// through its tile's menu; the event page lists the controller's event types and events, one
-// event's strip is saved as a segment and a pause (or R-on-T event) deleted through the event
-// list's menu; the segment page lists the controller's segments, the new one among them, and
-// another type's segment is deleted through its menu. The window's close asks about the changed
-// results and saves them; after a restart of the program (the test program started again as a
-// new process) the case opened on its result file has the moved beats, the new segment and
-// neither deleted item, and the printed report shows them (the summary's class and pause counts,
-// the small-segment page, the segments the strip pages print).
+// The older module window's template, event, page-scan and saved-segment pages on their road
+// through the module's entry (slow, offscreen, the real VelmoraZip): the MIT-BIH 100 card case
+// opened through GetHolterDlg without results and analysed by the older full run; the template
+// page lists the controller's beat classes and sub-templates and one sub-template is moved to
+// another class through its tile's menu; the event page lists the controller's event types and
+// events, and through its menus one event's strip is saved as a segment, a pause (or R-on-T
+// event) deleted, two tachycardia events inserted and a whole type deleted; the page scan,
+// paged by its button, shows an inserted event, deleted through its row's menu; the segment page
+// lists the controller's segments, the new one among them, and another type's segment is
+// deleted through its menu. The window's close asks about the changed results and saves them;
+// after a restart of the program (the test program started again as a new process) the case
+// opened on its result file has every edit, and the printed report shows them (the summary's
+// class and pause counts, the small-segment page, the segments the strip pages print).
 #include "ClassicEntryRoad.h"
 #include "ClassicEntryTestSupport.h"
 #include "ClassicPrintedPage.h"
 #include <FileBytes.h>
 
 #include <VelmoraEcgLab/ClassicEventPage.h>
+#include <VelmoraEcgLab/ClassicPageScanPage.h>
 #include <VelmoraEcgLab/ClassicSegmentPage.h>
 #include <VelmoraEcgLab/ClassicTemplatePage.h>
 
@@ -35,6 +37,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -134,14 +138,19 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
     int pageFirstRate = -1, controllerFirstRate = -2;
     classic::SSegment saved{};
     int deletedType = -1, deletedBegin = -1, deletedCountBefore = -1, deletedCountAfter = -1, pageCountAfter = -2;
-    int insertedBefore = -1, insertedAfter = -1;
+    int insertedBefore = -1, insertedAfter = -1, insertedOver = -1, insertedEnd = -1;
+    // the page scan
+    int scanPage = -1;
+    bool scanBarShown = false;
+    int scanCountAfter = -1;
+    bool scanBarGone = false;
     int typeDeleted = -1, typeCountAfter = -1;
     // the segment page
     std::vector<std::pair<int, int>> pageSegmentTypes, controllerSegmentTypes;
     bool savedListed = false;
     classic::SSegment removed{};
     bool removedFromController = false;
-    fs::path templatePicture, eventPicture, segmentPicture;
+    fs::path templatePicture, eventPicture, segmentPicture, scanPicture;
 
     void OnTemplatePage(CModules* window)
     {
@@ -236,19 +245,24 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
         if (deletedCountAfter == 0)
             pageCountAfter = 0;  // the type has left the list
 
-        // An "other" event inserted over the first event of the first type by the event list's
-        // menu.
+        // Tachycardia events inserted over the first two events of the first type by the event
+        // list's menu.
         page->TypeList()->setCurrentRow(0);
         page->EventList()->setCurrentCell(0, 0);
         page->EventList()->selectRow(0);
+        page->EventList()->selectionModel()->select(page->EventList()->model()->index(1, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
         const std::vector<int>& offered = classichost::CClassicEventPage::OfferedEventTypes();
-        const auto other = std::find(offered.begin(), offered.end(), EVENT_OTHER);
-        insertedBefore = controller->GetEventCount(EVENT_OTHER);
-        if (other != offered.end())
+        const auto tachycardia = std::find(offered.begin(), offered.end(), EVENT_TACHYCARDIA);
+        insertedBefore = controller->GetEventCount(EVENT_TACHYCARDIA);
+        if (tachycardia != offered.end() && page->Events().size() >= 2) {
+            insertedOver = page->Events()[0].Begin;
+            insertedEnd = page->Events()[0].End;
             ChooseFromContextMenu(page->EventList()->viewport(),
                                   static_cast<int>(classichost::ID_CLASSIC_EVENT_INSERT_FIRST) +
-                                      static_cast<int>(other - offered.begin()));
-        insertedAfter = controller->GetEventCount(EVENT_OTHER);
+                                      static_cast<int>(tachycardia - offered.begin()));
+        }
+        insertedAfter = controller->GetEventCount(EVENT_TACHYCARDIA);
 
         // Every R-on-T event deleted by the type list's menu (a type of its own list, erased).
         for (size_t i = 0; i < page->TypeRows().size(); ++i)
@@ -259,6 +273,40 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
                                       static_cast<int>(classichost::ID_CLASSIC_EVENT_TYPE_DELETE));
                 typeCountAfter = controller->GetEventCount(EVENT_R_ON_T);
             }
+    }
+
+    // The page scan: paged by its next button to the first inserted tachycardia, whose bar is
+    // shown, then the event deleted through the row's menu at its place.
+    void OnPageScan(CModules* window)
+    {
+        window->ModuleButton(IDC_MODULE_PAGE_SCAN)->click();
+        IModulePage* module = window->Page(MODULE_PAGE_SCAN);
+        auto* page = module != nullptr ? qobject_cast<classichost::CClassicPageScanPage*>(module->Window()) : nullptr;
+        if (page == nullptr || insertedOver < 0)
+            return;
+        const int wanted = page->PageOf(insertedOver);
+        while (page->Page() < wanted && page->NextButton()->isEnabled())
+            page->NextButton()->click();
+        scanPage = page->Page();
+        const auto covering = [&] {
+            for (int row = 0; row < classichost::CClassicPageScanPage::kRows; ++row)
+                for (const auto& bar : page->Bars(row))
+                    if (bar.event.Type == EVENT_TACHYCARDIA && bar.event.Begin == insertedOver)
+                        return true;
+            return false;
+        };
+        scanBarShown = covering();
+        scanPicture = reviewkit::GrabToPng(window, "classic-entry-road-page-scan");
+        // The middle of the event (a pixel column holds many samples).
+        const QPoint place = page->PointOf(insertedOver + (insertedEnd - insertedOver) / 2);
+        const platform::ui::MenuHook previous = platform::ui::SetMenuHook([](const platform::ui::KitMenu&, const QPoint&) {
+            return static_cast<int>(classichost::ID_CLASSIC_PAGE_SCAN_DELETE);
+        });
+        QContextMenuEvent press(QContextMenuEvent::Mouse, place, page->mapToGlobal(place));
+        QApplication::sendEvent(page, &press);
+        platform::ui::SetMenuHook(previous);
+        scanCountAfter = CFileCtrlEx::GetInstance()->GetEventCount(EVENT_TACHYCARDIA);
+        scanBarGone = !covering();
     }
 
     void OnSegmentPage(CModules* window)
@@ -309,6 +357,7 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
                 done = true;
                 OnTemplatePage(window);
                 OnEventPage(window);
+                OnPageScan(window);
                 OnSegmentPage(window);
                 return;
             }
@@ -332,7 +381,7 @@ std::string PrintedWords(Print&& print)
     return words;
 }
 
-TEST_F(ClassicEntryRoad, TemplateEventAndSegmentPageEditsAreSavedAndPrintedAfterARestart)
+TEST_F(ClassicEntryRoad, EditsOnTheOlderPagesAreSavedAndPrintedAfterARestart)
 {
     SDiagnosisInfo info;
     fs::path data;
@@ -354,7 +403,7 @@ TEST_F(ClassicEntryRoad, TemplateEventAndSegmentPageEditsAreSavedAndPrintedAfter
     // Both pages are there (their buttons enabled) and show the controller's figures.
     const std::vector<std::pair<int, bool>> expected{
         {IDC_MODULE_PATIENT, true},   {IDC_MODULE_TEMPLATE, true}, {IDC_MODULE_EVENT, true},
-        {IDC_MODULE_PAGE_SCAN, false}, {IDC_MODULE_SEGMENT, true},  {IDC_MODULE_SUMMARY, false},
+        {IDC_MODULE_PAGE_SCAN, true},  {IDC_MODULE_SEGMENT, true},  {IDC_MODULE_SUMMARY, false},
         {IDC_MODULE_REPORT, true},     {IDC_MODULE_PLOT, false}};
     EXPECT_EQ(user.moduleButtons, expected);
     ASSERT_FALSE(user.controllerClasses.empty()) << "the older run formed templates";
@@ -384,10 +433,15 @@ TEST_F(ClassicEntryRoad, TemplateEventAndSegmentPageEditsAreSavedAndPrintedAfter
                 user.deletedType, user.deletedCountBefore, user.deletedCountAfter);
     EXPECT_EQ(user.deletedCountAfter, user.deletedCountBefore - 1) << "the list's menu deleted it in the controller";
     EXPECT_EQ(user.pageCountAfter, user.deletedCountAfter) << "the type list shows the deletion";
-    EXPECT_EQ(user.insertedAfter, user.insertedBefore + 1) << "the list's menu inserted an event";
+    EXPECT_EQ(user.insertedAfter, user.insertedBefore + 2) << "the list's menu inserted an event over each chosen one";
     ASSERT_EQ(user.typeDeleted, EVENT_R_ON_T) << "the older run found R-on-T events";
     EXPECT_EQ(user.typeCountAfter, 0) << "the type list's menu deleted the type's events";
 
+    std::printf("page scan: page %d, the inserted tachycardia %s, %d tachycardia events left (%s)\n", user.scanPage,
+                user.scanBarShown ? "shown" : "not shown", user.scanCountAfter, user.scanPicture.string().c_str());
+    EXPECT_TRUE(user.scanBarShown) << "the page scan shows the controller's event";
+    EXPECT_EQ(user.scanCountAfter, user.insertedAfter - 1) << "the row's menu deleted it in the controller";
+    EXPECT_TRUE(user.scanBarGone);
     EXPECT_EQ(user.pageSegmentTypes, user.controllerSegmentTypes) << "the segment page lists the controller's types";
     EXPECT_TRUE(user.savedListed) << "the strip saved on the event page is on the segment page";
     std::printf("segment page: %zu types; deleted the segment (%d, %d, %d)\n", user.pageSegmentTypes.size(),
@@ -410,7 +464,7 @@ TEST_F(ClassicEntryRoad, TemplateEventAndSegmentPageEditsAreSavedAndPrintedAfter
             << ControllerBeatsOfClass(classic::TEMPLATE_V) << " "
             << user.saved.Type << " " << user.saved.Begin << " " << user.saved.End << " " << user.deletedType << " "
             << user.deletedBegin << " " << user.deletedCountAfter << " " << user.removed.Type << " "
-            << user.removed.Begin << " " << user.removed.End << " " << user.insertedAfter << " "
+            << user.removed.Begin << " " << user.removed.End << " " << user.scanCountAfter << " "
             << user.movedBeats.size();
         for (const int r : user.movedBeats)
             out << " " << r;
@@ -484,7 +538,7 @@ TEST_F(ClassicEntryRoadPagesAfterRestart, TheEditsAreReadFromTheResultFileAndPri
     EXPECT_EQ(static_cast<int>(left.size()), deletedCount);
     EXPECT_TRUE(std::none_of(left.begin(), left.end(), [&](const classic::SEvent& e) { return e.Begin == deletedBegin; }))
         << "the deleted event stays deleted";
-    EXPECT_EQ(controller->GetEventCount(EVENT_OTHER), others) << "the inserted event is read back";
+    EXPECT_EQ(controller->GetEventCount(EVENT_TACHYCARDIA), others) << "the inserted events are read back";
     EXPECT_EQ(controller->GetEventCount(EVENT_R_ON_T), 0) << "the deleted type stays empty";
     if (deletedType == EVENT_PAUSE)
         EXPECT_EQ(controller->GetSOverviewInfo().nPauses, deletedCount) << "the summary counts the pauses left";

@@ -1,12 +1,12 @@
 // The older module's road through its own entry (slow, offscreen, the real VelmoraZip): a case
 // copied from the MIT-BIH 100 card is opened through GetHolterDlg's slot 7 without results and
 // analysed by the older full run; in its module window the pages over the newer engine's results
-// are there without a page (buttons disabled; the older template, event and segment pages are
-// enabled), the older ST page of the analysis-module panel shows the controller's figures, and an
-// ST episode is added through the page's own episode list; the window's close asks about the
-// changed results and saves them; after a restart of the program (the test program started again
-// as a new process) the case opened on its result file has the episode in the controller, the
-// hourly table and the printed ST episode list.
+// are there without a page (buttons disabled; the older template, event, page-scan and segment
+// pages are enabled), the older ST page of the analysis-module panel shows the controller's
+// figures, and an ST episode is added through the page's own episode list; the window's close
+// asks about the changed results and saves them; after a restart of the program (the test
+// program started again as a new process) the case opened on its result file has the episode in
+// the controller, the hourly table and the printed ST episode list.
 #include "ClassicCardRoad.h"
 #include "ClassicEntryRoad.h"
 #include "ClassicEntryTestSupport.h"
@@ -205,8 +205,8 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
     const std::string rst = data.string() + "Rst";
 
     // The older full run, the module window: the pages over the newer engine are disabled (the
-    // older template, event and segment pages are there); the ST page shows the controller's
-    // episodes, and one is added through its list.
+    // older template, event, page-scan and segment pages are there); the ST page shows the
+    // controller's episodes, and one is added through its list.
     HolterFileList files{EntryItem(100, data)};
     std::set<std::pair<int, int>> analysed;
     std::string saved;
@@ -216,7 +216,7 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
         EXPECT_EQ(exam.Open(*m_holter, files), 0);
         const std::vector<std::pair<int, bool>> expected{
             {IDC_MODULE_PATIENT, true}, {IDC_MODULE_TEMPLATE, true}, {IDC_MODULE_EVENT, true},
-            {IDC_MODULE_PAGE_SCAN, false}, {IDC_MODULE_SEGMENT, true}, {IDC_MODULE_SUMMARY, false},
+            {IDC_MODULE_PAGE_SCAN, true}, {IDC_MODULE_SEGMENT, true}, {IDC_MODULE_SUMMARY, false},
             {IDC_MODULE_REPORT, true}, {IDC_MODULE_PLOT, false}};
         EXPECT_EQ(user.moduleButtons, expected);
         EXPECT_EQ(user.firstModule, MODULE_TEMPLATE) << "the window opens on its template page";

@@ -27,13 +27,12 @@ private:
 
 // The pages of the module window and of the analysis-module panel that read the newer engine's
 // results, which the older data controller never fills, registered without a page (their buttons
-// disabled) for the object's lifetime: module window modules 4 (page scan), 6 (summary), 8
-// (beat-type histogram) and 9 (scatter plot); panel modules 0 (QT), 2 (events), 3 to 10 (HRV, AF,
-// turbulence, TWA, day/night HRV, DC, SAECG, FCG). The patient page (module 1, the open case's
-// record), the report page (module 7, the older build's report accessor), the older template,
-// event and saved-segment pages (modules 2, 3 and 5, CClassicReviewPages) and the older ST page
-// (panel module 1) stay. The pages registered
-// before come back when it ends.
+// disabled) for the object's lifetime: module window modules 6 (summary), 8 (beat-type histogram)
+// and 9 (scatter plot); panel modules 0 (QT), 2 (events), 3 to 10 (HRV, AF, turbulence, TWA,
+// day/night HRV, DC, SAECG, FCG). The patient page (module 1, the open case's record), the report
+// page (module 7, the older build's report accessor), the older template, event, page-scan and
+// saved-segment pages (modules 2 to 5, CClassicReviewPages) and the older ST page (panel module
+// 1) stay. The pages registered before come back when it ends.
 class VELMORAECGLAB_EXPORT CClassicDisabledPages {
 public:
     CClassicDisabledPages();

@@ -1,5 +1,5 @@
-// The older module's own template, event and saved-segment pages (modules 2, 3 and 5 of the
-// module window),
+// The older module's own template, event, page-scan and saved-segment pages (modules 2 to 5 of
+// the module window),
 // registered while the module's window is up: the entry object holds a CClassicReviewPages for
 // the time its case window runs; the pages registered before come back when it ends.
 #pragma once
