@@ -4,10 +4,10 @@
 // page lists the controller's beat classes and sub-templates and one sub-template is moved to
 // another class through its tile's menu; the event page lists the controller's event types and
 // events, and through its menus one event's strip is saved as a segment, a pause (or R-on-T
-// event) deleted, two tachycardia events inserted and a whole type deleted; the page scan,
-// paged by its button, shows an inserted event, deleted through its row's menu; the segment page
-// lists the controller's segments, the new one among them, and another type's segment is
-// deleted through its menu. The window's close asks about the changed results and saves them;
+// event) deleted, two tachycardia events inserted, a run given another type and a whole type
+// deleted; the page scan, paged by its button, shows an inserted event, deleted through its
+// row's menu; the segment page lists the controller's segments, the new one among them, and
+// through its menu another type's segment is deleted and one filed under another type. The window's close asks about the changed results and saves them;
 // after a restart of the program (the test program started again as a new process) the case
 // opened on its result file has every edit, and the printed report shows them (the summary's
 // class and pause counts, the small-segment page, the segments the strip pages print).
@@ -131,7 +131,8 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
     int movedFrom = -1, movedTo = -1;
     std::vector<int> movedBeats;
     int targetBeatsBefore = -1;
-    std::vector<std::pair<int, int>> pageClassesAfter;
+    std::vector<std::pair<int, int>> pageClassesAfter, controllerClassesAfter;
+    int targetBeatsAfter = -1;
     // the event page
     std::vector<std::pair<int, int>> pageTypes, controllerTypes;
     size_t pageEvents = 0, controllerEvents = 0;
@@ -145,11 +146,13 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
     int scanCountAfter = -1;
     bool scanBarGone = false;
     int typeDeleted = -1, typeCountAfter = -1;
+    int svtBefore = -1, svtAfter = -2, othersBefore = -1, othersAfter = -1;
     // the segment page
     std::vector<std::pair<int, int>> pageSegmentTypes, controllerSegmentTypes;
     bool savedListed = false;
     classic::SSegment removed{};
     bool removedFromController = false;
+    classic::SSegment retyped{};
     fs::path templatePicture, eventPicture, segmentPicture, scanPicture;
 
     void OnTemplatePage(CModules* window)
@@ -189,6 +192,8 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
         targetBeatsBefore = ControllerBeatsOfClass(movedTo);
         ChooseFromContextMenu(smallest, static_cast<int>(holter_review::ID_RELABEL_FIRST) + movedTo);
         pageClassesAfter = page->Rows();
+        controllerClassesAfter = ControllerClasses();
+        targetBeatsAfter = ControllerBeatsOfClass(movedTo);
     }
 
     void OnEventPage(CModules* window)
@@ -263,6 +268,23 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
                                       static_cast<int>(tachycardia - offered.begin()));
         }
         insertedAfter = controller->GetEventCount(EVENT_TACHYCARDIA);
+
+        // The first supraventricular tachycardia given the type "other" by the event list's menu:
+        // its entry stays, an event of the new type is filed.
+        for (size_t i = 0; i < page->TypeRows().size(); ++i)
+            if (page->TypeRows()[i].first == EVENT_SVT) {
+                page->TypeList()->setCurrentRow(static_cast<int>(i));
+                page->EventList()->setCurrentCell(0, 0);
+                page->EventList()->selectRow(0);
+                const auto otherType = std::find(offered.begin(), offered.end(), EVENT_OTHER);
+                svtBefore = controller->GetEventCount(EVENT_SVT);
+                othersBefore = controller->GetEventCount(EVENT_OTHER);
+                ChooseFromContextMenu(page->EventList()->viewport(),
+                                      static_cast<int>(classichost::ID_CLASSIC_EVENT_CHANGE_FIRST) +
+                                          static_cast<int>(otherType - offered.begin()));
+                svtAfter = controller->GetEventCount(EVENT_SVT);
+                othersAfter = controller->GetEventCount(EVENT_OTHER);
+            }
 
         // Every R-on-T event deleted by the type list's menu (a type of its own list, erased).
         for (size_t i = 0; i < page->TypeRows().size(); ++i)
@@ -341,6 +363,21 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
         removed = page->Segments().front();
         ChooseFromContextMenu(page->StripList()->viewport(), static_cast<int>(classichost::ID_CLASSIC_SEGMENT_DELETE));
         removedFromController = !HasSegment(CFileCtrlEx::GetInstance()->GetSegment(), removed);
+
+        // The slowest-rate strip filed under "other" by the strip list's menu.
+        for (size_t i = 0; i < page->TypeRows().size(); ++i)
+            if (page->TypeRows()[i].first == EVENT_SLOWEST_HR) {
+                page->TypeList()->setCurrentRow(static_cast<int>(i));
+                page->StripList()->setCurrentCell(0, 0);
+                page->StripList()->selectRow(0);
+                retyped = page->Segments().front();
+                const std::vector<int>& offered = classichost::CClassicEventPage::OfferedEventTypes();
+                const auto other = std::find(offered.begin(), offered.end(), EVENT_OTHER);
+                ChooseFromContextMenu(page->StripList()->viewport(),
+                                      static_cast<int>(classichost::ID_CLASSIC_SEGMENT_TYPE_FIRST) +
+                                          static_cast<int>(other - offered.begin()));
+                break;
+            }
     }
 
     void Step() override
@@ -412,9 +449,10 @@ TEST_F(ClassicEntryRoad, EditsOnTheOlderPagesAreSavedAndPrintedAfterARestart)
     std::printf("template page: %zu classes, %zu tiles; moved %zu beats from class %d to %d\n",
                 user.pageClasses.size(), user.pageTiles.size(), user.movedBeats.size(), user.movedFrom, user.movedTo);
     ASSERT_FALSE(user.movedBeats.empty());
-    EXPECT_EQ(user.pageClassesAfter, ControllerClasses()) << "the page shows the edit at once";
+    EXPECT_EQ(user.pageClassesAfter, user.controllerClassesAfter) << "the page shows the edit at once";
+    EXPECT_EQ(user.targetBeatsAfter, user.targetBeatsBefore + static_cast<int>(user.movedBeats.size()));
+    // The later event edits make supraventricular beats normal: the target's count at the close.
     const int targetBeats = ControllerBeatsOfClass(user.movedTo);
-    EXPECT_EQ(targetBeats, user.targetBeatsBefore + static_cast<int>(user.movedBeats.size()));
     {
         CAutoLock lock(controller->GetDecResultLock());
         for (const int r : user.movedBeats)
@@ -434,6 +472,9 @@ TEST_F(ClassicEntryRoad, EditsOnTheOlderPagesAreSavedAndPrintedAfterARestart)
     EXPECT_EQ(user.deletedCountAfter, user.deletedCountBefore - 1) << "the list's menu deleted it in the controller";
     EXPECT_EQ(user.pageCountAfter, user.deletedCountAfter) << "the type list shows the deletion";
     EXPECT_EQ(user.insertedAfter, user.insertedBefore + 2) << "the list's menu inserted an event over each chosen one";
+    ASSERT_NE(user.svtBefore, -1) << "the older run found supraventricular tachycardias";
+    EXPECT_EQ(user.othersAfter, user.othersBefore + 1) << "the list's menu filed the event under its new type";
+    EXPECT_EQ(user.svtAfter, user.svtBefore) << "a retyped run stays in its own list";
     ASSERT_EQ(user.typeDeleted, EVENT_R_ON_T) << "the older run found R-on-T events";
     EXPECT_EQ(user.typeCountAfter, 0) << "the type list's menu deleted the type's events";
 
@@ -448,6 +489,11 @@ TEST_F(ClassicEntryRoad, EditsOnTheOlderPagesAreSavedAndPrintedAfterARestart)
                 user.removed.Type, user.removed.Begin, user.removed.End);
     ASSERT_NE(user.removed.Type, 0) << "a second segment type to delete from";
     EXPECT_TRUE(user.removedFromController) << "the strip list's menu deleted it in the controller";
+    ASSERT_EQ(user.retyped.Type, EVENT_SLOWEST_HR) << "the older run saved the slowest-rate strip";
+    classic::SSegment filed = user.retyped;
+    filed.Type = EVENT_OTHER;
+    EXPECT_FALSE(HasSegment(controller->GetSegment(), user.retyped)) << "the strip left its type";
+    EXPECT_TRUE(HasSegment(controller->GetSegment(), filed)) << "and is filed under the new one";
 
     EXPECT_EQ(user.questions, 1) << "the close asks about the changed results";
     EXPECT_EQ(user.returns, 1);
@@ -465,6 +511,7 @@ TEST_F(ClassicEntryRoad, EditsOnTheOlderPagesAreSavedAndPrintedAfterARestart)
             << user.saved.Type << " " << user.saved.Begin << " " << user.saved.End << " " << user.deletedType << " "
             << user.deletedBegin << " " << user.deletedCountAfter << " " << user.removed.Type << " "
             << user.removed.Begin << " " << user.removed.End << " " << user.scanCountAfter << " "
+            << user.othersAfter << " " << user.retyped.Begin << " " << user.retyped.End << " "
             << user.movedBeats.size();
         for (const int r : user.movedBeats)
             out << " " << r;
@@ -490,12 +537,14 @@ TEST_F(ClassicEntryRoadPagesAfterRestart, TheEditsAreReadFromTheResultFileAndPri
     classic::SSegment saved{};
     int deletedType = -1, deletedBegin = -1, deletedCount = -1;
     classic::SSegment removed{};
-    int others = -1;
+    int others = -1, otherEvents = -1;
+    classic::SSegment retyped{EVENT_SLOWEST_HR, -1, -1, 0};
     size_t moved = 0;
     std::getline(in, dataPath);
     std::getline(in, store);
     in >> rate >> beginTime >> movedTo >> targetBeats >> ventricular >> saved.Type >> saved.Begin >> saved.End >> deletedType >> deletedBegin >>
-        deletedCount >> removed.Type >> removed.Begin >> removed.End >> others >> moved;
+        deletedCount >> removed.Type >> removed.Begin >> removed.End >> others >> otherEvents >> retyped.Begin >>
+        retyped.End >> moved;
     std::vector<int> movedBeats(moved);
     for (int& r : movedBeats)
         in >> r;
@@ -540,6 +589,11 @@ TEST_F(ClassicEntryRoadPagesAfterRestart, TheEditsAreReadFromTheResultFileAndPri
         << "the deleted event stays deleted";
     EXPECT_EQ(controller->GetEventCount(EVENT_TACHYCARDIA), others) << "the inserted events are read back";
     EXPECT_EQ(controller->GetEventCount(EVENT_R_ON_T), 0) << "the deleted type stays empty";
+    EXPECT_EQ(controller->GetEventCount(EVENT_OTHER), otherEvents) << "the retyped event is read back";
+    classic::SSegment filed = retyped;
+    filed.Type = EVENT_OTHER;
+    EXPECT_FALSE(HasSegment(controller->GetSegment(), retyped));
+    EXPECT_TRUE(HasSegment(controller->GetSegment(), filed)) << "the retyped segment is read back";
     if (deletedType == EVENT_PAUSE)
         EXPECT_EQ(controller->GetSOverviewInfo().nPauses, deletedCount) << "the summary counts the pauses left";
 
