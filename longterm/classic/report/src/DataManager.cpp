@@ -651,9 +651,11 @@ CHolterHRVDataManager* classic::CDataManager::HrvData()
     return CHRVDataManager::GetInstance();
 }
 
-const classic::BeatMap& classic::CDataManager::GetQRSResult()
+classic::BeatMap classic::CDataManager::GetQRSResult()
 {
-    return PrintController()->GetMapDecResult();
+    CFileCtrlEx* controller = PrintController();
+    CAutoLock lock(controller->GetDecResultLock());
+    return controller->GetMapDecResult();
 }
 
 std::map<int, std::map<int, classic::SEvent>> classic::CDataManager::GetSTEvent()
