@@ -220,8 +220,13 @@ std::vector<int16_t> CClassicTemplatePage::TileWave(int r) const
 
 void CClassicTemplatePage::FillTiles()
 {
-    for (CClassicTemplateTile* tile : m_tiles)
-        delete tile;
+    // A tile's own menu command may be what reloads the page: the old tiles go once the event
+    // that runs it has returned.
+    for (CClassicTemplateTile* tile : m_tiles) {
+        tile->disconnect(this);
+        tile->hide();
+        tile->deleteLater();
+    }
     m_tiles.clear();
     const int type = CurrentType();
     if (type >= 0) {
@@ -276,7 +281,7 @@ void CClassicTemplatePage::OnTileCommand(CClassicTemplateTile* tile, unsigned id
         controller->ModifyRTemplate(changes, true);
     }
     RenumberSubTemplates();
-    // The tile is gone with the reload: nothing of it is used below.
+    // The tiles are made anew by the reload; nothing of this one is used below.
     Reload();
 }
 
