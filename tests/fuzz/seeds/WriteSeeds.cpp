@@ -1140,7 +1140,7 @@ void ClassicControllerSeeds()
     event.Type = 31;
     event.Channel = 0;
     event.STLevel = -12;
-    controller->GetSTEvent()[0][event.Begin] = event;
+    controller->SetSTEvent({{0, {{event.Begin, event}}}});
     controller->CalcHR();
     controller->CalcST();
     controller->SetAnalDataFlag(false);

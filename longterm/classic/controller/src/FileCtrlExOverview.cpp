@@ -333,4 +333,14 @@ long CFileCtrlEx::CalOtherOverviewThreadProc(void* job)
     return 0;
 }
 
-classic::SOverViewInfo& CFileCtrlEx::GetSOverviewInfo() { return d->m_overviewInfo; }
+classic::SOverViewInfo CFileCtrlEx::GetSOverviewInfo() const
+{
+    CAutoLock lock(d->m_csOverview);
+    return d->m_overviewInfo;
+}
+
+void CFileCtrlEx::SetSOverviewInfo(const classic::SOverViewInfo& overview)
+{
+    CAutoLock lock(d->m_csOverview);
+    d->m_overviewInfo = overview;
+}

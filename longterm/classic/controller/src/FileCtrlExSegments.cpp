@@ -59,8 +59,9 @@ classic::SSegment StripOfHeartRateEvent(const classic::SEvent& event, int type)
 
 // ---- segments ----
 
-std::map<int, std::vector<classic::SSegment>>& CFileCtrlEx::GetSegment()
+std::map<int, std::vector<classic::SSegment>> CFileCtrlEx::GetSegment() const
 {
+    CAutoLock lock(d->m_csSegment);
     return d->m_mapSegment;
 }
 

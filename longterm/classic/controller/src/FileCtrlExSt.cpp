@@ -397,7 +397,17 @@ int CFileCtrlEx::GetSTRstNum()
     return static_cast<int>(d->m_vecSTResult.size());
 }
 
-std::map<int, std::map<int, classic::SEvent>>& CFileCtrlEx::GetSTEvent() { return d->m_mapSTEvent; }
+std::map<int, std::map<int, classic::SEvent>> CFileCtrlEx::GetSTEvent() const
+{
+    CAutoLock events(d->m_csSTEvent);
+    return d->m_mapSTEvent;
+}
+
+void CFileCtrlEx::SetSTEvent(const std::map<int, std::map<int, classic::SEvent>>& episodes)
+{
+    CAutoLock events(d->m_csSTEvent);
+    d->m_mapSTEvent = episodes;
+}
 
 void CFileCtrlEx::GetSTEvent(classic::SEvent* out)
 {

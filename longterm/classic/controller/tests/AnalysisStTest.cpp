@@ -351,7 +351,7 @@ TEST(ClassicSt, EditsMoveTheBeginMarkTheStatesAndNotifyAfterwards)
     SetStBeats({{1000, 100, 0, 0, 0, 0}, {1080, 80, 0, 0, 0, 0}, {1160, 80, 0, 0, 0, 0}, {1240, 80, 0, 0, 0, 0}});
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     controller->InitNotify();
-    controller->GetSTEvent().clear();
+    controller->SetSTEvent({});
 
     classic::SEvent event;
     event.Type = 30;
@@ -438,8 +438,7 @@ TEST(ClassicSt, BurdenSumsTheWindowMediansOfTheDepressions)
     levels.emplace_back(beyondDay, -7);
     SetStLevels(levels, 200);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    auto& episodes = controller->GetSTEvent();
-    episodes.clear();
+    std::map<int, std::map<int, classic::SEvent>> episodes;
     const auto add = [&](int type, int begin, int end) {
         classic::SEvent e;
         e.Type = type;
@@ -453,9 +452,11 @@ TEST(ClassicSt, BurdenSumsTheWindowMediansOfTheDepressions)
     add(31, 10000, 10600);
     add(30, 20000, 20000);
     add(31, beyondDay, beyondDay);
+    controller->SetSTEvent(episodes);
 
     controller->AnalysisTIB();
 
+    episodes = controller->GetSTEvent();
     EXPECT_EQ(episodes[0][0].nSTBurden, 5);
     EXPECT_EQ(episodes[0][10000].nSTBurden, 1);
     EXPECT_EQ(episodes[0][20000].nSTBurden, 0);
@@ -476,6 +477,7 @@ TEST(ClassicSt, BurdenSumsTheWindowMediansOfTheDepressions)
     levels.emplace_back(rate * 1800, 0);
     SetStLevels(levels, 200);
     episodes[0].erase(beyondDay);
+    controller->SetSTEvent(episodes);
     controller->AnalysisTIB();
     table = controller->GetTIBList(hours, rows, columns);
     EXPECT_EQ(hours, 1);

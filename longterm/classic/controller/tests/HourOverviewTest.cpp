@@ -65,7 +65,9 @@ void AddStEpisode(int lead, int begin, int level)
     episode.End = begin + 10;
     episode.Channel = lead;
     episode.STLevel = static_cast<int16_t>(level);
-    CFileCtrlEx::GetInstance()->GetSTEvent()[lead][begin] = episode;
+    auto episodes = CFileCtrlEx::GetInstance()->GetSTEvent();
+    episodes[lead][begin] = episode;
+    CFileCtrlEx::GetInstance()->SetSTEvent(episodes);
 }
 
 // ---- hourly table ----
@@ -283,11 +285,13 @@ TEST(ClassicOverview, BeatsAndMeanRateWithoutWholeWindowsGiveNoHrv)
     SetBeats(beats);
     std::vector<std::pair<int, int>>& reports = RecordAnalysisProgress();
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    controller->GetSOverviewInfo().nReserved63 = 77;
+    classic::SOverViewInfo reserved = controller->GetSOverviewInfo();
+    reserved.nReserved63 = 77;
+    controller->SetSOverviewInfo(reserved);
 
     controller->CalcOverView();
 
-    const classic::SOverViewInfo& o = controller->GetSOverviewInfo();
+    classic::SOverViewInfo o = controller->GetSOverviewInfo();
     EXPECT_EQ(o.nBeats, 100);
     EXPECT_EQ(o.nMeanHR, 60);
     EXPECT_EQ(o.nLongestNN, 200);
@@ -301,6 +305,7 @@ TEST(ClassicOverview, BeatsAndMeanRateWithoutWholeWindowsGiveNoHrv)
 
     // Run alone on a record that is not cleared, the counts grow.
     controller->CalHRVOverview();
+    o = controller->GetSOverviewInfo();
     EXPECT_EQ(o.nBeats, 200);
     // Artefacts only: field 1 is 0 and nothing is reported.
     for (classic::tagDecResult& beat : beats)
@@ -308,6 +313,7 @@ TEST(ClassicOverview, BeatsAndMeanRateWithoutWholeWindowsGiveNoHrv)
     SetBeats(beats);
     reports.clear();
     controller->CalcOverView();
+    o = controller->GetSOverviewInfo();
     EXPECT_EQ(o.nBeats, 0);
     EXPECT_EQ(o.nMeanHR, 0);
     EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{9, 0}, {9, 40}, {9, 60}, {9, 100}}));
@@ -405,7 +411,7 @@ TEST(ClassicOverview, EventsPausesMinutesAndQt)
 
     controller->CalcOverView();
 
-    const classic::SOverViewInfo& o = controller->GetSOverviewInfo();
+    classic::SOverViewInfo o = controller->GetSOverviewInfo();
     EXPECT_EQ(o.nSEvents[4], 2);
     EXPECT_EQ(o.nSTachyBeats, 6);
     EXPECT_EQ(o.nVEvents[5], 1);
@@ -433,6 +439,7 @@ TEST(ClassicOverview, EventsPausesMinutesAndQt)
     SetBeats({Beat(0, 0)});
     controller->CalcHR();
     controller->CalcOverView();
+    o = controller->GetSOverviewInfo();
     EXPECT_EQ(o.nSlowestMinuteHR, 1000);
     EXPECT_EQ(o.nFastestMinuteHR, 0);
 }
@@ -447,7 +454,9 @@ TEST(ClassicOverview, TheOverviewJobRunsTheWholeOverviewAndEndsTheJob)
         beats.push_back(Beat(200 * i, i == 0 ? 0 : 200, i == 50 ? classic::TEMPLATE_V : classic::TEMPLATE_N));
     SetBeats(beats);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    controller->GetSOverviewInfo().nVBeats = 9;
+    classic::SOverViewInfo stale = controller->GetSOverviewInfo();
+    stale.nVBeats = 9;
+    controller->SetSOverviewInfo(stale);
     std::vector<std::pair<int, int>>& reports = RecordAnalysisProgress();
     ASSERT_GT(CThreadManager::GetInstance()->RunThreadPool(2), 0);
     controller->BeginAnalysisOverview();

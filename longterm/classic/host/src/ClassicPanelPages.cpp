@@ -18,8 +18,7 @@ classichost::CCalSTPanelPage::~CCalSTPanelPage() { SetPanelPageFactory(PANEL_ST,
 
 const std::vector<int>& classichost::CClassicDisabledPages::DisabledModules()
 {
-    static const std::vector<int> modules{MODULE_TEMPLATE, MODULE_EVENT,        MODULE_PAGE_SCAN, MODULE_SEGMENT,
-                                          MODULE_HB_HISTOGRAM, MODULE_PLOT};
+    static const std::vector<int> modules{MODULE_HB_HISTOGRAM, MODULE_PLOT};
     return modules;
 }
 

@@ -7,6 +7,7 @@
 #include <VelmoraEcgLab/ClassicDcPage.h>
 #include <VelmoraEcgLab/ClassicHrtPage.h>
 #include <VelmoraEcgLab/ClassicQtPage.h>
+#include <VelmoraEcgLab/ClassicReviewPages.h>
 #include <VelmoraEcgLab/ClassicSummaryPage.h>
 #include <VelmoraPrint/DataManager.h>
 
@@ -434,6 +435,7 @@ public:
         const classichost::CClassicHrtPage turbulence;
         const classichost::CClassicQtPage qt;
         const classichost::CClassicDcPage capacity;
+        const classichost::CClassicReviewPages ownPages;
         return holter_view::OpenWorkstationCase(files, checkList, patient, deviceSet, result, flags, changes,
                                                 EntryControllerBackEnd());
     }

@@ -270,7 +270,9 @@ TEST_F(CalSTPage, StateTenRefreshesTheViewsAndIsCleared)
     added.Channel = 0;
     added.Begin = controller->GetSTRst()[10].nRPos;
     added.End = added.Begin + 1000;
-    controller->GetSTEvent()[0][added.Begin] = added;
+    auto episodes = controller->GetSTEvent();
+    episodes[0][added.Begin] = added;
+    controller->SetSTEvent(episodes);
     EXPECT_FALSE(st.UpdateWnd());  // not marked: nothing read
     EXPECT_EQ(st.EpisodeList()->RowCount(), rowsBefore);
     const auto state = static_cast<classic::EUpdateWnd>(kCalSTWndState);
@@ -279,7 +281,8 @@ TEST_F(CalSTPage, StateTenRefreshesTheViewsAndIsCleared)
     page->UpdateWnd();
     EXPECT_EQ(controller->GetWndState(state), 0);
     EXPECT_EQ(st.EpisodeList()->RowCount(), rowsBefore + 1);
-    controller->GetSTEvent()[0].erase(added.Begin);
+    episodes[0].erase(added.Begin);
+    controller->SetSTEvent(episodes);
     controller->SetWndState(state, 1);
     page->UpdateWnd();
     EXPECT_EQ(st.EpisodeList()->RowCount(), rowsBefore);

@@ -1,11 +1,12 @@
 // The older module's road through its own entry (slow, offscreen, the real VelmoraZip): a case
 // copied from the MIT-BIH 100 card is opened through GetHolterDlg's slot 7 without results and
 // analysed by the older full run; in its module window the pages over the newer engine's results
-// are there without a page (buttons disabled), the older ST page of the analysis-module panel
-// shows the controller's figures, and an ST episode is added through the page's own episode
-// list; the window's close asks about the changed results and saves them; after a restart of the
-// program (the test program started again as a new process) the case opened on its result file
-// has the episode in the controller, the hourly table and the printed ST episode list.
+// are there without a page (buttons disabled; the older template, event, page-scan and segment
+// pages are enabled), the older ST page of the analysis-module panel shows the controller's
+// figures, and an ST episode is added through the page's own episode list; the window's close
+// asks about the changed results and saves them; after a restart of the program (the test
+// program started again as a new process) the case opened on its result file has the episode in
+// the controller, the hourly table and the printed ST episode list.
 #include "ClassicCardRoad.h"
 #include "ClassicEntryRoadFixture.h"
 #include "ClassicEntryTestSupport.h"
@@ -107,6 +108,26 @@ struct PageEditUser : classicentrytest::RoadUser {
     int pageLeads = -1;
     std::pair<int, int> added{-1, -1};
 
+    // The states of the module window's page buttons, once.
+    void ReadModuleButtons(CModules* window)
+    {
+        if (!moduleButtons.empty())
+            return;
+        for (int id : {IDC_MODULE_PATIENT, IDC_MODULE_TEMPLATE, IDC_MODULE_EVENT, IDC_MODULE_PAGE_SCAN,
+                       IDC_MODULE_SEGMENT, IDC_MODULE_SUMMARY, IDC_MODULE_REPORT, IDC_MODULE_PLOT})
+            if (CVelmoraBTN* button = window->ModuleButton(id))
+                moduleButtons.emplace_back(id, button->isEnabled());
+    }
+    // The window's return button; a window that stays after many presses ends at once (the test
+    // then fails).
+    void Return(CModules* window)
+    {
+        if (++returns > 20)
+            window->EndAtOnce();
+        else
+            window->OnReturn();
+    }
+
     void Step(QWidget* modal) override
     {
         if (auto* panel = qobject_cast<CDlgAnalysisModulePanel*>(modal)) {
@@ -137,22 +158,14 @@ struct PageEditUser : classicentrytest::RoadUser {
                 windowPicture = reviewkit::GrabToPng(window, "classic-entry-road-module-window");
                 firstModule = window->CurrentModule();
             }
-            if (moduleButtons.empty())
-                for (int id : {IDC_MODULE_PATIENT, IDC_MODULE_TEMPLATE, IDC_MODULE_EVENT, IDC_MODULE_PAGE_SCAN,
-                               IDC_MODULE_SEGMENT, IDC_MODULE_SUMMARY, IDC_MODULE_REPORT, IDC_MODULE_PLOT})
-                    if (CVelmoraBTN* button = window->ModuleButton(id))
-                        moduleButtons.emplace_back(id, button->isEnabled());
+            ReadModuleButtons(window);
             if (edit && !panelOpened) {
                 // The panel runs modally, from an event of its own (a timer's handler is not
                 // entered again while it runs).
                 panelOpened = true;
                 QTimer::singleShot(0, window, [window] { window->OnAnalysisModules(); });
             } else if (!edit || panelLeft) {
-                // A window that stays after many presses ends at once (the test then fails).
-                if (++returns > 20)
-                    window->EndAtOnce();
-                else
-                    window->OnReturn();
+                Return(window);
             }
         }
     }
@@ -182,8 +195,9 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     const std::string rst = data.string() + "Rst";
 
-    // The older full run, the module window: the pages over the newer engine are disabled; the
-    // ST page shows the controller's episodes, and one is added through its list.
+    // The older full run, the module window: the pages over the newer engine are disabled (the
+    // older template, event, page-scan and segment pages are there); the ST page shows the
+    // controller's episodes, and one is added through its list.
     HolterFileList files{EntryItem(100, data)};
     std::set<std::pair<int, int>> analysed;
     std::string saved;
@@ -192,11 +206,11 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
         user.edit = true;
         EXPECT_EQ(exam.Open(*m_holter, files), 0);
         const std::vector<std::pair<int, bool>> expected{
-            {IDC_MODULE_PATIENT, true}, {IDC_MODULE_TEMPLATE, false}, {IDC_MODULE_EVENT, false},
-            {IDC_MODULE_PAGE_SCAN, false}, {IDC_MODULE_SEGMENT, false}, {IDC_MODULE_SUMMARY, true},
+            {IDC_MODULE_PATIENT, true}, {IDC_MODULE_TEMPLATE, true}, {IDC_MODULE_EVENT, true},
+            {IDC_MODULE_PAGE_SCAN, true}, {IDC_MODULE_SEGMENT, true}, {IDC_MODULE_SUMMARY, true},
             {IDC_MODULE_REPORT, true}, {IDC_MODULE_PLOT, false}};
         EXPECT_EQ(user.moduleButtons, expected);
-        EXPECT_EQ(user.firstModule, MODULE_PATIENT) << "the window opens on a page it has";
+        EXPECT_EQ(user.firstModule, MODULE_TEMPLATE) << "the window opens on its template page";
         std::printf("pictures: %s, %s\n", user.windowPicture.string().c_str(), user.stPicture.string().c_str());
         ASSERT_EQ(user.panelPages.size(), static_cast<size_t>(kPanelModuleCount));
         for (const auto& [module, enabled] : user.panelPages)
@@ -216,7 +230,7 @@ TEST_F(ClassicEntryRoad, AnStEpisodeAddedOnTheOlderStPageIsSavedAndPrintedAfterA
         EXPECT_EQ(user.pageRows, user.pageRowsBefore + 1);
         {
             CFileCtrlEx* c = CFileCtrlEx::GetInstance();
-            const classic::SEvent& episode = c->GetSTEvent()[user.added.first][user.added.second];
+            const classic::SEvent episode = c->GetSTEvent()[user.added.first][user.added.second];
             EXPECT_EQ(episode.Type, EVENT_ST_DEPRESSION);
             EXPECT_EQ(episode.STLevel, -20);
             EXPECT_GT(episode.End - episode.Begin, 25 * info.Record.SampleRate);
@@ -284,7 +298,7 @@ TEST_F(ClassicEntryRoadAfterRestart, TheEditIsReadFromTheResultFileAndPrinted)
     }
     const std::set<std::pair<int, int>> expected{{channel, begin}};
     EXPECT_EQ(classicentrytest::ControllerEpisodes(), expected);
-    const classic::SEvent& episode = controller->GetSTEvent()[channel][begin];
+    const classic::SEvent episode = controller->GetSTEvent()[channel][begin];
     EXPECT_EQ(episode.Type, EVENT_ST_DEPRESSION);
     EXPECT_EQ(episode.STLevel, -20);
     ASSERT_FALSE(controller->GetHourHRInfo().empty());

@@ -214,7 +214,7 @@ TEST_F(ClassicEntryMainRoad, ACardCaseIsAnalysedReopenedExportedAndImportedWithT
     // The controller as a new program run finds it: no beats, no hourly table, a cleared overview.
     controller->ClearAllData();
     controller->CalcHourHR();
-    controller->GetSOverviewInfo() = classic::SOverViewInfo{};
+    controller->SetSOverviewInfo(classic::SOverViewInfo{});
     ASSERT_TRUE(controller->GetHourHRInfo().empty());
 
     // Opened again on its results (the workstation's items and its updated records): read, the

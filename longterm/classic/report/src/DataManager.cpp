@@ -483,7 +483,7 @@ long classic::CDataManager::GetSTSummary(std::vector<std::string>& texts)
     std::vector<EWaveType> leads;
     const int channels = GetSTLead(false, leads);
     const long long minuteSamples = static_cast<long long>(PrintSampleRate()) * 60;
-    std::map<int, std::map<int, SEvent>>& episodes = GetSTEvent();
+    const std::map<int, std::map<int, SEvent>> episodes = GetSTEvent();
     for (size_t k = 0; k < 3 && k < leads.size(); ++k) {
         const EWaveType lead = leads[k];
         if (lead < 0 || lead >= channels)
@@ -651,12 +651,14 @@ CHolterHRVDataManager* classic::CDataManager::HrvData()
     return CHRVDataManager::GetInstance();
 }
 
-const classic::BeatMap& classic::CDataManager::GetQRSResult()
+classic::BeatMap classic::CDataManager::GetQRSResult()
 {
-    return PrintController()->GetMapDecResult();
+    CFileCtrlEx* controller = PrintController();
+    CAutoLock lock(controller->GetDecResultLock());
+    return controller->GetMapDecResult();
 }
 
-std::map<int, std::map<int, classic::SEvent>>& classic::CDataManager::GetSTEvent()
+std::map<int, std::map<int, classic::SEvent>> classic::CDataManager::GetSTEvent()
 {
     return PrintController()->GetSTEvent();
 }
@@ -820,7 +822,7 @@ CHolterMapData<CHolterVectorData<::SSegment>>* classic::CDataManager::GetSegment
 CHolterMapData<CHolterMapData<::SSTEvent>>* classic::CDataManager::GetSTEventRecords()
 {
     // Read as the ST texts read them (GetSTSummary, GetSTParam).
-    const std::map<int, std::map<int, SEvent>>& episodes = GetSTEvent();
+    const std::map<int, std::map<int, SEvent>> episodes = GetSTEvent();
     m_stEvents.Clear();
     bool any = false;
     for (const auto& [channel, list] : episodes) {

@@ -343,8 +343,7 @@ TEST(PrintAccessor, SummaryTextsOfTheOverviewRecord)
 {
     PrintFolder folder;
     OpenPrintCase(folder.path / "CASE" / "CASE.dat", 1000, 3, 250, 1, TimeOfDay(8, 0));
-    classic::SOverViewInfo& o = CFileCtrlEx::GetInstance()->GetSOverviewInfo();
-    o = classic::SOverViewInfo{};
+    classic::SOverViewInfo o{};
     o.nBeats = 1000;
     o.nPaceBeats = 10;
     o.nVBeats = 25;
@@ -375,6 +374,7 @@ TEST(PrintAccessor, SummaryTextsOfTheOverviewRecord)
         o.nSEvents[k] = 1 + k;  // types 1..5
     o.nSTachyBeats = 44;
     o.nAFSeconds = 3725;
+    CFileCtrlEx::GetInstance()->SetSOverviewInfo(o);
 
     std::vector<std::string> texts;
     EXPECT_EQ(Pages()->GetAnalyseRet(texts), 0);
@@ -387,7 +387,7 @@ TEST(PrintAccessor, SummaryTextsOfTheOverviewRecord)
     EXPECT_EQ(texts[5], "1\n2\n3\n4\n5\n44\n01:02:05");
 
     // A record without beats: no share divides by zero.
-    o = classic::SOverViewInfo{};
+    CFileCtrlEx::GetInstance()->SetSOverviewInfo(classic::SOverViewInfo{});
     texts.clear();
     Pages()->GetAnalyseRet(texts);
     EXPECT_EQ(texts[0], "0\n0(0.00%)\n0(0.00%)\n0(0.00%)\n0(0.00%)\n0(0.00%)\n0.00%");
@@ -409,7 +409,7 @@ TEST(PrintAccessor, SummaryTextNamesTheSelectedHeartRateEvents)
         beats.push_back({r - rate / 2, rate / 2, classic::TEMPLATE_N, 0, 0, 0});
     SetBeats(beats);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
-    controller->GetSOverviewInfo() = classic::SOverViewInfo{};
+    controller->SetSOverviewInfo(classic::SOverViewInfo{});
     controller->CalMaxAndMinHR();
 
     std::vector<std::string> texts;
@@ -720,7 +720,7 @@ TEST(PrintAccessor, StSentenceAndSummary)
     PrintFolder folder;
     OpenPrintCase(folder.path / "CASE" / "CASE.dat", 1000, 3, 100, 1, TimeOfDay(8, 0));
     SetBeats({{100, 0, classic::TEMPLATE_N, 0, 0, 0}, {200, 100, classic::TEMPLATE_N, 0, 0, 0}});
-    CFileCtrlEx::GetInstance()->GetSTEvent().clear();
+    CFileCtrlEx::GetInstance()->SetSTEvent({});
     std::string text;
     EXPECT_EQ(Pages()->GetSTParam(text), 1);
     EXPECT_EQ(text, "总心搏数：2\r\n" + classic::PrintText(49608) + "\r\n" + classic::PrintText(49610) +
@@ -738,7 +738,9 @@ TEST(PrintAccessor, StSentenceAndSummary)
         e.End = end;
         e.Channel = lead;
         e.STLevel = static_cast<int16_t>(level);
-        CFileCtrlEx::GetInstance()->GetSTEvent()[lead][begin] = e;
+        auto episodes = CFileCtrlEx::GetInstance()->GetSTEvent();
+        episodes[lead][begin] = e;
+        CFileCtrlEx::GetInstance()->SetSTEvent(episodes);
     };
     episode(0, 6000, 6000 + 100 * 90, 15);       // 1.5 mm for 1.5 min
     episode(1, 100 * 600, 100 * 600 + 100 * 240, -22);  // -2.2 mm for 4 min, the longest
@@ -959,11 +961,14 @@ TEST(PrintAccessor, BeatRecordsOfTheControllerInTheEnginesClasses)
     // overview record's.
     EXPECT_EQ(Pages()->GetPacePosData(), nullptr);
     EXPECT_EQ(Pages()->GetArtifactValueStr(), "");
-    CFileCtrlEx::GetInstance()->GetSOverviewInfo().nAFSeconds = 3725;
+    classic::SOverViewInfo overview = CFileCtrlEx::GetInstance()->GetSOverviewInfo();
+    overview.nAFSeconds = 3725;
+    CFileCtrlEx::GetInstance()->SetSOverviewInfo(overview);
     double af = 0;
     EXPECT_TRUE(Pages()->GetAFSeconds(af));
     EXPECT_EQ(af, 3725);
-    CFileCtrlEx::GetInstance()->GetSOverviewInfo().nAFSeconds = 0;
+    overview.nAFSeconds = 0;
+    CFileCtrlEx::GetInstance()->SetSOverviewInfo(overview);
     SetBeats({});
 }
 
@@ -1012,14 +1017,14 @@ TEST(PrintAccessor, SegmentAndStEventPagesShowTheControllersRecords)
     SetBeats(beats);
 
     // An elevation of 1.5 mm on the second channel, alone.
-    controller->GetSTEvent().clear();
+    controller->SetSTEvent({});
     classic::SEvent episode;
     episode.Type = 30;
     episode.Channel = 1;
     episode.Begin = 256 * 200;
     episode.End = 256 * 260;
     episode.STLevel = 15;
-    controller->GetSTEvent()[1][episode.Begin] = episode;
+    controller->SetSTEvent({{1, {{episode.Begin, episode}}}});
     CHolterMapData<CHolterMapData<SSTEvent>>* events = Pages()->GetSTEventRecords();
     ASSERT_NE(events, nullptr);
     ASSERT_EQ(events->GetSize(), 1);
@@ -1029,7 +1034,7 @@ TEST(PrintAccessor, SegmentAndStEventPagesShowTheControllersRecords)
     EXPECT_TRUE(PrintHasText(table, QStringLiteral("00:01:00")));  // its length
     EXPECT_TRUE(PrintHasText(table, QStringLiteral("1.50")));
 
-    controller->GetSTEvent().clear();
+    controller->SetSTEvent({});
     controller->SetSegment({});
     EXPECT_EQ(Pages()->GetSegment(), nullptr);
     EXPECT_EQ(Pages()->GetSTEventRecords(), nullptr);
@@ -1112,7 +1117,7 @@ TEST(PrintAccessor, SummaryBoxesOfTheControllersOverviewRecord)
     EXPECT_EQ(PrintSummaryLines(texts[6]), (std::vector<std::string>{"380", "410", "450", "480"}));
 
     // Through the accessor the page reads: the controller's record and its class-N beats.
-    CFileCtrlEx::GetInstance()->GetSOverviewInfo() = o;
+    CFileCtrlEx::GetInstance()->SetSOverviewInfo(o);
     SetBeats({{100, 0, 0}, {300, 200, 1}, {500, 200, 0}});
     std::vector<std::string> page;
     EXPECT_EQ(Pages()->GetSummaryTexts(page), 0);
@@ -1120,6 +1125,6 @@ TEST(PrintAccessor, SummaryBoxesOfTheControllersOverviewRecord)
     EXPECT_EQ(PrintSummaryLines(page[0])[0], "1000");
     EXPECT_EQ(PrintSummaryLines(page[1])[0], "0.20%");  // 2 normal beats of 1000
     EXPECT_EQ(PrintSummaryLines(page[2]), PrintSummaryLines(texts[2]));
-    CFileCtrlEx::GetInstance()->GetSOverviewInfo() = classic::SOverViewInfo{};
+    CFileCtrlEx::GetInstance()->SetSOverviewInfo(classic::SOverViewInfo{});
     SetBeats({});
 }

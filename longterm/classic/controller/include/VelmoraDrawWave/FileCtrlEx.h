@@ -458,7 +458,11 @@ public:
     // Copies every per-minute record; the array must hold GetSTRstNum records.
     void GetSTRst(classic::SSTResult* out);
     int GetSTRstNum();
-    std::map<int, std::map<int, classic::SEvent>>& GetSTEvent();
+    // A copy of the episodes by channel, then by begin, taken under the episode lock (an
+    // analysis job may rebuild them while a page reads).
+    std::map<int, std::map<int, classic::SEvent>> GetSTEvent() const;
+    // Replaces every episode by `episodes` (the result-file reader's and the fixtures' form).
+    void SetSTEvent(const std::map<int, std::map<int, classic::SEvent>>& episodes);
     // Copies every episode channel by channel, each by begin; the array must hold
     // GetSTEventNum records.
     void GetSTEvent(classic::SEvent* out);
@@ -523,8 +527,11 @@ public:
     };
     static long CalHRVOverViewThreadProc(void* job);
     static long CalOtherOverviewThreadProc(void* job);
-    // The overview record (read after the operations that fill it have ended).
-    classic::SOverViewInfo& GetSOverviewInfo();
+    // A copy of the overview record, taken under the overview lock (its jobs write it field
+    // group by field group).
+    classic::SOverViewInfo GetSOverviewInfo() const;
+    // Replaces the overview record.
+    void SetSOverviewInfo(const classic::SOverViewInfo& overview);
     // ---- result files and temporary beat file ----
 
     // Writes the result file "Rst" of the recording (its path + "Rst") whole from the containers,
@@ -583,9 +590,9 @@ public:
     static long ImportThreadProc(void* controller);
     // ---- saved segments, fastest and slowest heart rate, event insertion ----
 
-    // The saved segments by event type (types ascending, each list in the order of saving). The
-    // reference is read without the segment lock.
-    std::map<int, std::vector<classic::SSegment>>& GetSegment();
+    // A copy of the saved segments by event type (types ascending, each list in the order of
+    // saving), taken under the segment lock.
+    std::map<int, std::vector<classic::SSegment>> GetSegment() const;
     // Replaces `out` by the saved segments of one type, or of every type for type 0 (types
     // ascending, each list in order).
     void GetSegment(std::vector<classic::SSegment>& out, classic::EEventType type);

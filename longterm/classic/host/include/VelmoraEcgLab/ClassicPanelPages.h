@@ -27,15 +27,14 @@ private:
 
 // The pages of the module window and of the analysis-module panel that read the newer engine's
 // results, which the older data controller never fills, registered without a page (their buttons
-// disabled) for the object's lifetime: module window modules 2 (templates), 3 (events), 4 (page
-// scan), 5 (saved segments), 8 (beat-type histogram) and 9 (scatter plot); panel
-// modules 2 (events), 3 (HRV), 4 (AF), 6, 7, 9 and 10 (TWA, day/night HRV, SAECG, FCG).
-// The patient page (module 1, the open case's record), the summary (module 6, over the
-// controller: ClassicSummaryPage.h), the report page (module 7, the older build's report
+// disabled) for the object's lifetime: module window modules 8 (beat-type histogram) and 9
+// (scatter plot); panel modules 2 (events), 3 (HRV), 4 (AF), 6, 7, 9 and 10 (TWA, day/night HRV,
+// SAECG, FCG). The patient page (module 1, the open case's record), the older template, event,
+// page-scan and saved-segment pages (modules 2 to 5, CClassicReviewPages), the summary (module 6,
+// over the controller: ClassicSummaryPage.h), the report page (module 7, the older build's report
 // accessor), the older ST page (panel module 1), and the QT, turbulence and capacity pages (panel
 // modules 0, 5 and 8, over the controller: ClassicQtPage.h, ClassicHrtPage.h, ClassicDcPage.h)
-// stay. The pages registered
-// before come back when it ends.
+// stay. The pages registered before come back when it ends.
 class VELMORAECGLAB_EXPORT CClassicDisabledPages {
 public:
     CClassicDisabledPages();

@@ -110,9 +110,9 @@ public:
     // The older build's HRV data manager.
     CHolterHRVDataManager* HrvData() override;
 
-    // --- the older back end's records, handed through unchanged ---
-    const BeatMap& GetQRSResult();
-    std::map<int, std::map<int, SEvent>>& GetSTEvent();
+    // --- the older back end's records, copied under their locks ---
+    BeatMap GetQRSResult();
+    std::map<int, std::map<int, SEvent>> GetSTEvent();
     // Copies of the controller's tables.
     std::vector<SHRInfo> GetHR();
     std::vector<SHourHRInfo> GetHourHRInfo();
