@@ -121,9 +121,8 @@ void ChooseFromContextMenu(QWidget* widget, int command)
 // page (by its button), a sub-template moved to another class by its tile's menu, the event page
 // (by its button), the first event's strip saved as a segment by the event list's menu, and the
 // window closed with its return button. Boxes: the close question answered Yes, every other OK.
-struct TemplateEventUser : classicentrytest::ClassicRoadUser {
+struct TemplateEventUser : classicentrytest::RoadUser {
     bool edit = false;
-    bool pressed = false;
     bool done = false;
     // the template page
     std::vector<std::pair<int, int>> pageClasses, controllerClasses;
@@ -380,15 +379,9 @@ struct TemplateEventUser : classicentrytest::ClassicRoadUser {
             }
     }
 
-    void Step() override
+    void Step(QWidget* modal) override
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* setUp = qobject_cast<CDlgAnsData*>(modal)) {
-            if (!pressed) {
-                pressed = true;
-                setUp->ParameterPage()->OnCommand(IDC_PARAM_ANALYSE);
-            }
-        } else if (auto* window = qobject_cast<CModules*>(modal)) {
+        if (auto* window = qobject_cast<CModules*>(modal)) {
             ReadModuleButtons(window);
             if (edit && !done) {
                 done = true;

@@ -8,8 +8,10 @@
 
 #include <CaseRecords.h>
 #include <HolterAnalysisDialogs/DlgAnsData.h>
+#include <HolterCaseWindow/Modules.h>
 #include <HolterTemplates/Listdlg.h>
 #include <HolterTemplates/STEpisode.h>
+#include <HolterWidgets/VelmoraBTN.h>
 #include <HolterWidgets/VelmoraMessageBox.h>
 #include <VelmoraDrawWave/FileCtrlEx.h>
 #include <platform/ui/MessageBox.h>
@@ -67,6 +69,29 @@ struct RoadUser : QObject {
         SetVelmoraMessageBoxHook(previous);
     }
     virtual void Step(QWidget* modal) = 0;
+
+    // The states of the module window's page buttons, once.
+    void ReadModuleButtons(CModules* window)
+    {
+        if (!moduleButtons.empty())
+            return;
+        for (int id : {IDC_MODULE_PATIENT, IDC_MODULE_TEMPLATE, IDC_MODULE_EVENT, IDC_MODULE_PAGE_SCAN,
+                       IDC_MODULE_SEGMENT, IDC_MODULE_SUMMARY, IDC_MODULE_REPORT, IDC_MODULE_PLOT})
+            if (CVelmoraBTN* button = window->ModuleButton(id))
+                moduleButtons.emplace_back(id, button->isEnabled());
+    }
+    // The window's return button; a window that stays after many presses ends at once (the test
+    // then fails).
+    void Return(CModules* window)
+    {
+        if (++returns > 20)
+            window->EndAtOnce();
+        else
+            window->OnReturn();
+    }
+
+    int returns = 0;
+    std::vector<std::pair<int, bool>> moduleButtons;
 
 private:
     void Tick()
@@ -159,20 +184,25 @@ inline void ExpectRestartPasses(const std::filesystem::path& state, const std::f
     EXPECT_NE(childOutput.find("[  PASSED  ] 1 test."), std::string::npos) << childOutput;
 }
 
-// The card case's record as the restarted process opens it: analysed, on the state's recording.
-inline SDiagnosisInfo RestartedCardCase(const RoadRestartState& state)
+// The card case's record as the restarted process opens it: analysed, on the recording at `dataPath`.
+inline SDiagnosisInfo RestartedCardCase(const std::string& dataPath, int rate, int64_t beginTime)
 {
     SDiagnosisInfo info;
     info.PatientNo = "00000000100";
     info.Patient.Name = "Li Si";
     info.Record.LeadType = 3;
-    info.Record.SampleRate = state.rate;
+    info.Record.SampleRate = rate;
     info.Record.ADGain = 328;
     info.DayCount = 1;
-    info.Record.DataFilePath = state.dataPath;
-    info.Record.BeginRecordTime = state.beginTime;
+    info.Record.DataFilePath = dataPath;
+    info.Record.BeginRecordTime = beginTime;
     info.Record.AnalysisTime = 1;
     return info;
+}
+
+inline SDiagnosisInfo RestartedCardCase(const RoadRestartState& state)
+{
+    return RestartedCardCase(state.dataPath, state.rate, state.beginTime);
 }
 
 }  // namespace classicentrytest

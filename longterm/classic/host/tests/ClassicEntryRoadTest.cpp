@@ -93,8 +93,6 @@ struct PageEditUser : classicentrytest::RoadUser {
     bool edited = false;
     bool panelOpened = false;
     bool panelLeft = false;
-    int returns = 0;
-    std::vector<std::pair<int, bool>> moduleButtons;
     std::vector<std::pair<int, bool>> panelPages;
     int pageRowsBefore = -1;
     int pageMinutes = -1;
@@ -107,26 +105,6 @@ struct PageEditUser : classicentrytest::RoadUser {
     int pageRows = -1;
     int pageLeads = -1;
     std::pair<int, int> added{-1, -1};
-
-    // The states of the module window's page buttons, once.
-    void ReadModuleButtons(CModules* window)
-    {
-        if (!moduleButtons.empty())
-            return;
-        for (int id : {IDC_MODULE_PATIENT, IDC_MODULE_TEMPLATE, IDC_MODULE_EVENT, IDC_MODULE_PAGE_SCAN,
-                       IDC_MODULE_SEGMENT, IDC_MODULE_SUMMARY, IDC_MODULE_REPORT, IDC_MODULE_PLOT})
-            if (CVelmoraBTN* button = window->ModuleButton(id))
-                moduleButtons.emplace_back(id, button->isEnabled());
-    }
-    // The window's return button; a window that stays after many presses ends at once (the test
-    // then fails).
-    void Return(CModules* window)
-    {
-        if (++returns > 20)
-            window->EndAtOnce();
-        else
-            window->OnReturn();
-    }
 
     void Step(QWidget* modal) override
     {
