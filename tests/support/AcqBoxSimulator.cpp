@@ -253,6 +253,12 @@ void Box::StopStreaming()
     stop_ = false;
 }
 
+void Box::HoldWorkstationOutput(bool hold)
+{
+    if (line_ >= 0)
+        ioctl(line_, TCXONC, hold ? TCOOFF : TCOON);
+}
+
 void Box::Unplug()
 {
     StopStreaming();

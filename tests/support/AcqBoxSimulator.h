@@ -82,6 +82,10 @@ public:
     bool Streamed() const { return streamed_.load(); }
     void StopStreaming();
 
+    // Holds what the workstation writes (or lets it go again), as a box that takes no command:
+    // the workstation's writes find no room and fail, while what the box sends still arrives.
+    void HoldWorkstationOutput(bool hold);
+
     // Unplugs the box: its end closes, the workstation's line hangs up and the port leaves the
     // port list.
     void Unplug();

@@ -291,8 +291,7 @@ void CSampleChildDlg::OpenBox()
     if (m_busy.exchange(true)) return;
     {
         std::lock_guard lock(m_lock);
-        if (m_port->OpenResult() == 0 && m_port->Open() != 0) {
-            ApplyFilters();
+        if (m_port->OpenResult() == 0 && m_port->Open() != 0 && ApplyFilters()) {
             m_state.store(kSampleAcquiring);
             ++m_redrawRequests;
             if (m_startTimers) {
@@ -304,18 +303,21 @@ void CSampleChildDlg::OpenBox()
     m_busy.store(false);
 }
 
-void CSampleChildDlg::ApplyFilters()
+bool CSampleChildDlg::ApplyFilters()
 {
+    if (m_settings.Machine_Type != 2) {
+        const auto command = BuildAcqCommand(m_filters);
+        if (command && m_port->OpenResult() != 0 && m_port->WriteCommand(*command) != AcqCommandWrite::Written) {
+            static_cast<void>(m_port->Close());
+            m_state.store(kSampleStopped);
+            return false;
+        }
+    }
     SEcgWaveSettings& wave = m_record->Wave;
     wave.Notch = static_cast<uint8_t>(m_filters.notch);
     wave.LowPass = static_cast<uint8_t>(m_filters.lowPass);
     wave.HighPass = RecordHighPassByte(m_filters.highPassStep, m_filters.timeConstant);
-    if (m_settings.Machine_Type == 2) return;
-    const auto command = BuildAcqCommand(m_filters);
-    if (!command || m_port->OpenResult() == 0) return;
-    // A refused write leaves the box on its earlier filters. A port that has failed is found
-    // by the next 20 ms read, which stops the view; nothing else is undone here.
-    if (m_port->WriteCommand(*command) != AcqCommandWrite::Written) return;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

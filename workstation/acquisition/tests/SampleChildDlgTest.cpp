@@ -222,6 +222,42 @@ TEST_F(LiveView, FilterChoiceReachesTheBoxAndTheRecord)
     EXPECT_EQ(Pump(1), 0);
 }
 
+TEST_F(LiveView, AFilterTheBoxDoesNotTakeIsNotStatedUntilTheBoxIsSetAnew)
+{
+    Box box(kBoxCom);
+    MakeView();
+    view->OpenBox();
+    ASSERT_TRUE(view->PortOpen());
+    box.Receive(10);  // start command, filter command
+    const int taken = view->CaseRecord().Wave.LowPass;
+    const int chosen = (taken + 1) % 6;
+
+    // The box takes no command: its low-pass filter stays, and so does the record's.
+    box.HoldWorkstationOutput(true);
+    view->OnCommand(kSampleCmdLowPassFirst + chosen);
+    EXPECT_EQ(view->CaseRecord().Wave.LowPass, taken);
+    EXPECT_EQ(view->State(), kSampleStopped);
+    EXPECT_FALSE(view->PortOpen());
+    view->Tick1s();  // the panel tells the user the box is gone; it is not opened while it holds
+    EXPECT_FALSE(view->PortOpen());
+    acqtest::SaveGrab(view.get(), QStringLiteral("sample_view_filter_refused"));
+    box.Stream(acqbox::FrameStream(std::vector<FrameValues>(20)));
+    EXPECT_EQ(Pump(1), 0) << "nothing is recorded under filters the record does not state";
+
+    // The box takes commands again: it is opened and set to the chosen filters, and the record
+    // states them.
+    box.StopStreaming();
+    box.HoldWorkstationOutput(false);
+    view->Tick1s();
+    ASSERT_TRUE(view->PortOpen());
+    EXPECT_EQ(view->State(), kSampleAcquiring);
+    EXPECT_EQ(view->CaseRecord().Wave.LowPass, chosen);
+    const std::vector<uint8_t> sent = box.Receive(10);
+    ASSERT_EQ(sent.size(), 10u);
+    const AcqCommand expected = *BuildAcqCommand(view->Filters());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin() + 5));
+}
+
 TEST_F(LiveView, DroppedByteAndLostBox)
 {
     std::vector<FrameValues> frames = RecordFrames("s0010_re", 2.0, 2000.0);

@@ -63,10 +63,12 @@ int CItMgrFiles::ImportOne(const fs::path& path, const CaseLoader& load)
     // A stored record's own id names an examination that is not this one: it is never reused,
     // even when the registration fails.
     std::memset(current.Check.ApplicationId, 0, sizeof current.Check.ApplicationId);
+    // A failed collection report or result upload does not stop the import: the record file
+    // saved and uploaded below carries the case and its diagnosis either way.
     if (DBFile_Insert(current.Patient, current.Check) == 0)
-        CollectComplete(current.Check, GetUserRealName());
+        static_cast<void>(CollectComplete(current.Check, GetUserRealName()));
     if (current.Result.Diagnosis != nullptr && current.Result.DiagnosisLength > 0)
-        SaveCaseResult(current.Check, current.Result);
+        static_cast<void>(SaveCaseResult(current.Check, current.Result));
     return SaveCase(current.Check, true) == 0 ? kCaseOk : kCaseFailed;
 }
 
@@ -74,7 +76,8 @@ int CItMgrFiles::ExportCaseFile(const tagECGPatient& patient, const tagECGCheckL
 {
     std::u16string downloaded;
     int customFile = 0;
-    DownloadCaseFiles(checkList, downloaded, customFile);
+    // Whether the record file arrived is told by the file itself, tested below.
+    static_cast<void>(DownloadCaseFiles(checkList, downloaded, customFile));
     if (customFile != 0 || downloaded.empty())
         return kCaseFailed;
     const fs::path source(platform::Utf16ToUtf8(downloaded));

@@ -147,9 +147,11 @@ int CItMgrFiles::OnDeviceRecordReceived(const uint8_t* data, uint32_t length)
     DeviceIntakeSetField(current.Check.ReportDoctor, u"");
     if (CSystemSet::GetInstance().UseGDT != 0)
         current.ImportGdt();
+    // A failed registration or upload leaves the examination local or unregistered, without a
+    // message; the special-analysis step runs or is skipped by the collection mode alone.
     const tagECGCheckList none{};
-    CommitCase(none);
-    OpenCase(0);
+    static_cast<void>(CommitCase(none));
+    static_cast<void>(OpenCase(0));
     return kRecordTaken;
 }
 

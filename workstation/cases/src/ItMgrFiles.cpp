@@ -324,7 +324,7 @@ int CItMgrFiles::DownloadCaseFiles(const tagECGCheckList& checkList, std::u16str
     const std::u16string id = FieldText(checkList.ApplicationId, std::size(checkList.ApplicationId));
     std::vector<tagFileList> files;
     if (CaseRequests().GetFileList(id, files) != 0)
-        return 0;
+        return kDownloadNoRecordFile;
     const auto custom = std::find_if(files.rbegin(), files.rend(),
                                      [](const tagFileList& f) { return f.FileType == kCustomFileType; });
     if (custom != files.rend()) {
@@ -342,15 +342,15 @@ int CItMgrFiles::DownloadCaseFiles(const tagECGCheckList& checkList, std::u16str
             if (!error)
                 path = platform::Utf8ToUtf16(named.string());
         }
-        return 0;
+        return kDownloadNoRecordFile;
     }
     customFile = 0;
     const auto record = std::find_if(files.begin(), files.end(),
                                      [&](const tagFileList& f) { return wanted != 0 && f.FileType == wanted; });
     if (record == files.end())
-        return 0;
+        return kDownloadNoRecordFile;
     CaseRequests().GetFile(record->EcgRecordId, checkList.CheckItem, record->FileType, id, path);
-    return 1;
+    return kDownloadRecordFile;
 }
 
 }  // namespace workstation

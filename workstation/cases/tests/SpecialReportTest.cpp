@@ -322,7 +322,7 @@ TEST_F(SpecialStep, ChangedTextsAreStoredCutAndSentAsTheResult)
     requests.saved.clear();
     vlp.Reply(u"old feature", u"edited");
     MakeCase(EcgRecordType_Vlp, u"old feature", u"old diagnosis");
-    files.OpenCase(1, &bridge);
+    ASSERT_EQ(files.OpenCase(1, &bridge), 0);
     ASSERT_EQ(requests.saved.size(), 1u);
     EXPECT_EQ(requests.saved[0].diagnosis, u"edited");
     EXPECT_EQ(requests.saved[0].feature, u"old feature");

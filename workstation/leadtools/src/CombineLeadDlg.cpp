@@ -239,7 +239,9 @@ bool CCombineLeadDlg::LoadCaseRow(int row)
     if (session.GetLockState(id, CLoginUser::GetInstance().m_user.UserId, locked) != 0 || locked != 0) return false;
     std::u16string path;
     int customFile = 0;
-    CItMgrFiles::GetInstance().DownloadCaseFiles(full, path, customFile);
+    // An examination without a record file to download (a custom file only, none, or no file
+    // list) is refused; one whose download did not arrive is taken with nothing loaded.
+    if (CItMgrFiles::GetInstance().DownloadCaseFiles(full, path, customFile) != kDownloadRecordFile) return false;
     if (full.CheckItem == 8 || full.CheckItem == 9 || full.CheckItem == 10) return false;
     const std::filesystem::path file(platform::Utf16ToUtf8(path));
     std::error_code error;

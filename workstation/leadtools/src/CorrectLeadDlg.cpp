@@ -346,7 +346,8 @@ void CCorrectLeadDlg::ReloadRecord()
     if (record_ == nullptr) return;
     std::u16string path;
     int customFile = 0;
-    CItMgrFiles::GetInstance().DownloadCaseFiles(record_->Check, path, customFile);
+    // Whether the record file arrived is told by the file itself, tested below.
+    static_cast<void>(CItMgrFiles::GetInstance().DownloadCaseFiles(record_->Check, path, customFile));
     const std::filesystem::path file(platform::Utf16ToUtf8(path));
     std::error_code error;
     const bool present = !path.empty() && std::filesystem::is_regular_file(file, error);

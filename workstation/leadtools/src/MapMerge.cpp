@@ -229,7 +229,8 @@ void CMergeMapWnd::OnLeadBox(int box)
     if (file.empty()) {
         std::u16string downloaded;
         int custom = 0;
-        CItMgrFiles::GetInstance().DownloadCaseFiles(Record->Check, downloaded, custom);
+        // Whether the record file arrived is told by loading it, below.
+        static_cast<void>(CItMgrFiles::GetInstance().DownloadCaseFiles(Record->Check, downloaded, custom));
         if (custom == 0) file = std::filesystem::path(downloaded);
     }
     CItCaseRecord probe;

@@ -270,9 +270,8 @@ void CSelectMapDlg::ChooseRow(int row)
     if (!FetchUsableExamination(id, full, patient, deviceSet)) return;
     std::u16string path;
     int custom = 0;
-    CItMgrFiles::GetInstance().DownloadCaseFiles(full, path, custom);
     // Only a downloaded record file is a map.
-    if (custom != 0 || path.empty()) return;
+    if (CItMgrFiles::GetInstance().DownloadCaseFiles(full, path, custom) != kDownloadRecordFile || path.empty()) return;
     path_ = std::filesystem::path(path);
     acquired_ = FieldU16(Row(row).CollectTimeText);
     EndDialog(1);

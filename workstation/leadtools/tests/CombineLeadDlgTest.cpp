@@ -209,3 +209,39 @@ TEST(CombineLead, BuildsOrdersAndNamesACombinationFromThePatientsExaminations)
     EXPECT_EQ(dialog.OkFlag(), 1);
     EXPECT_EQ(dialog.LastIndex(), 5);
 }
+
+TEST(CombineLead, RefusesAnExaminationWithoutARecordFileAndKeepsTheLoadedSource)
+{
+    CaseStore store;
+    CItCaseRecord s10;
+    ASSERT_NO_FATAL_FAILURE(leadtools_test::FillS0010(s10, 10000));
+    ASSERT_FALSE(store.AddExamination(s10).empty());
+    // An examination of the same patient that was registered but never given a file.
+    tagECGCheckList check{};
+    leadtools_test::SetField(check.PatientNo, u"P-0010");
+    const tagDeviceSet none{};
+    ASSERT_FALSE(store.session.AddCheck(check, CaseStore::Patient(), none, 0xFFFFFFFFu).empty());
+
+    CItCaseRecord target;
+    target.Patient = CaseStore::Patient();
+    target.Header.RecordType = EcgRecordType_Ecg;
+    char16_t names[kCombineRows][kCombineNameUnits];
+    CCombineLeadDlg dialog(&target, names);
+    QTimer::singleShot(0, &dialog, [&] {
+        [&] {
+            ASSERT_EQ(dialog.CaseRowCount(), 2);
+            int withFile = -1;
+            for (int row = 0; row < 2; ++row)
+                if (dialog.LoadCaseRow(row)) withFile = row;
+            ASSERT_GE(withFile, 0);
+            const int without = 1 - withFile;
+            ASSERT_TRUE(dialog.LoadCaseRow(withFile));
+            EXPECT_FALSE(dialog.LoadCaseRow(without));
+            EXPECT_EQ(dialog.SelectedCaseRow(), withFile);
+            ASSERT_NE(dialog.Source(), nullptr);
+            EXPECT_EQ(dialog.Source()->Wave.SampleCount, s10.Wave.SampleCount);
+        }();
+        dialog.EndDialog(platform::ui::IDCANCEL);
+    });
+    dialog.RunModal();
+}

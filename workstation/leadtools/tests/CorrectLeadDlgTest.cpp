@@ -264,7 +264,7 @@ TEST(LeadCorrection, CancelReloadsTheStoredRecordAndSaveStoresTheCorrection)
             // The record now holds the saved correction, as does the examination's file.
             std::u16string path;
             int custom = 0;
-            CItMgrFiles::GetInstance().DownloadCaseFiles(record.Check, path, custom);
+            ASSERT_EQ(CItMgrFiles::GetInstance().DownloadCaseFiles(record.Check, path, custom), kDownloadRecordFile);
             CItCaseRecord back;
             ASSERT_EQ(back.LoadFile(platform::Utf16ToUtf8(path)), kCaseOk);
             EXPECT_EQ(back.Wave.Samples[0], int16_t(-samples[0]));
@@ -303,7 +303,7 @@ TEST(LeadCorrection, ARecordFileThatCannotBeReadBackIsReported)
     // The file the dialog reads back on closing is there but holds no record.
     std::u16string path;
     int custom = 0;
-    CItMgrFiles::GetInstance().DownloadCaseFiles(record.Check, path, custom);
+    ASSERT_EQ(CItMgrFiles::GetInstance().DownloadCaseFiles(record.Check, path, custom), kDownloadRecordFile);
     ASSERT_FALSE(path.empty());
     const std::filesystem::path file(platform::Utf16ToUtf8(path));
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a record";

@@ -329,7 +329,8 @@ void CFastCaseHandler::OpenRow(int listRow)
     std::u16string path;
     int customFile = 0;
     CItMgrFiles& files = CItMgrFiles::GetInstance();
-    files.DownloadCaseFiles(fetched, path, customFile);
+    // Whether the record file arrived is told by the file itself, tested below.
+    static_cast<void>(files.DownloadCaseFiles(fetched, path, customFile));
     if (customFile) {
         OpenCustomFile(QString::fromStdU16String(path));
         return;

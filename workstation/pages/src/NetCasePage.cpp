@@ -95,7 +95,8 @@ int OpenRestingRecord(const fs::path& path, const ECGCheckListEx& row, const tag
     std::memcpy(&checkList, static_cast<const tagECGCheckList*>(&row), sizeof checkList);
     record.SetRecordData(&checkList, &patient);
     const int type = static_cast<int>(record.Header.RecordType);
-    files.OpenCase(1);
+    // With the always-run flag the step always runs; its result tells nothing more.
+    static_cast<void>(files.OpenCase(1));
     return type;
 }
 

@@ -24,11 +24,12 @@ void InstallDeviceIntake()
         // the inputs' own matter (the network one is logged).
         const platform::WindowPoster window = platform::ui::MakeWindowPoster(&mainWindow);
         CItMgrFiles& files = CItMgrFiles::GetInstance();
-        files.StartNetReceiver(window);
-        files.StartComReceiver(window);
+        static_cast<void>(files.StartNetReceiver(window));
+        static_cast<void>(files.StartComReceiver(window));
     });
     CMainDlg::SetDeviceRecordReceiver([](const uint8_t* data, uint32_t length) {
-        CItMgrFiles::GetInstance().OnDeviceRecordReceived(data, length);
+        // An unrecognised record is dropped without a message; a processed one needs no answer.
+        static_cast<void>(CItMgrFiles::GetInstance().OnDeviceRecordReceived(data, length));
     });
     CItMgrFiles::SetRequestErrorShower([](int code) {
         platform::ui::MessageBox(QApplication::activeWindow(), GetErrorText(code), QStringLiteral("Quenta5.0"),

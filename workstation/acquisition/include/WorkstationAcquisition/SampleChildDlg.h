@@ -201,7 +201,11 @@ private:
     void ReadConfiguration();
     void AllocateStores();
     void AllocateDisplayStore();
-    void ApplyFilters();
+    // Sends the chosen filters to the open box and writes them into the case record. The record
+    // states only filters the box took: a box that refuses the command keeps its earlier ones, so
+    // the record keeps them too and the port is given up as after a failed read (state 2, port
+    // closed), to be opened and set anew when the box comes back. False then.
+    bool ApplyFilters();
     void ProcessBlock(std::span<const uint8_t, kAcqBlockBytes> block);
     void TrackRWave();  // after each sample given to the detector: the latest RR interval
     void DrawWaveAreaLocked();

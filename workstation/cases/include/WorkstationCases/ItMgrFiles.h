@@ -41,6 +41,11 @@ inline constexpr int kFilesOk = 0;
 inline constexpr int kFilesRefused = -1;
 // CItMgrFiles::SaveCase when the case's record file was not named or not written.
 inline constexpr int kSaveCaseNotWritten = -1;
+// CItMgrFiles::DownloadCaseFiles: a record file of the check item's type was asked for (whether it
+// arrived is told by the file at the returned path), or there was none to ask for: a custom file
+// was downloaded instead, the examination has no record file or its file list could not be had.
+inline constexpr int kDownloadRecordFile = 1;
+inline constexpr int kDownloadNoRecordFile = 0;
 
 class CItMgrFiles {
 public:
@@ -84,10 +89,10 @@ public:
     // (logged) when no id came back.
     int DBFile_Insert(const tagECGPatient& patient, tagECGCheckList& checkList);
     // Kind 6 with the check's id, `doctor` and its check item.
-    int CollectComplete(const tagECGCheckList& checkList, const std::u16string& doctor);
+    [[nodiscard]] int CollectComplete(const tagECGCheckList& checkList, const std::u16string& doctor);
     // Uploads a diagnosis result (kind 7) and frees its diagnosis text, which must be a case
     // record's (a 16-bit array, see CItCaseRecord). 1 when it has none.
-    int SaveCaseResult(const tagECGCheckList& checkList, tagECGResult& result);
+    [[nodiscard]] int SaveCaseResult(const tagECGCheckList& checkList, tagECGResult& result);
     // Writes the current case to its record file and uploads it (kind 9 when `newFile`, else 12
     // with the check's id). The request's result, or kSaveCaseNotWritten.
     [[nodiscard]] int SaveCase(const tagECGCheckList& checkList, bool newFile);
@@ -95,11 +100,12 @@ public:
     int ModifyCheck(const tagECGPatient& patient, const tagECGCheckList& checkList);
     // Registers or reuses the examination of the current case, reports it collected, sets it
     // checked and saves and uploads its record file. The first failing request's result.
-    int CommitCase(const tagECGCheckList& callerCheck);
+    [[nodiscard]] int CommitCase(const tagECGCheckList& callerCheck);
     // Downloads the newest custom file of an examination (flag 1, renamed to its own name; result
     // 0) or else its first record file of the check item's type (flag 0, result 1; 0 when there
-    // is none or the list cannot be had). `path` receives the downloaded file's path.
-    int DownloadCaseFiles(const tagECGCheckList& checkList, std::u16string& path, int& customFile);
+    // is none or the list cannot be had: kDownloadRecordFile, kDownloadNoRecordFile). `path`
+    // receives the downloaded file's path.
+    [[nodiscard]] int DownloadCaseFiles(const tagECGCheckList& checkList, std::u16string& path, int& customFile);
     // Real name of the logged-in user.
     static std::u16string GetUserRealName();
 
@@ -137,15 +143,15 @@ public:
     void SetDeviceReceivers(std::unique_ptr<IDeviceReceivers> receivers);
     // Starts the inputs with the window that receives their complete records (IDeviceReceivers);
     // -1 while no inputs were set.
-    int StartNetReceiver(platform::WindowPoster window);
-    int StartComReceiver(platform::WindowPoster window);
+    [[nodiscard]] int StartNetReceiver(platform::WindowPoster window);
+    [[nodiscard]] int StartComReceiver(platform::WindowPoster window);
     // Takes a received packet (the 32-byte device id, then the record), on the user-interface
     // thread: parses it into the current case without the device's measurements, marks the
     // device, the urgency and the logged-in user as advising doctor, merges a waiting GDT request,
     // commits the case and runs the special-analysis step (OpenCase with 0). 0 when the case was
     // processed; 1 when the record was not recognised (the current case is left empty, nothing
     // is sent).
-    int OnDeviceRecordReceived(const uint8_t* data, uint32_t length);
+    [[nodiscard]] int OnDeviceRecordReceived(const uint8_t* data, uint32_t length);
     // Urgency 0..4 of a result by the built-in statement grades (see DeviceIntake.h).
     uint32_t EmergencyLevelOf(const tagECGResult& result) const;
 
@@ -158,7 +164,7 @@ public:
     // most 1023) and saved as the examination's result (kind 7, the logged-in user reporting);
     // when that fails they are kept in the local case store and the error is shown. The old
     // record is then freed. 0 when the step ran.
-    int OpenCase(int alwaysRun, CSpecialReportBridge* bridge = nullptr);
+    [[nodiscard]] int OpenCase(int alwaysRun, CSpecialReportBridge* bridge = nullptr);
     // Shows a failed request's result code to the user (the program's windows set how; without
     // one the code goes to the workstation log).
     static void SetRequestErrorShower(std::function<void(int code)> shower);

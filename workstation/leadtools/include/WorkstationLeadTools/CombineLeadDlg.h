@@ -59,8 +59,8 @@ public:
     // Lists the examinations of the target's patient (request kind 13, newest first, 50 rows).
     void QueryPatientCases();
     // Loads the examination of case row `row` as the source; false when it is refused (state 2
-    // online, locked, a long-term kind, a failed fetch). A missing record file loads nothing but
-    // counts as success.
+    // online, locked, a long-term kind, a failed fetch, no record file to download). A record
+    // file that did not arrive loads nothing but counts as success.
     bool LoadCaseRow(int row);
     // Adds lead `lead` of the source when that lead of the selected row was not taken yet and
     // the combination has room. True when it was added.
