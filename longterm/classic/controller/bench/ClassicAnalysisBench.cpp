@@ -47,8 +47,9 @@ const holtertest::LongTermRecording& ClassicBenchDay()
 }
 
 // In the child: the recording as the open case and the controller's recording, then the run;
-// the number of beats found, -1 when the run failed.
-int ClassicAnalyseInChild(const holtertest::LongTermRecording& recording)
+// the number of beats found, kRunFailed when the run failed.
+constexpr int kRunFailed = -1;
+[[nodiscard]] int ClassicAnalyseInChild(const holtertest::LongTermRecording& recording)
 {
     const char* home = std::getenv("XDG_DATA_HOME");
     if (home != nullptr)
@@ -69,11 +70,11 @@ int ClassicAnalyseInChild(const holtertest::LongTermRecording& recording)
     controller->SetWaveInfo(wave);
     controller->SetWavePath(recording.path.string());
     controller->SetBeginTime(CVelmoraDateTime(info.Record.BeginRecordTime, 0));
-    if (controller->AnalysisAll() != 0)
-        return -1;
+    if (controller->AnalysisAll() != CFileCtrlEx::kAnalysisDone)
+        return kRunFailed;
     controller->SaveResultToFile();  // as the job does after the run
     if (!fs::exists(recording.path.string() + "Rst"))
-        return -1;
+        return kRunFailed;
     CAutoLock lock(controller->GetDecResultLock());
     return static_cast<int>(controller->GetMapDecResult().size());
 }

@@ -46,12 +46,14 @@ inline int ClassBeatsOfEvent(const classic::BeatMap& beats, int begin, int end, 
     return count;
 }
 
-// The beat class a run type counts: S for 3 to 5, V for 12 to 16, -1 for the other types.
-inline int CountedClassOfEventType(int type)
+// The beat class a run type counts: S for 3 to 5, V for 12 to 16, kNoCountedClass for the
+// other types.
+inline constexpr int kNoCountedClass = -1;
+[[nodiscard]] inline int CountedClassOfEventType(int type)
 {
     if (type >= EVENT_SV_BIGEMINY && type <= EVENT_SVT) return classic::TEMPLATE_S;
     if (type >= EVENT_V_RUN && type <= EVENT_R_ON_T) return classic::TEMPLATE_V;
-    return -1;
+    return kNoCountedClass;
 }
 
 // The length of a long RR from begin to end in tenths of a second, truncated; 0 without a rate.

@@ -36,7 +36,7 @@ long CFileCtrlEx::AnsThreadProc(void* controller)
     auto* self = static_cast<CFileCtrlEx*>(controller);
     if (self == nullptr)
         return 0;
-    if (self->AnalysisAll() != 0) {
+    if (self->AnalysisAll() != kAnalysisDone) {
         self->d->ReportPercent(11, -1);  // nothing is written: an earlier result file stays
         return 0;
     }
@@ -55,10 +55,10 @@ int CFileCtrlEx::AnalysisAll()
     // 1 and 2: detection and classification.
     if (d->m_alg.beatClassify != nullptr) {
         if (AnalysisQRS() == 0)
-            return -1;
+            return kAnalysisNoBeats;
         ClassTemplate();
     } else if (QrsAndTemplateAnalyseV2(false) == 0) {
-        return -1;
+        return kAnalysisNoBeats;
     }
 
     // 3: pacing. The pulses are read for this case here: the combined detector does not read
@@ -106,5 +106,5 @@ int CFileCtrlEx::AnalysisAll()
     d->ClearOverview();
     CalHRVOverview();
     CalOtherOverview();
-    return 0;
+    return kAnalysisDone;
 }

@@ -23,14 +23,15 @@ bool EventEditIsHeartRateList(int type) { return type == EVENT_FASTEST_HR || typ
 bool EventEditIsPacing(int type) { return type >= EVENT_PACE_FAILURE && type <= EVENT_PACE_DUAL; }
 
 // The class of the beats a run of `type` resets: S for 1 to 5, V for 10 to `lastVentricular`
-// (16 in a re-typing, 15 in the deletions), -1 for the other types.
-int EventEditResetClass(int type, int lastVentricular)
+// (16 in a re-typing, 15 in the deletions), kNoResetClass for the other types.
+constexpr int kNoResetClass = -1;
+[[nodiscard]] int EventEditResetClass(int type, int lastVentricular)
 {
     if (EventEditIsSupraventricularRun(type))
         return classic::TEMPLATE_S;
     if (EventEditIsVentricularRun(type, lastVentricular))
         return classic::TEMPLATE_V;
-    return -1;
+    return kNoResetClass;
 }
 
 // Adds to `out`, as normal beats, the beats of class `type` from the beat at exactly `begin` on,
@@ -178,7 +179,7 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
         } else if (EventEditIsPacing(event.Type)) {
             CAutoLock lock(d->m_csPaceEvent);
             taken = d->m_mapPaceEvent.erase(event.Begin) > 0;
-        } else if (const int resetClass = EventEditResetClass(event.Type, EVENT_R_ON_T); resetClass >= 0) {
+        } else if (const int resetClass = EventEditResetClass(event.Type, EVENT_R_ON_T); resetClass != kNoResetClass) {
             // The run stays listed; its S (V) beats up to its end become normal.
             classic::SEvent listed;
             taken = EventEditCopyListed(*d, event.Type, event.Begin, listed);
@@ -223,7 +224,7 @@ bool CFileCtrlEx::ModifyEvent(std::vector<classic::SEvent>& events, classic::EEv
             d->m_mapPaceEvent.emplace(filed.Begin, filed);
         } else {
             const int counted = classic_events::CountedClassOfEventType(newType);
-            if (counted >= 0) {
+            if (counted != classic_events::kNoCountedClass) {
                 CAutoLock beats(d->m_csDecResult);
                 filed.nBeatCount =
                     EventEditCountBeats(d->m_mapDecResult, filed.Begin, filed.End, counted, relabels);
@@ -278,7 +279,7 @@ bool CFileCtrlEx::DeleteEvent(const std::vector<classic::EEventType>& types)
                 CAutoLock lock(d->m_csEventResult);
                 for (const auto& [listType, list] : d->m_mapEventResult) {
                     const int resetClass = EventEditResetClass(listType, EVENT_R_ON_T);
-                    if (resetClass >= 0)
+                    if (resetClass != kNoResetClass)
                         collectRuns(list, resetClass);
                 }
                 for (const int kept : {EVENT_TACHYCARDIA, EVENT_BRADYCARDIA, EVENT_LONG_RR, EVENT_PAUSE, EVENT_AVB1,
@@ -329,7 +330,7 @@ bool CFileCtrlEx::DeleteEvent(const std::vector<classic::EEventType>& types)
             std::erase_if(d->m_mapPaceEvent, [type](const auto& entry) { return entry.second.Type == type; });
         } else if (type == EVENT_PATIENT) {
             d->m_mapUserEvent.clear();
-        } else if (const int resetClass = EventEditResetClass(type, EVENT_VT); resetClass >= 0) {
+        } else if (const int resetClass = EventEditResetClass(type, EVENT_VT); resetClass != kNoResetClass) {
             CAutoLock lock(d->m_csEventResult);
             const auto list = d->m_mapEventResult.find(type);
             if (list != d->m_mapEventResult.end())
@@ -388,7 +389,7 @@ bool CFileCtrlEx::DeleteEvent(const std::vector<classic::SEvent>& events, EWaveT
             d->m_mapPaceEvent.erase(event.Begin);
         } else if (event.Type == EVENT_PATIENT) {
             d->m_mapUserEvent.erase(event.Begin);
-        } else if (const int resetClass = EventEditResetClass(event.Type, EVENT_VT); resetClass >= 0) {
+        } else if (const int resetClass = EventEditResetClass(event.Type, EVENT_VT); resetClass != kNoResetClass) {
             classic::SEvent listed;
             if (EventEditCopyListed(*d, event.Type, event.Begin, listed)) {
                 CAutoLock beats(d->m_csDecResult);

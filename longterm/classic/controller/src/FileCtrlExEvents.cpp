@@ -82,7 +82,7 @@ classic::SEvent EventOfRecord(const EventAnalysisBeats& beats, int type, int b, 
         b == e ? beats.rr[static_cast<size_t>(b)] : static_cast<int>((static_cast<int64_t>(end) - begin + 1) / (e - b));
     classic::SEvent event = MakeAnalysedEvent(type, begin, end, classic_events::HeartRateOfMeanRR(rate, meanRR));
     const int counted = classic_events::CountedClassOfEventType(type);
-    if (counted >= 0)
+    if (counted != classic_events::kNoCountedClass)
         event.nBeatCount = static_cast<int>(std::count(beats.type.begin() + b, beats.type.begin() + e, counted));
     else if (type == EVENT_LONG_RR)
         event.nBeatCount = classic_events::TenthsOfSecond(begin, end, rate);

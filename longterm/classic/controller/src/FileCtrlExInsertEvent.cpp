@@ -60,7 +60,7 @@ bool CFileCtrlEx::InsertEvent(classic::SEvent& event)
         CAutoLock beats(d->m_csDecResult);
         event.nHeartRate = classic_events::HeartRateOfMeanRR(
             rate, classic_events::MeanRROfEvent(d->m_mapDecResult, event.Begin, event.End));
-        if (counted >= 0)
+        if (counted != classic_events::kNoCountedClass)
             event.nBeatCount = classic_events::ClassBeatsOfEvent(d->m_mapDecResult, event.Begin, event.End, counted);
     }
 

@@ -621,7 +621,7 @@ int CFileCtrlEx::Impl::ReadResults(CFileCtrlEx& controller)
         path = record.RstOrgFilePath;
     std::vector<uint8_t> bytes;
     if (!RstReadWhole(path, bytes))
-        return 0;  // a case without results: nothing changes
+        return kRstRead;  // a case without results: nothing changes
     int16_t version = 0;
     int32_t counts[classic::kRstCountCount];
     if (!classic::IsWholeResultFile(bytes, version, counts)) {
@@ -636,14 +636,14 @@ int CFileCtrlEx::Impl::ReadResults(CFileCtrlEx& controller)
         ClearReadContainers(true);
         CAutoLock pace(m_csPaceEvent);
         m_vecPacePos.clear();
-        return -1;
+        return kRstRefused;
     }
     std::string wavePath;
     controller.GetDataFilePath(wavePath);
     SWaveInfo wave;
     controller.GetWaveInfo(wave);
     if (!ReadVersion(controller, bytes, version, wavePath, std::clamp<int>(wave.LeadType, 0, 12)))
-        return 0;  // the settings are taken, the containers stay
+        return kRstRead;  // the settings are taken, the containers stay
     // After the result locks: the pulses are read under the recording lock, which comes first.
     if (CPatientManager::GetPatientInInstance()->GetPaceSwitch() != 0) {
         controller.ReadPacePos();
@@ -658,7 +658,7 @@ int CFileCtrlEx::Impl::ReadResults(CFileCtrlEx& controller)
     ClearOverview();
     controller.CalHRVOverview();
     controller.CalOtherOverview();
-    return 0;
+    return kRstRead;
 }
 
 bool CFileCtrlEx::Impl::ReadVersion(CFileCtrlEx& controller, const std::vector<uint8_t>& bytes, int version,
@@ -871,7 +871,7 @@ long CFileCtrlEx::ReadThreadProc(void* controller)
     auto* self = static_cast<CFileCtrlEx*>(controller);
     if (self == nullptr)
         return 0;
-    self->d->ReportPercent(6, self->ReadRstFromFile() != 0 ? -1 : 100);
+    self->d->ReportPercent(6, self->ReadRstFromFile() != kRstRead ? -1 : 100);
     return 0;
 }
 

@@ -451,11 +451,11 @@ CCriticalSection& CFileCtrlEx::GetSTResultLock() { return d->m_csSTResult; }
 
 namespace {
 
-// hours = (R of the last beat - one window) / one hour, rounded up; -1 without beats.
-int StBurdenHours(const classic::BeatMap& beats, int64_t window, int64_t hour)
+// hours = (R of the last beat - one window) / one hour, rounded up; kNoTIBHours without beats.
+[[nodiscard]] int StBurdenHours(const classic::BeatMap& beats, int64_t window, int64_t hour)
 {
     if (beats.empty() || hour <= 0)
-        return -1;
+        return CFileCtrlEx::kNoTIBHours;
     const int64_t span = static_cast<int64_t>(beats.rbegin()->first) - window;
     return static_cast<int>(span / hour + (span % hour != 0 ? 1 : 0));
 }
@@ -512,7 +512,7 @@ void CFileCtrlEx::AnalysisTIB()
         }
     }
     const int hours = StBurdenHours(d->m_mapDecResult, window, hour);
-    if (hours < 0)
+    if (hours == kNoTIBHours)
         return;
     const int channels = std::min<int>(std::max<int>(wave.LeadType, 1), classic::kTIBColumns);
     for (int k = 0; k < channels; ++k) {

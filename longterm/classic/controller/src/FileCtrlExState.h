@@ -155,9 +155,9 @@ struct CFileCtrlEx::Impl {
     // The bytes of "Rst" for the containers (channels of the ST levels), reporting kind 5 when
     // `report`; false when a count does not fit the file.
     bool ResultFileBytes(int channels, bool report, std::vector<uint8_t>& bytes);
-    // Reads "Rst" (or, once, "RstOrg"): 0 when read or when there is none, -1 when the file is
-    // refused (every container the reader fills emptied).
-    int ReadResults(CFileCtrlEx& controller);
+    // Reads "Rst" (or, once, "RstOrg"): kRstRead when read or when there is none, kRstRefused
+    // when the file is refused (every container the reader fills emptied).
+    [[nodiscard]] int ReadResults(CFileCtrlEx& controller);
     // Reads the records of an accepted file of version 0 or 1; false when it holds none (the
     // settings are taken, the containers stay).
     bool ReadVersion(CFileCtrlEx& controller, const std::vector<uint8_t>& bytes, int version,

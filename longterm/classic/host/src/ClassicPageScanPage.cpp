@@ -165,7 +165,7 @@ int CClassicPageScanPage::PositionAt(const QPoint& point) const
             return RowStart(row) + static_cast<int>(int64_t{point.x() - box.left()} * kRowSeconds * m_nRate /
                                                     std::max(1, box.width()));
     }
-    return -1;
+    return kNoPosition;
 }
 
 QPoint CClassicPageScanPage::PointOf(int position) const
@@ -225,7 +225,7 @@ void CClassicPageScanPage::contextMenuEvent(QContextMenuEvent* event)
 {
     const int position = PositionAt(event->pos());
     classic::SEvent found;
-    if (position < 0 || !holter_review::CanEditCase() ||
+    if (position == kNoPosition || !holter_review::CanEditCase() ||
         !CFileCtrlEx::GetInstance()->GetPageScanEvent(found, position, static_cast<EWaveType>(m_nLead)))
         return;
     platform::ui::MenuItem remove;

@@ -50,6 +50,12 @@ namespace {
 constexpr unsigned kEntryNoFileText = 131;
 constexpr unsigned kEntryNoticeCaption = 301;
 
+// The answers of the case transfer slots and of the blood-pressure review slot, the numbers
+// hosts test for: done, or refused (after the message that says why; at once for missing or
+// mismatched arguments).
+constexpr int kEntryDone = 0;
+constexpr int kEntryRefused = -1;
+
 std::mutex g_entryHooksLock;
 fs::path g_abpFolder;
 
@@ -161,18 +167,20 @@ bool TransferRunDialog(int mode, const SDiagnosisInfo& day, unsigned title, unsi
     return dialog.IsFinished();
 }
 
-int TransferExportCases(const std::u16string& targetFolder, const std::vector<HolterFileList>& files,
-                        const std::vector<tagECGCheckList>& checkLists, const std::vector<tagECGPatient>& patients,
-                        const std::vector<tagDeviceSet>& deviceSets, const std::vector<tagECGResult>& results)
+[[nodiscard]] int TransferExportCases(const std::u16string& targetFolder, const std::vector<HolterFileList>& files,
+                                      const std::vector<tagECGCheckList>& checkLists,
+                                      const std::vector<tagECGPatient>& patients,
+                                      const std::vector<tagDeviceSet>& deviceSets,
+                                      const std::vector<tagECGResult>& results)
 {
     const size_t count = checkLists.size();
     if (files.size() < count || patients.size() < count || deviceSets.size() < count || results.size() < count)
-        return -1;
+        return kEntryRefused;
     const fs::path target(EntryUtf8(targetFolder));
     std::error_code error;
     if (targetFolder.empty() || !fs::exists(target, error)) {
         TransferBox(holter_ui::LibText(kTransferNoTarget), QString(), VELMORA_MB_OK, 1);
-        return -1;
+        return kEntryRefused;
     }
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     controller->SetExpAndImpPath(target.string());
@@ -193,7 +201,7 @@ int TransferExportCases(const std::u16string& targetFolder, const std::vector<Ho
         if (info.Record.DataFilePath.empty()) {
             TransferBox(holter_ui::LibText(kEntryNoFileText), holter_ui::LibText(kEntryNoticeCaption), VELMORA_MB_OK,
                         1);
-            return -1;
+            return kEntryRefused;
         }
         days.push_back(std::move(info));
     }
@@ -206,13 +214,13 @@ int TransferExportCases(const std::u16string& targetFolder, const std::vector<Ho
         if (holter_view::FreeBytes(target) < holter_view::ExportSpaceNeeded(day)) {
             TransferBox(TransferNoSpaceText(kTransferExportNoSpace, holter_view::DriveRoot(target)), QString(),
                         VELMORA_MB_OK, 1);
-            return -1;
+            return kEntryRefused;
         }
         finished = TransferRunDialog(2, day, kTransferExportTitle, kTransferExportInfo);
     }
     if (finished)
         TransferBox(holter_ui::LibText(kTransferExportDone), holter_ui::LibText(kTransferDoneCaption), VELMORA_MB_OK, 0);
-    return 0;
+    return kEntryDone;
 }
 
 // Removes an import's case folder when it holds no file (only its day folders, if any).
@@ -226,20 +234,23 @@ void TransferRemoveEmptyFolder(const fs::path& folder)
         fs::remove_all(folder, error);
 }
 
-int TransferImportCases(const std::vector<std::u16string>& caseNames, const std::vector<std::u16string>& packagePaths,
-                        const std::vector<tagECGCheckList>& checkLists, const std::vector<tagECGPatient>& patients,
-                        const std::vector<tagDeviceSet>& deviceSets, const std::vector<uint64_t>& packageSizes,
-                        const std::vector<tagECGResult>& results, std::vector<HolterFileList>& files)
+[[nodiscard]] int TransferImportCases(const std::vector<std::u16string>& caseNames,
+                                      const std::vector<std::u16string>& packagePaths,
+                                      const std::vector<tagECGCheckList>& checkLists,
+                                      const std::vector<tagECGPatient>& patients,
+                                      const std::vector<tagDeviceSet>& deviceSets,
+                                      const std::vector<uint64_t>& packageSizes,
+                                      const std::vector<tagECGResult>& results, std::vector<HolterFileList>& files)
 {
     // Every list must hold each case, and each name must be a plain file name (it becomes a
     // folder name), before anything is made.
     const size_t count = checkLists.size();
     if (caseNames.size() < count || packagePaths.size() < count || patients.size() < count ||
         deviceSets.size() < count || packageSizes.size() < count || results.size() < count)
-        return -1;
+        return kEntryRefused;
     for (size_t i = 0; i < count; ++i)
         if (!platform::IsSafeFileName(EntryUtf8(caseNames[i])))
-            return -1;
+            return kEntryRefused;
     std::string dataFolder;
     CEnvSingleton::Instance()->GetFilePath(dataFolder);
     std::error_code error;
@@ -248,7 +259,7 @@ int TransferImportCases(const std::vector<std::u16string>& caseNames, const std:
     const fs::path base = fs::path(dataFolder) / "Holter File";
     if (dataFolder.empty() || !fs::is_directory(base, error)) {
         TransferBox(holter_ui::LibText(kTransferNoStore), holter_ui::LibText(kEntryNoticeCaption), VELMORA_MB_OK, 1);
-        return -1;
+        return kEntryRefused;
     }
     for (size_t s = 0; s < count; ++s) {
         SDiagnosisInfo record = holter_view::EntryCaseRecord(checkLists[s], patients[s], deviceSets[s], results[s], true);
@@ -259,12 +270,12 @@ int TransferImportCases(const std::vector<std::u16string>& caseNames, const std:
         if (holter_view::FreeBytes(base) < needed) {
             TransferBox(TransferNoSpaceText(kTransferImportNoSpace, holter_view::DriveRoot(base)), QString(),
                         VELMORA_MB_OK, 1);
-            return -1;
+            return kEntryRefused;
         }
         // The wished name, then name1, name12, name123 ... beside the folders already there.
         const fs::path folder = holter_view::MakeImportCaseFolder(base, EntryUtf8(caseNames[s]));
         if (folder.empty())
-            return -1;
+            return kEntryRefused;
         const std::string name = folder.filename().string();
         const std::string side = (folder / name).string();
         std::vector<HolterFileList> caseFiles;
@@ -293,13 +304,13 @@ int TransferImportCases(const std::vector<std::u16string>& caseNames, const std:
             // that the name is free again.
             if (!TransferRunDialog(1, day, kTransferImportTitle, kTransferImportInfo)) {
                 TransferRemoveEmptyFolder(folder);
-                return -1;
+                return kEntryRefused;
             }
         }
         for (HolterFileList& items : caseFiles)
             files.push_back(std::move(items));
     }
-    return 0;
+    return kEntryDone;
 }
 
 // The analysis set-up's actions over the data controller: the full run and its result files
@@ -468,7 +479,7 @@ public:
     {
         if (targetFolder == nullptr || files == nullptr || checkLists == nullptr || patients == nullptr ||
             deviceSets == nullptr || results == nullptr)
-            return -1;
+            return kEntryRefused;
         return TransferExportCases(*targetFolder, *files, *checkLists, *patients, *deviceSets, *results);
     }
     // The packages' headers: the newer entry object's steps.
@@ -489,7 +500,7 @@ public:
     {
         if (caseNames == nullptr || packagePaths == nullptr || checkLists == nullptr || patients == nullptr ||
             deviceSets == nullptr || packageSizes == nullptr || results == nullptr || files == nullptr)
-            return -1;
+            return kEntryRefused;
         return TransferImportCases(*caseNames, *packagePaths, *checkLists, *patients, *deviceSets, *packageSizes,
                                    *results, *files);
     }
@@ -520,9 +531,9 @@ public:
             CVelmoraMessageBox(holter_ui::LibText(kEntryNoFileText), holter_ui::LibText(kEntryNoticeCaption),
                                VELMORA_MB_OK, 1)
                 .DoModal();
-            return -1;
+            return kEntryRefused;
         }
-        return 0;
+        return kEntryDone;
     }
     int ExportAbpCases(void* a1, void* a2, void* a3, void* a4, void* a5, void* a6) override
     {

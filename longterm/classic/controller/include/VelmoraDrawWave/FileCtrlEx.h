@@ -477,8 +477,9 @@ public:
     // (row 24) and the total (row 25), over the 6-second windows of the depression episodes;
     // each episode keeps its own burden.
     void AnalysisTIB();
-    // The burden table (kTIBRows x kTIBColumns); hours -1 when there are no beats (rows and
-    // columns then unchanged).
+    // The burden table (kTIBRows x kTIBColumns); hours kNoTIBHours when there are no beats (rows
+    // and columns then unchanged).
+    static constexpr int kNoTIBHours = -1;
     const int* GetTIBList(int& hours, int& rows, int& columns);
 
     // ---- hourly heart-rate table and overview ----
@@ -545,12 +546,14 @@ public:
     // SaveResultToFile, then (11, 100), or (11, -1) when the files could not be written.
     static long WriteThreadProc(void* controller);
     // Reads the open case's result file ("RstOrg" once after SetReadOrgData(true)) of version 0
-    // or 1 into the containers, reporting (6, percent). A missing file changes nothing (0); a
-    // file whose length is not exactly what its counts give (cut, foreign, another version or
-    // the newer module's layout) is refused: every container the reader fills is emptied and the
-    // result is -1. The beats come from the temporary beat file when it is there. The hourly
-    // table and the overview record, which the file does not hold, are rebuilt from a file read
-    // (emptied with a refused one).
+    // or 1 into the containers, reporting (6, percent). A missing file changes nothing
+    // (kRstRead); a file whose length is not exactly what its counts give (cut, foreign, another
+    // version or the newer module's layout) is refused: every container the reader fills is
+    // emptied and the result is kRstRefused. The beats come from the temporary beat file when it
+    // is there. The hourly table and the overview record, which the file does not hold, are
+    // rebuilt from a file read (emptied with a refused one).
+    static constexpr int kRstRead = 0;
+    static constexpr int kRstRefused = -1;
     int ReadRstFromFile();
     // Posts ReadThreadProc to the thread pool ((6, -1) when the pool does not run).
     void BeginReadRstFile();
@@ -724,8 +727,11 @@ public:
     // on in the settings and for the case; else the pacing events are cleared), the template
     // indexes, the previous run's segments and added and deleted events dropped with (0, 100),
     // events, QT, turbulence (review software only; else cleared), ST, the per-minute and hourly
-    // heart-rate tables and the overview. 0 after a complete run, -1 when no beat was found.
-    int AnalysisAll();
+    // heart-rate tables and the overview. kAnalysisDone after a complete run, kAnalysisNoBeats
+    // when no beat was found.
+    static constexpr int kAnalysisDone = 0;
+    static constexpr int kAnalysisNoBeats = -1;
+    [[nodiscard]] int AnalysisAll();
     // ---- wave and lead data (FileCtrlExWaves.cpp) ----
     // Every reader holds the recording lock for its whole run, opens the recording on demand and
     // closes it at the end; when it cannot be opened the VCG and SAECG outputs are empty and the

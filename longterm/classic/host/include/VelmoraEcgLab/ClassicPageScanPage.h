@@ -71,7 +71,9 @@ protected:
 
 private:
     QRect RowRect(int row) const;
-    int PositionAt(const QPoint& point) const;
+    // The sample under a widget point, kNoPosition outside the rows.
+    static constexpr int kNoPosition = -1;
+    [[nodiscard]] int PositionAt(const QPoint& point) const;
     int64_t Frames() const;
 
     QComboBox* m_leadBox = nullptr;
