@@ -75,6 +75,18 @@ protected:
         return true;
     }
 
+    // The copied card case as the older full run takes it: on its recording `data`, not analysed
+    // yet, at the roads' fixed begin time.
+    bool CopyUnanalysedCardCase(SDiagnosisInfo& info, std::filesystem::path& data)
+    {
+        if (!CopyCardCase(info, data))
+            return false;
+        info.Record.DataFilePath = data.string();
+        info.Record.BeginRecordTime = (int64_t(45000) << 32) | 3600000;
+        info.Record.AnalysisTime = 0;
+        return true;
+    }
+
     QTemporaryDir m_store;
     QTemporaryDir m_cards;
     std::filesystem::path m_base;

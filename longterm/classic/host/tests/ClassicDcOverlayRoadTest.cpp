@@ -206,10 +206,7 @@ TEST_F(ClassicDcOverlayRoad, TheCapacityPageShowsTheControllersAnchorWindowsInTh
 {
     SDiagnosisInfo info;
     fs::path data;
-    ASSERT_TRUE(CopyCardCase(info, data));
-    info.Record.DataFilePath = data.string();
-    info.Record.BeginRecordTime = (int64_t(45000) << 32) | 3600000;
-    info.Record.AnalysisTime = 0;
+    ASSERT_TRUE(CopyUnanalysedCardCase(info, data));
     EntryExamination exam(info);
     HolterFileList files{EntryItem(100, data)};
     CapacityUser user;

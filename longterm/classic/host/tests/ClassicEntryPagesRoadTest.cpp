@@ -415,10 +415,7 @@ TEST_F(ClassicEntryRoad, EditsOnTheOlderPagesAreSavedAndPrintedAfterARestart)
 {
     SDiagnosisInfo info;
     fs::path data;
-    ASSERT_TRUE(CopyCardCase(info, data));
-    info.Record.DataFilePath = data.string();
-    info.Record.BeginRecordTime = (int64_t(45000) << 32) | 3600000;
-    info.Record.AnalysisTime = 0;
+    ASSERT_TRUE(CopyUnanalysedCardCase(info, data));
     EntryExamination exam(info);
     CFileCtrlEx* controller = CFileCtrlEx::GetInstance();
     const std::string rst = data.string() + "Rst";
