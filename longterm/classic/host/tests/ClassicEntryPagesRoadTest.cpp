@@ -117,6 +117,21 @@ void ChooseFromContextMenu(QWidget* widget, int command)
     platform::ui::SetMenuHook(previous);
 }
 
+// The texts of a printed first page.
+template <class Print>
+std::string PrintedWords(Print&& print)
+{
+    RecordingPaintDevice device(kClassicPrintedPageWidth, kClassicPrintedPageHeight, 600);
+    PrintClassicFirstPage(device, [&](platform::ui::DeviceContext& dc, CPrintInfo& info) {
+        if (CHolterReportInterface* pages = CHolterReportFactory::GetInstance(PRINT_TYPE_GDI))
+            print(*pages, dc, info);
+    });
+    std::string words;
+    for (const QString& text : device.Texts())
+        words += text.toStdString() + " | ";
+    return words;
+}
+
 // The user of the road: the set-up's analysis button once; in the module window the template
 // page (by its button), a sub-template moved to another class by its tile's menu, the event page
 // (by its button), the first event's strip saved as a segment by the event list's menu, and the
@@ -153,6 +168,10 @@ struct TemplateEventUser : classicentrytest::RoadUser {
     bool removedFromController = false;
     classic::SSegment retyped{};
     fs::path templatePicture, eventPicture, segmentPicture, scanPicture;
+    // the report page, after the edits and before the close
+    bool reportShown = false;
+    int reportControllerV = -1, reportOverviewV = -2;
+    std::string reportSummary;
 
     void OnTemplatePage(CModules* window)
     {
@@ -379,6 +398,17 @@ struct TemplateEventUser : classicentrytest::RoadUser {
             }
     }
 
+    // The report page by its button, in the same window after the edits: the summary it prints.
+    void OnReportPage(CModules* window)
+    {
+        window->ModuleButton(IDC_MODULE_REPORT)->click();
+        reportShown = window->CurrentModule() == MODULE_REPORT && window->Page(MODULE_REPORT) != nullptr;
+        reportControllerV = ControllerBeatsOfClass(classic::TEMPLATE_V);
+        reportOverviewV = CFileCtrlEx::GetInstance()->GetSOverviewInfo().nVBeats;
+        reportSummary = PrintedWords([](CHolterReportInterface& pages, platform::ui::DeviceContext& dc,
+                                        CPrintInfo& info) { pages.PrintHolterSummary(&dc, &info, 0); });
+    }
+
     void Step(QWidget* modal) override
     {
         if (auto* window = qobject_cast<CModules*>(modal)) {
@@ -389,6 +419,7 @@ struct TemplateEventUser : classicentrytest::RoadUser {
                 OnEventPage(window);
                 OnPageScan(window);
                 OnSegmentPage(window);
+                OnReportPage(window);
                 return;
             }
             Return(window);
@@ -396,20 +427,6 @@ struct TemplateEventUser : classicentrytest::RoadUser {
     }
 };
 
-// The texts of a printed first page.
-template <class Print>
-std::string PrintedWords(Print&& print)
-{
-    RecordingPaintDevice device(kClassicPrintedPageWidth, kClassicPrintedPageHeight, 600);
-    PrintClassicFirstPage(device, [&](platform::ui::DeviceContext& dc, CPrintInfo& info) {
-        if (CHolterReportInterface* pages = CHolterReportFactory::GetInstance(PRINT_TYPE_GDI))
-            print(*pages, dc, info);
-    });
-    std::string words;
-    for (const QString& text : device.Texts())
-        words += text.toStdString() + " | ";
-    return words;
-}
 
 TEST_F(ClassicEntryRoad, EditsOnTheOlderPagesAreSavedAndPrintedAfterARestart)
 {
@@ -487,6 +504,14 @@ TEST_F(ClassicEntryRoad, EditsOnTheOlderPagesAreSavedAndPrintedAfterARestart)
     filed.Type = EVENT_OTHER;
     EXPECT_FALSE(HasSegment(controller->GetSegment(), user.retyped)) << "the strip left its type";
     EXPECT_TRUE(HasSegment(controller->GetSegment(), filed)) << "and is filed under the new one";
+
+    // The report page shown after the edits prints them in the same session.
+    EXPECT_TRUE(user.reportShown);
+    std::printf("report page: %d ventricular beats in the controller, %d in the summary record\n",
+                user.reportControllerV, user.reportOverviewV);
+    EXPECT_EQ(user.reportOverviewV, user.reportControllerV) << "the summary record is made again for the report";
+    EXPECT_NE(user.reportSummary.find(std::to_string(user.reportControllerV) + "("), std::string::npos)
+        << user.reportSummary;
 
     EXPECT_EQ(user.questions, 1) << "the close asks about the changed results";
     EXPECT_EQ(user.returns, 1);
