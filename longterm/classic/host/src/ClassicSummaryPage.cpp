@@ -9,9 +9,36 @@
 #include <platform/ui/HostWindow.h>
 #include <platform/ui/MessageBox.h>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 constexpr int kResultsEditedFlag = 1;
+
+// The report page as the previous factory made it; the summary record it prints is made again
+// before every later showing when edits have made it stale.
+class CReportPageWithOverview final : public IModulePage {
+public:
+    explicit CReportPageWithOverview(std::unique_ptr<IModulePage> page) : m_page(std::move(page)) {}
+    QWidget* Window() override { return m_page->Window(); }
+    void SetUp() override { m_page->SetUp(); }
+    void ShowAgain() override
+    {
+        classichost::RunPendingOverview();
+        m_page->ShowAgain();
+    }
+    void Rest() override { m_page->Rest(); }
+    void UpdateWnd() override { m_page->UpdateWnd(); }
+    void StopPlay() override { m_page->StopPlay(); }
+    void AfterAnalysisPanel() override { m_page->AfterAnalysisPanel(); }
+    void SuppressSave() override { m_page->SuppressSave(); }
+    void ShowFirstSubPage() override { m_page->ShowFirstSubPage(); }
+    void OnFcgAnalyseMinute(uintptr_t wParam, intptr_t lParam) override { m_page->OnFcgAnalyseMinute(wParam, lParam); }
+
+private:
+    std::unique_ptr<IModulePage> m_page;
+};
 
 }  // namespace
 
@@ -65,4 +92,23 @@ classichost::CClassicSummaryModule::~CClassicSummaryModule()
 {
     SetSummaryData(m_previousData);
     SetModulePageFactory(MODULE_SUMMARY, std::move(m_previous));
+}
+
+classichost::CClassicReportModule::CClassicReportModule() : m_previous(GetModulePageFactory(MODULE_REPORT))
+{
+    if (!m_previous)
+        return;  // no report page to show: the button stays disabled
+    SetModulePageFactory(MODULE_REPORT, [made = m_previous](QWidget* parent) -> std::unique_ptr<IModulePage> {
+        RunPendingOverview();
+        std::unique_ptr<IModulePage> page = made(parent);
+        if (page == nullptr)
+            return nullptr;
+        return std::make_unique<CReportPageWithOverview>(std::move(page));
+    });
+}
+
+classichost::CClassicReportModule::~CClassicReportModule()
+{
+    if (m_previous)
+        SetModulePageFactory(MODULE_REPORT, std::move(m_previous));
 }

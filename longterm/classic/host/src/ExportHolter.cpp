@@ -443,6 +443,7 @@ public:
         const classichost::CCalSTPanelPage stPage;
         const classichost::CClassicDisabledPages newerPages;
         const classichost::CClassicSummaryModule summary;
+        const classichost::CClassicReportModule report;
         const classichost::CClassicHrtPage turbulence;
         const classichost::CClassicQtPage qt;
         const classichost::CClassicDcPage capacity;

@@ -7,7 +7,10 @@
 // event) deleted, two tachycardia events inserted, a run given another type and a whole type
 // deleted; the page scan, paged by its button, shows an inserted event, deleted through its
 // row's menu; the segment page lists the controller's segments, the new one among them, and
-// through its menu another type's segment is deleted and one filed under another type. The window's close asks about the changed results and saves them;
+// through its menu another type's segment is deleted and one filed under another type. The
+// report page, made after the edits and shown again after normal beats are moved into the
+// ventricular class, prints the session's ventricular count. The window's close asks about the
+// changed results and saves them;
 // after a restart of the program (the test program started again as a new process) the case
 // opened on its result file has every edit, and the printed report shows them (the summary's
 // class and pause counts, the small-segment page, the segments the strip pages print).
@@ -117,6 +120,21 @@ void ChooseFromContextMenu(QWidget* widget, int command)
     platform::ui::SetMenuHook(previous);
 }
 
+// The texts of a printed first page.
+template <class Print>
+std::string PrintedWords(Print&& print)
+{
+    RecordingPaintDevice device(kClassicPrintedPageWidth, kClassicPrintedPageHeight, 600);
+    PrintClassicFirstPage(device, [&](platform::ui::DeviceContext& dc, CPrintInfo& info) {
+        if (CHolterReportInterface* pages = CHolterReportFactory::GetInstance(PRINT_TYPE_GDI))
+            print(*pages, dc, info);
+    });
+    std::string words;
+    for (const QString& text : device.Texts())
+        words += text.toStdString() + " | ";
+    return words;
+}
+
 // The user of the road: the set-up's analysis button once; in the module window the template
 // page (by its button), a sub-template moved to another class by its tile's menu, the event page
 // (by its button), the first event's strip saved as a segment by the event list's menu, and the
@@ -153,12 +171,27 @@ struct TemplateEventUser : classicentrytest::RoadUser {
     bool removedFromController = false;
     classic::SSegment retyped{};
     fs::path templatePicture, eventPicture, segmentPicture, scanPicture;
+    // the report page after the edits and before the close: made (first), then shown again
+    // after one more move of normal beats into the ventricular class on the template page
+    struct ReportSeen {
+        bool shown = false;
+        int controllerV = -1, overviewV = -2;
+        std::string summary;
+    };
+    ReportSeen reportMade, reportAgain;
+    size_t laterMoved = 0;
 
-    void OnTemplatePage(CModules* window)
+    // The template page by its button.
+    static classichost::CClassicTemplatePage* ShowTemplatePage(CModules* window)
     {
         window->ModuleButton(IDC_MODULE_TEMPLATE)->click();
         IModulePage* module = window->Page(MODULE_TEMPLATE);
-        auto* page = module != nullptr ? qobject_cast<classichost::CClassicTemplatePage*>(module->Window()) : nullptr;
+        return module != nullptr ? qobject_cast<classichost::CClassicTemplatePage*>(module->Window()) : nullptr;
+    }
+
+    void OnTemplatePage(CModules* window)
+    {
+        classichost::CClassicTemplatePage* page = ShowTemplatePage(window);
         if (page == nullptr)
             return;
         pageClasses = page->Rows();
@@ -379,6 +412,48 @@ struct TemplateEventUser : classicentrytest::RoadUser {
             }
     }
 
+    // The report page by its button, in the same window after the edits: the summary it prints.
+    static ReportSeen OnReportPage(CModules* window)
+    {
+        window->ModuleButton(IDC_MODULE_REPORT)->click();
+        ReportSeen seen;
+        seen.shown = window->CurrentModule() == MODULE_REPORT && window->Page(MODULE_REPORT) != nullptr;
+        seen.controllerV = ControllerBeatsOfClass(classic::TEMPLATE_V);
+        seen.overviewV = CFileCtrlEx::GetInstance()->GetSOverviewInfo().nVBeats;
+        seen.summary = PrintedWords([](CHolterReportInterface& pages, platform::ui::DeviceContext& dc,
+                                       CPrintInfo& info) { pages.PrintHolterSummary(&dc, &info, 0); });
+        return seen;
+    }
+
+    // Back on the template page: the smallest normal sub-template without a beat moved before
+    // filed as ventricular by its tile's menu.
+    void MoveNormalBeats(CModules* window)
+    {
+        classichost::CClassicTemplatePage* page = ShowTemplatePage(window);
+        if (page == nullptr)
+            return;
+        const std::vector<std::pair<int, int>> rows = page->Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].first == classic::TEMPLATE_N)
+                page->TemplateList()->setCurrentRow(static_cast<int>(i));
+        if (page->CurrentType() != classic::TEMPLATE_N)
+            return;
+        classichost::CClassicTemplateTile* smallest = nullptr;
+        for (classichost::CClassicTemplateTile* tile : page->Tiles()) {
+            const std::vector<int>& beats = tile->Info().beats;
+            const bool movedBefore = std::any_of(beats.begin(), beats.end(), [&](int r) {
+                return std::find(movedBeats.begin(), movedBeats.end(), r) != movedBeats.end();
+            });
+            if (!movedBefore && !beats.empty() && (smallest == nullptr || beats.size() < smallest->Info().beats.size()))
+                smallest = tile;
+        }
+        if (smallest == nullptr)
+            return;
+        const int before = ControllerBeatsOfClass(classic::TEMPLATE_V);
+        ChooseFromContextMenu(smallest, static_cast<int>(holter_review::ID_RELABEL_FIRST) + classic::TEMPLATE_V);
+        laterMoved = static_cast<size_t>(ControllerBeatsOfClass(classic::TEMPLATE_V) - before);
+    }
+
     void Step(QWidget* modal) override
     {
         if (auto* window = qobject_cast<CModules*>(modal)) {
@@ -389,6 +464,9 @@ struct TemplateEventUser : classicentrytest::RoadUser {
                 OnEventPage(window);
                 OnPageScan(window);
                 OnSegmentPage(window);
+                reportMade = OnReportPage(window);
+                MoveNormalBeats(window);
+                reportAgain = OnReportPage(window);
                 return;
             }
             Return(window);
@@ -396,20 +474,6 @@ struct TemplateEventUser : classicentrytest::RoadUser {
     }
 };
 
-// The texts of a printed first page.
-template <class Print>
-std::string PrintedWords(Print&& print)
-{
-    RecordingPaintDevice device(kClassicPrintedPageWidth, kClassicPrintedPageHeight, 600);
-    PrintClassicFirstPage(device, [&](platform::ui::DeviceContext& dc, CPrintInfo& info) {
-        if (CHolterReportInterface* pages = CHolterReportFactory::GetInstance(PRINT_TYPE_GDI))
-            print(*pages, dc, info);
-    });
-    std::string words;
-    for (const QString& text : device.Texts())
-        words += text.toStdString() + " | ";
-    return words;
-}
 
 TEST_F(ClassicEntryRoad, EditsOnTheOlderPagesAreSavedAndPrintedAfterARestart)
 {
@@ -484,6 +548,20 @@ TEST_F(ClassicEntryRoad, EditsOnTheOlderPagesAreSavedAndPrintedAfterARestart)
     filed.Type = EVENT_OTHER;
     EXPECT_FALSE(HasSegment(controller->GetSegment(), user.retyped)) << "the strip left its type";
     EXPECT_TRUE(HasSegment(controller->GetSegment(), filed)) << "and is filed under the new one";
+
+    // The report page shown after the edits prints them in the same session, when it is made and
+    // when it is shown again after a later edit.
+    ASSERT_GT(user.laterMoved, 0u) << "normal beats moved into the ventricular class after the report page";
+    for (const auto* seen : {&user.reportMade, &user.reportAgain}) {
+        const char* when = seen == &user.reportMade ? "made" : "shown again";
+        std::printf("report page %s: %d ventricular beats in the controller, %d in the summary record\n", when,
+                    seen->controllerV, seen->overviewV);
+        EXPECT_TRUE(seen->shown) << when;
+        EXPECT_EQ(seen->overviewV, seen->controllerV) << "the summary record is made again for the report: " << when;
+        EXPECT_NE(seen->summary.find(std::to_string(seen->controllerV) + "("), std::string::npos)
+            << when << ": " << seen->summary;
+    }
+    EXPECT_EQ(user.reportAgain.controllerV, user.reportMade.controllerV + static_cast<int>(user.laterMoved));
 
     EXPECT_EQ(user.questions, 1) << "the close asks about the changed results";
     EXPECT_EQ(user.returns, 1);

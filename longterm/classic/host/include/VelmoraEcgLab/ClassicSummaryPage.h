@@ -54,4 +54,19 @@ private:
     ISummaryData* m_previousData = nullptr;
 };
 
+// For its lifetime: module 7 of the module window (the report page registered before, which
+// prints the controller's summary record) has a summary made stale by edits made again before
+// the page is made and before every later showing, as the summary module does, so the printed
+// report shows the edits of the session. What was registered before comes back at its end.
+class VELMORAECGLAB_EXPORT CClassicReportModule {
+public:
+    CClassicReportModule();
+    ~CClassicReportModule();
+    CClassicReportModule(const CClassicReportModule&) = delete;
+    CClassicReportModule& operator=(const CClassicReportModule&) = delete;
+
+private:
+    ModulePageFactory m_previous;
+};
+
 }  // namespace classichost
