@@ -9,6 +9,23 @@
 
 namespace wfdb {
 
+namespace {
+
+// An empty ECG record of `frames` frames at `rate` with the header's gain (its first signal's).
+std::unique_ptr<ECGRECORD> NewRecord(const Header& header, double rate, std::size_t frames)
+{
+    auto record = std::make_unique<ECGRECORD>();
+    std::memset(record.get(), 0, sizeof(ECGRECORD));
+    record->kind = kEcgRecordKindEcg;
+    record->recordSize = kEcgRecordSize;
+    record->countsPerMillivolt = static_cast<uint32_t>(header.signals[0].gain);
+    record->sampleRate = static_cast<uint16_t>(rate);
+    record->frameCount = static_cast<uint32_t>(frames);
+    return record;
+}
+
+}  // namespace
+
 std::unique_ptr<ECGRECORD> LoadTwelveLeadRecord(const std::string& name, std::string* error)
 {
     Header header;
@@ -19,13 +36,7 @@ std::unique_ptr<ECGRECORD> LoadTwelveLeadRecord(const std::string& name, std::st
         if (error != nullptr) *error = name + ": not twelve leads within the record's frames";
         return nullptr;
     }
-    auto record = std::make_unique<ECGRECORD>();
-    std::memset(record.get(), 0, sizeof(ECGRECORD));
-    record->kind = kEcgRecordKindEcg;
-    record->recordSize = kEcgRecordSize;
-    record->countsPerMillivolt = static_cast<uint32_t>(header.signals[0].gain);
-    record->sampleRate = static_cast<uint16_t>(header.frequency);
-    record->frameCount = static_cast<uint32_t>(samples[0].size());
+    auto record = NewRecord(header, header.frequency, samples[0].size());
     for (uint32_t f = 0; f < record->frameCount; ++f) {
         for (std::size_t lead = 0; lead < kEcgRecordLeads; ++lead) {
             const int32_t v = samples[lead][f] - header.signals[lead].baseline;
@@ -56,13 +67,7 @@ std::unique_ptr<ECGRECORD> LoadTwoLeadRecord(const std::string& name, double rat
         if (error != nullptr) *error = name + ": the stretch does not fit the record's frames";
         return nullptr;
     }
-    auto record = std::make_unique<ECGRECORD>();
-    std::memset(record.get(), 0, sizeof(ECGRECORD));
-    record->kind = kEcgRecordKindEcg;
-    record->recordSize = kEcgRecordSize;
-    record->countsPerMillivolt = static_cast<uint32_t>(header.signals[0].gain);
-    record->sampleRate = static_cast<uint16_t>(rate);
-    record->frameCount = static_cast<uint32_t>(std::min(ii.size(), v1.size()));
+    auto record = NewRecord(header, rate, std::min(ii.size(), v1.size()));
     for (uint32_t f = 0; f < record->frameCount; ++f) {
         record->samples[f][1] = static_cast<int16_t>(std::clamp(ii[f] - header.signals[0].baseline, -32768, 32767));
         record->samples[f][6] = static_cast<int16_t>(std::clamp(v1[f] - header.signals[1].baseline, -32768, 32767));
