@@ -23,12 +23,8 @@ namespace {
 
 void StopAutoPlay(CDlgQrs* browser)
 {
-    if (browser == nullptr || !browser->IsPlaying())
-        return;
-    if (browser->PlayDirection() < 0)
-        browser->OnAutoPlayLeft();
-    else
-        browser->OnAutoPlayRight();
+    if (browser != nullptr)
+        browser->StopAutoPlay();
 }
 
 template <typename Page>

@@ -459,6 +459,16 @@ void CDlgQrs::OnAutoPlayLeft()
         StopWaveTimer();
 }
 
+void CDlgQrs::StopAutoPlay()
+{
+    if (!IsPlaying())
+        return;
+    if (PlayDirection() < 0)
+        OnAutoPlayLeft();
+    else
+        OnAutoPlayRight();
+}
+
 void CDlgQrs::OnAutoPlayRight()
 {
     if (m_nPlayDirection == -1)

@@ -19,12 +19,8 @@ namespace holter_templates {
 // Stops the browser's running auto play by its own command of the running direction.
 inline void StopBrowserAutoPlay(CDlgQrs* browser)
 {
-    if (browser == nullptr || !browser->IsPlaying())
-        return;
-    if (browser->PlayDirection() < 0)
-        browser->OnAutoPlayLeft();
-    else
-        browser->OnAutoPlayRight();
+    if (browser != nullptr)
+        browser->StopAutoPlay();
 }
 
 // The configured speed and gain, selected in the browser and applied.

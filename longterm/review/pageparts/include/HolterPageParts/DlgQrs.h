@@ -78,6 +78,8 @@ public:
     // ---- operations of the hosts ----
     void OnAutoPlayLeft();
     void OnAutoPlayRight();
+    // Stops a running auto play by the command of its own direction (nothing when none runs).
+    void StopAutoPlay();
     // Selects the configured speed and gain rows and applies the configuration to the wave.
     void ApplyShowSpeedAndGain();
     // Selects the configured speed and gain rows only.
