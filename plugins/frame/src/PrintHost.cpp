@@ -17,11 +17,13 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPointer>
 #include <QPrinter>
 #include <QScreen>
 #include <QShortcut>
 #include <QGuiApplication>
 #include <QStatusBar>
+#include <QTimer>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -103,6 +105,18 @@ void CMainFrame::BringBack()
     owner_->show();
     dialog->raise();
     dialog->activateWindow();
+    // The window manager hands the focus on by itself once the preview has gone (and maps the main
+    // window shown above), and may do so after this request: the dialog asks again a few times
+    // over the next second while it is still shown and not the active window.
+    const QPointer<QWidget> back(dialog);
+    for (const int delay : {50, 150, 400, 1000}) {
+        QTimer::singleShot(delay, dialog, [back] {
+            if (back && back->isVisible() && !back->isActiveWindow()) {
+                back->raise();
+                back->activateWindow();
+            }
+        });
+    }
 }
 
 bool CMainFrame::Create(const QString& title, const std::function<void(QPrinter&)>& setUp)
