@@ -97,7 +97,14 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::BringBack()
 {
-    if (mainWindow_) mainWindow_->show();
+    // The main window comes back behind the dialog: shown without taking the focus, so that a window
+    // manager that focuses newly mapped windows leaves it with the dialog.
+    if (mainWindow_) {
+        const bool quiet = mainWindow_->testAttribute(Qt::WA_ShowWithoutActivating);
+        mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        mainWindow_->show();
+        mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    }
     if (!owner_) return;
     // The dialog comes back as the window in front that takes the keys, whichever window the
     // window manager would pick once the preview has gone.
